@@ -1,0 +1,88 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+ClassInfo& Component::StaticClass() {
+  static ClassInfo& info = [] () -> ClassInfo& {
+    static ClassInfo base;
+    base.name = "Component";
+    return base;
+  }();
+  return info;
+}
+
+Component::Component() : alive_(std::make_shared<const int>(0)) {}
+Component::~Component() = default;
+
+const Time& Component::time() const { return engine().time(); }
+Random& Component::random() const { return engine().random(); }
+void Component::Log(const std::string& line) const { engine().log().Write(line); }
+
+void Component::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (!object_ || !object_->created_) return;
+  if (e) {
+    engine().enableComponent(*this);
+  } else {
+    engine().disableComponent(*this);
+  }
+}
+
+CoroutineId Component::StartCoroutine(Task task) {
+  Engine& e = engine();
+  Task::Handle h = task.release();
+  if (!h) return 0;
+  // Like the engine, a sequence cannot start on an object that is not active.
+  if (!object_->activeInHierarchy()) {
+    h.destroy();
+    return 0;
+  }
+  CoroutineId id = e.nextRoutineId_++;
+  e.routines_.push_back(Engine::Routine{this, h, id});
+  e.resumeRoutine(e.routines_.size() - 1);
+  return id;
+}
+
+void Component::StopCoroutine(CoroutineId id) {
+  Engine& e = engine();
+  for (size_t i = 0; i < e.routines_.size(); i++)
+    if (e.routines_[i].id == id && e.routines_[i].owner == this) e.routines_[i].dead = true;
+  e.reapRoutines();
+}
+
+void Component::StopAllCoroutines() {
+  engine().stopRoutinesOf(*this);
+}
+
+void Component::Invoke(const std::string& operation, float delay) { InvokeRepeating(operation, delay, -1); }
+
+void Component::InvokeRepeating(const std::string& operation, float delay, float rate) {
+  Engine& e = engine();
+  if (!classInfo().op(operation)) {
+    e.log().Write("Trying to Invoke method: " + classInfo().name + "." + operation + " couldn't be called.");
+    return;
+  }
+  e.invocations_.push_back(
+      Engine::Invocation{this, alive_, operation, e.time().time + delay, rate < 0 ? -1.0f : std::max(rate, 1e-4f)});
+}
+
+void Component::CancelInvoke() {
+  for (auto& inv : engine().invocations_)
+    if (inv.owner == this) inv.dead = true;
+}
+
+void Component::CancelInvoke(const std::string& operation) {
+  for (auto& inv : engine().invocations_)
+    if (inv.owner == this && inv.operation == operation) inv.dead = true;
+}
+
+bool Component::IsInvoking(const std::string& operation) const {
+  for (const auto& inv : engine().invocations_)
+    if (inv.owner == this && !inv.dead && inv.operation == operation) return true;
+  return false;
+}
+
+}  // namespace fc

@@ -1,0 +1,250 @@
+// The engine: objects, scenes, the frame loop and its modules.
+//
+// One frame, in this order (Engine::Frame):
+//   1. the scene switch requested last frame: the new scene's objects are built
+//   2. creation callbacks of new objects (Awake, OnEnable)
+//   3. "before the first frame" callbacks (Start)
+//   4. input (modules' OnInput: input scripts, window events)
+//   5. fixed steps, 0..n of fixedDeltaTime each: FixedUpdate, then modules' OnFixedStep
+//      (the physics step and its trigger enter/leave messages)
+//   6. frame update (Update)
+//   7. timed sequences and delayed/repeating calls that are due
+//   8. after-update (LateUpdate)
+//   9. render (modules' OnRender)
+//  10. end of frame: destroyed objects removed, the old scene unloaded if a switch was
+//      requested, then modules' OnEndOfFrame (settings flushed, so writes made while the
+//      scene unloads are kept with this frame).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+
+namespace fc {
+
+// A bad scene file or scene name. The message names the file and the line or field.
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// An object description from a scene's "templates", copied by Engine::Instantiate.
+struct Template {
+  std::string name;
+  Json object;
+};
+
+struct RenderSettings {
+  Color skyColor{0.45f, 0.62f, 0.85f, 1};
+  float ambientIntensity = 1;
+  std::string skyMaterial;  // name of the sky in use (the day-night cycle swaps it)
+  Color lightColor{1, 0.96f, 0.9f, 1};
+  Vec3 lightDirection{-0.4f, -1.0f, 0.3f};
+};
+
+class Engine;
+
+// A part of the engine with a say in the frame (physics, input, store, services...).
+class EngineModule {
+ public:
+  explicit EngineModule(Engine& engine) : engine_(engine) {}
+  virtual ~EngineModule() = default;
+  virtual void OnInput() {}
+  virtual void OnFixedStep(float /*dt*/) {}
+  virtual void OnRender() {}
+  virtual void OnEndOfFrame() {}
+  virtual void OnSceneUnloaded() {}
+  // Adds this module's part to the report's "services" object.
+  virtual void Report(Json& /*services*/) const {}
+  Engine& engine() const { return engine_; }
+
+ private:
+  Engine& engine_;
+};
+
+class Engine final : public RefResolver {
+ public:
+  Engine();
+  ~Engine() override;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- scenes ---
+  void RegisterScene(const std::string& name, const std::string& file);
+  void RegisterScene(const std::string& name, Json scene);
+  bool HasScene(const std::string& name) const;
+  std::vector<std::string> registeredScenes() const;
+  // Switches at the end of this frame. An unknown name writes a log line and changes nothing.
+  void LoadScene(const std::string& name);
+  // Builds a scene now, replacing the running one (used to start). Throws SceneError.
+  void LoadSceneNow(const std::string& name);
+  void LoadSceneNow(const Json& scene, const std::string& source);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
+  bool sceneSwitchPending() const { return !pendingScene_.empty(); }
+  // Reads and checks a scene file; throws SceneError naming the file and line.
+  static Json ReadSceneFile(const std::string& path);
+
+  // --- objects ---
+  GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  GameObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr);
+  // Builds an object (and its children) from a scene file's object description. Throws SceneError.
+  GameObject* BuildObject(const Json& description, Transform* parent, const std::string& where);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Active objects only, like a player would see them.
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  GameObject* Find(const std::string& nameOrPath) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  // Any object, inactive ones too, by its path from the scene root ("Canvas/OfferPanel").
+  GameObject* findObject(const std::string& path) override;
+  TemplateRef findTemplate(const std::string& name) override;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> rootObjects() const;
+
+  // --- the frame ---
+  void Frame(double unscaledDeltaTime);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Modules are made on first use and live as long as the engine.
+  template <class T>
+  T& module();
+  template <class T>
+  T* findModule() const;
+  const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+
+  // --- calls by name ---
+  // Runs "Component.Operation" on an object as a bound control would. False, with a reason, if it cannot.
+  bool CallOperation(GameObject& object, const std::string& componentDotOperation, const Json& argument,
+                     std::string* error = nullptr);
+  enum class Pointer { Down, Up, Click, Enter, Exit, Drag };
+  void SendPointer(GameObject& object, Pointer kind, const PointerEvent& event);
+  void SendTriggerEnter(Component& receiver, Collider& other);
+  void SendTriggerExit(Component& receiver, Collider& other);
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  struct Routine;
+  struct Invocation;
+
+  void runCreation(GameObject& object);
+  void awaken(Component& c);
+  void setRunnable(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void runStarts();
+  void runRoutines();
+  void removeDestroyed();
+  void unloadScene();
+  void stopRoutinesOf(const Component& c);
+  void reapRoutines();  // frees stopped sequences that are not running
+  void resumeRoutine(size_t index);
+  void scheduleRoutine(size_t index);
+  void buildFields(GameObject& object, const Json& description, const std::string& where);
+  void addComponentTo(GameObject& object, std::unique_ptr<Component> c);
+
+  Time time_;
+  Random random_;
+  Log log_;
+  RenderSettings renderSettings_;
+  bool quit_ = false, templateBuild_ = false, sceneLoaded_ = false;
+  double fixedAccumulator_ = 0;
+
+  std::map<std::string, Json> sceneJson_;
+  std::map<std::string, std::string> sceneFiles_;
+  std::string sceneName_, pendingScene_;
+  std::vector<std::string> scenesLoaded_;
+  std::map<std::string, TemplateRef> templates_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> pendingCreation_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> updateList_, fixedList_, lateList_;
+  bool listsDirty_ = false, anyDestroyed_ = false;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  std::vector<Routine> routines_;
+  std::vector<Invocation> invocations_;
+  CoroutineId nextRoutineId_ = 1;
+  std::vector<size_t> runningRoutines_;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::map<std::type_index, EngineModule*> moduleByType_;
+};
+
+struct Engine::Routine {
+  const Component* owner;
+  Task::Handle handle;
+  CoroutineId id;
+  double resumeAt = 0;
+  long long notBeforeFrame = 0;
+  bool dead = false;
+};
+
+struct Engine::Invocation {
+  Component* owner;
+  AliveToken::weak_type alive;
+  std::string operation;
+  double due;
+  float rate;  // < 0: once
+  bool dead = false;
+};
+
+template <class T>
+T& Engine::module() {
+  auto it = moduleByType_.find(typeid(T));
+  if (it != moduleByType_.end()) return static_cast<T&>(*it->second);
+  auto m = std::make_unique<T>(*this);
+  T& ref = *m;
+  moduleByType_[typeid(T)] = m.get();
+  modules_.push_back(std::move(m));
+  return ref;
+}
+template <class T>
+T* Engine::findModule() const {
+  auto it = moduleByType_.find(typeid(T));
+  return it == moduleByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy())
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy())
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) out.push_back(t);
+  return out;
+}
+
+}  // namespace fc

@@ -1,0 +1,138 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+void Transform::markChanged() {
+  hasChanged = true;
+  for (Transform* c : children_) c->markChanged();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  Vec3 p = position();
+  Quat r = rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(p);
+    SetRotation(r);
+  }
+  markChanged();
+  owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* at = this;
+  size_t start = 0;
+  while (at && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->owner_.name() == part && !c->owner_.destroying()) {
+        next = c;
+        break;
+      }
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  markChanged();
+}
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = q;
+  markChanged();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  markChanged();
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+Quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+Vec3 Transform::lossyScale() const {
+  return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return position() + rotation() * Scale(lossyScale(), local);
+}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 s = lossyScale();
+  Vec3 v = rotation().inverse() * (world - position());
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+void Transform::SetPosition(Vec3 p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(Quat q) {
+  SetLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
+}
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), alive_(std::make_shared<const int>(0)), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive(transform_.parent() ? transform_.parent()->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (created_) {
+      for (auto& c : components_) {
+        if (now) {
+          engine_.enableComponent(*c);
+        } else {
+          engine_.disableComponent(*c);
+        }
+      }
+    }
+  }
+  for (Transform* child : transform_.children()) child->gameObject().refreshActive(activeInHierarchy_);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  engine_.addComponentTo(*this, std::move(c));
+  return raw;
+}
+
+}  // namespace fc

@@ -1,0 +1,32 @@
+#include "engine/core/Math.h"
+
+namespace fc {
+
+namespace {
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0) d += 360.0f;
+  if (d >= 359.9995f) d = 0;
+  return d;
+}
+}  // namespace
+
+Vec3 Quat::eulerAngles() const {
+  // Rotation matrix entries of yaw * pitch * roll.
+  float m12 = 2 * (y * z - w * x);
+  float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
+  float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+  float sinPitch = std::clamp(-m12, -1.0f, 1.0f);
+  float pitch = std::asin(sinPitch), yaw, roll;
+  if (std::fabs(sinPitch) < 0.99999f) {
+    yaw = std::atan2(m02, m22);
+    roll = std::atan2(m10, m11);
+  } else {  // looking straight up or down: fold the roll into the yaw
+    float m20 = 2 * (x * z - w * y), m00 = 1 - 2 * (y * y + z * z);
+    yaw = std::atan2(-m20, m00);
+    roll = 0;
+  }
+  return {Wrap360(pitch * kRad2Deg), Wrap360(yaw * kRad2Deg), Wrap360(roll * kRad2Deg)};
+}
+
+}  // namespace fc

@@ -1,0 +1,92 @@
+#include "engine/core/Reflection.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+namespace {
+std::map<std::string, std::unique_ptr<ClassInfo>>& Classes() {
+  static std::map<std::string, std::unique_ptr<ClassInfo>> classes;
+  return classes;
+}
+}  // namespace
+
+ClassInfo& ClassRegistry::add(const std::string& name) {
+  auto& slot = Classes()[name];
+  if (!slot) slot = std::make_unique<ClassInfo>();
+  slot->name = name;
+  return *slot;
+}
+
+const ClassInfo* ClassRegistry::find(const std::string& name) {
+  auto it = Classes().find(name);
+  return it == Classes().end() ? nullptr : it->second.get();
+}
+
+std::vector<const ClassInfo*> ClassRegistry::all() {
+  std::vector<const ClassInfo*> out;
+  for (const auto& [name, info] : Classes()) out.push_back(info.get());
+  return out;
+}
+
+const FieldInfo* ClassInfo::field(const std::string& n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpInfo* ClassInfo::op(const std::string& n) const {
+  for (const auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+bool ClassInfo::isA(const ClassInfo& other) const {
+  for (const ClassInfo* c = this; c; c = c->base)
+    if (c == &other) return true;
+  return false;
+}
+
+std::string ObjectPath(const GameObject* object) {
+  if (!object) return "";
+  std::string path = object->name();
+  for (const Transform* t = object->transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+std::vector<float> ReadFloats(const Json& j, size_t count, const char* what) {
+  if (!j.is_array() || j.size() != count) throw FieldError(std::string("expected ") + what);
+  std::vector<float> out;
+  for (const auto& e : j) {
+    if (!e.is_number()) throw FieldError(std::string("expected ") + what + " of numbers");
+    out.push_back(e.get<float>());
+  }
+  return out;
+}
+
+GameObject* ReadObjectRef(const Json& j, RefResolver& r) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) throw FieldError("expected the path of an object or null");
+  GameObject* o = r.findObject(j.get<std::string>());
+  if (!o) throw FieldError("no object \"" + j.get<std::string>() + "\" in the scene");
+  return o;
+}
+
+Json FieldCodec<TemplateRef>::write(const TemplateRef& t) {
+  return t ? Json("template:" + t->name) : Json(nullptr);
+}
+
+TemplateRef FieldCodec<TemplateRef>::read(const Json& j, RefResolver& r) {
+  if (j.is_null()) return nullptr;
+  const std::string prefix = "template:";
+  if (!j.is_string() || j.get<std::string>().rfind(prefix, 0) != 0)
+    throw FieldError("expected \"template:NAME\" or null");
+  std::string name = j.get<std::string>().substr(prefix.size());
+  TemplateRef t = r.findTemplate(name);
+  if (!t) throw FieldError("no template \"" + name + "\" in the scene");
+  return t;
+}
+
+}  // namespace fc

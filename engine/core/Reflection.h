@@ -1,0 +1,251 @@
+// Each component class declares its fields and operations once, in a static Bind(). The scene
+// loader sets fields by name, the report and the inspector read them, on-screen controls and
+// delayed calls find operations by name: all through the ClassInfo built from that declaration.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace fc {
+
+using Json = nlohmann::ordered_json;
+class Component;
+class GameObject;
+struct Template;
+using TemplateRef = std::shared_ptr<const Template>;
+
+// A field value that does not fit its field. The message names what was expected.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Turns reference values of a scene file into objects, and objects back into paths.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  virtual GameObject* findObject(const std::string& path) = 0;  // nullptr when absent
+  virtual TemplateRef findTemplate(const std::string& name) = 0;
+};
+std::string ObjectPath(const GameObject* object);  // "" for none
+
+// How a field type is read from and written to JSON.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+  static Json write(bool v) { return v; }
+  static bool read(const Json& j, RefResolver&) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    return j.get<bool>();
+  }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static Json write(T v) { return v; }
+  static T read(const Json& j, RefResolver&) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    if constexpr (std::is_integral_v<T>) {
+      double d = j.get<double>();
+      if (d != static_cast<double>(static_cast<long long>(d))) throw FieldError("expected a whole number");
+      return static_cast<T>(static_cast<long long>(d));
+    } else {
+      return static_cast<T>(j.get<double>());
+    }
+  }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static Json write(T v) { return static_cast<int>(v); }
+  static T read(const Json& j, RefResolver& r) { return static_cast<T>(FieldCodec<int>::read(j, r)); }
+};
+template <>
+struct FieldCodec<std::string> {
+  static Json write(const std::string& v) { return v; }
+  static std::string read(const Json& j, RefResolver&) {
+    if (!j.is_string()) throw FieldError("expected a text");
+    return j.get<std::string>();
+  }
+};
+std::vector<float> ReadFloats(const Json& j, size_t count, const char* what);
+template <>
+struct FieldCodec<Vec3> {
+  static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+  static Vec3 read(const Json& j, RefResolver&) {
+    auto f = ReadFloats(j, 3, "[x, y, z]");
+    return {f[0], f[1], f[2]};
+  }
+};
+template <>
+struct FieldCodec<Quat> {  // as Euler angles in degrees
+  static Json write(Quat q) { return FieldCodec<Vec3>::write(q.eulerAngles()); }
+  static Quat read(const Json& j, RefResolver& r) { return Quat::Euler(FieldCodec<Vec3>::read(j, r)); }
+};
+template <>
+struct FieldCodec<Color> {
+  static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static Color read(const Json& j, RefResolver&) {
+    auto f = ReadFloats(j, 4, "[r, g, b, a]");
+    return {f[0], f[1], f[2], f[3]};
+  }
+};
+template <>
+struct FieldCodec<TemplateRef> {
+  static Json write(const TemplateRef& t);
+  static TemplateRef read(const Json& j, RefResolver& r);
+};
+GameObject* ReadObjectRef(const Json& j, RefResolver& r);
+template <>
+struct FieldCodec<Ref<GameObject>> {
+  static Json write(const Ref<GameObject>& o) {
+    return o ? Json(ObjectPath(o.get())) : Json(nullptr);
+  }
+  static Ref<GameObject> read(const Json& j, RefResolver& r) { return ReadObjectRef(j, r); }
+};
+// A component reference names the object that carries the component.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static Json write(const Ref<T>& c);
+  static Ref<T> read(const Json& j, RefResolver& r);
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static Json write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
+    return a;
+  }
+  static std::vector<T> read(const Json& j, RefResolver& r) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    std::vector<T> v;
+    for (size_t i = 0; i < j.size(); i++) {
+      try {
+        v.push_back(FieldCodec<T>::read(j[i], r));
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    return v;
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<Json(const Component&)> get;
+  std::function<void(Component&, const Json&, RefResolver&)> set;  // empty: read-only
+};
+
+// Operations take no argument or one; a call with the argument missing passes its zero value.
+struct OpInfo {
+  std::string name;
+  bool takesArgument = false;
+  std::function<void(Component&, const Json&)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  const ClassInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+
+  const FieldInfo* field(const std::string& n) const;
+  const OpInfo* op(const std::string& n) const;
+  bool isA(const ClassInfo& other) const;
+};
+
+template <class A>
+A OpArgument(const Json& j) {
+  using D = std::decay_t<A>;
+  if (j.is_null()) return D{};
+  if constexpr (std::is_same_v<D, std::string>) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+  } else if constexpr (std::is_same_v<D, bool>) {
+    if (j.is_string()) return j.get<std::string>() == "true" || j.get<std::string>() == "1";
+    return j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+  } else {
+    if (j.is_string()) return static_cast<D>(std::stod(j.get<std::string>()));
+    return static_cast<D>(j.get<double>());
+  }
+}
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class V>
+  ClassBuilder& field(const std::string& name, V T::*member) {
+    replace(FieldInfo{name,
+                      [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); },
+                      [member](Component& c, const Json& j, RefResolver& r) {
+                        static_cast<T&>(c).*member = FieldCodec<V>::read(j, r);
+                      }});
+    return *this;
+  }
+  // A field that scenes and tools may read but not set.
+  template <class V>
+  ClassBuilder& readOnly(const std::string& name, V T::*member) {
+    replace(FieldInfo{name,
+                      [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); },
+                      nullptr});
+    return *this;
+  }
+  // A computed value with a getter and, optionally, a setter.
+  template <class G, class S = std::nullptr_t>
+  ClassBuilder& property(const std::string& name, G getter, S setter = nullptr) {
+    using V = std::decay_t<decltype((std::declval<const T&>().*getter)())>;
+    FieldInfo f{name, [getter](const Component& c) { return FieldCodec<V>::write((static_cast<const T&>(c).*getter)()); },
+                nullptr};
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      f.set = [setter](Component& c, const Json& j, RefResolver& r) {
+        (static_cast<T&>(c).*setter)(FieldCodec<V>::read(j, r));
+      };
+    }
+    replace(std::move(f));
+    return *this;
+  }
+  ClassBuilder& op(const std::string& name, void (T::*fn)()) {
+    info_.ops.push_back({name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  ClassBuilder& op(const std::string& name, void (T::*fn)(A)) {
+    info_.ops.push_back(
+        {name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); }});
+    return *this;
+  }
+
+ private:
+  void replace(FieldInfo f) {
+    for (auto& e : info_.fields)
+      if (e.name == f.name) {
+        e = std::move(f);
+        return;
+      }
+    info_.fields.push_back(std::move(f));
+  }
+  ClassInfo& info_;
+};
+
+class ClassRegistry {
+ public:
+  static const ClassInfo* find(const std::string& name);
+  static std::vector<const ClassInfo*> all();
+  template <class T>
+  static ClassInfo& define(const char* name);
+
+ private:
+  static ClassInfo& add(const std::string& name);
+};
+
+}  // namespace fc
