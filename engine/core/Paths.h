@@ -1,0 +1,14 @@
+// Where the game's data (scenes/, assets/) lives: beside the executable once installed, or in
+// the source tree for a build that has not been installed.
+#pragma once
+#include <string>
+
+namespace fc {
+
+// Sets the folder that holds scenes/ and assets/ (the app calls it once at start).
+void SetDataRoot(const std::string& folder);
+const std::string& DataRoot();
+// DataRoot() + "/" + relative.
+std::string DataPath(const std::string& relative);
+
+}  // namespace fc
