@@ -84,6 +84,30 @@ Json Engine::ReadSceneFile(const std::string& path) {
   }
 }
 
+void Engine::CheckScene(const Json& scene, const std::string& source) {
+  Engine scratch;
+  scratch.dryRun_ = true;
+  scratch.LoadSceneNow(scene, source);
+  for (const auto& [name, t] : scratch.templates_) {
+    std::vector<std::pair<GameObject*, const Json*>> built;
+    std::function<void(const Json&, Transform*, const std::string&)> build = [&](const Json& d, Transform* p,
+                                                                                  const std::string& at) {
+      GameObject* o = scratch.BuildObject(d, p, at);
+      built.push_back({o, &d});
+      if (d.contains("children")) {
+        if (!d["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
+        for (size_t c = 0; c < d["children"].size(); c++)
+          build(d["children"][c], &o->transform(), at + ".children[" + std::to_string(c) + "]");
+      }
+    };
+    std::string where = source + ": template " + name;
+    build(t->object, nullptr, where);
+    scratch.templateBuild_ = true;
+    for (auto& [object, description] : built) scratch.buildFields(*object, *description, where);
+    scratch.templateBuild_ = false;
+  }
+}
+
 void Engine::LoadSceneNow(const std::string& name) {
   if (auto it = sceneJson_.find(name); it != sceneJson_.end()) {
     LoadSceneNow(it->second, name);
@@ -160,6 +184,7 @@ void Engine::LoadSceneNow(const Json& scene, const std::string& source) {
   }
   scenesLoaded_.push_back(sceneName_);
   sceneLoaded_ = true;
+  if (dryRun_) return;
   for (GameObject* root : roots) runCreation(*root);
 }
 

@@ -93,6 +93,9 @@ class Engine final : public RefResolver {
   bool sceneSwitchPending() const { return !pendingScene_.empty(); }
   // Reads and checks a scene file; throws SceneError naming the file and line.
   static Json ReadSceneFile(const std::string& path);
+  // Builds the scene and its templates aside, without running any callback, to find every
+  // bad component, field or reference before anything runs. Throws SceneError.
+  static void CheckScene(const Json& scene, const std::string& source);
 
   // --- objects ---
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -170,7 +173,7 @@ class Engine final : public RefResolver {
   Random random_;
   Log log_;
   RenderSettings renderSettings_;
-  bool quit_ = false, templateBuild_ = false, sceneLoaded_ = false;
+  bool quit_ = false, templateBuild_ = false, sceneLoaded_ = false, dryRun_ = false;
   double fixedAccumulator_ = 0;
 
   std::map<std::string, Json> sceneJson_;
