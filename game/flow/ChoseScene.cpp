@@ -1,0 +1,25 @@
+#include "game/flow/ChoseScene.h"
+
+#include "game/services/LoadingScreen.h"
+
+namespace fc {
+
+FC_REGISTER(ChoseScene)
+void ChoseScene::Bind(ClassBuilder<ChoseScene>& c) {
+  c.field("clickSound", &ChoseScene::clickSound);
+  c.op("LoadScene", &ChoseScene::LoadScene);
+}
+
+void ChoseScene::Start() {
+  if (GameObject* o = engine().FindWithTag("ClickSound")) clickSound = o->GetComponent<AudioSource>();
+}
+
+void ChoseScene::LoadScene(std::string name) {
+  StopAllCoroutines();
+  if (clickSound) clickSound->Play();
+  LoadingScreen& loading = LoadingScreen::Of(engine());
+  loading.styleName = "Basic";
+  loading.LoadScene(name);
+}
+
+}  // namespace fc

@@ -1,0 +1,23 @@
+#include "game/flow/ComingSoonScript.h"
+
+namespace fc {
+
+FC_REGISTER(ComingSoonScript)
+void ComingSoonScript::Bind(ClassBuilder<ComingSoonScript>& c) {
+  c.field("comingSoonText", &ComingSoonScript::comingSoonText);
+  c.field("clickSound", &ComingSoonScript::clickSound);
+  c.op("ComingSoon", &ComingSoonScript::ComingSoon);
+}
+
+void ComingSoonScript::ComingSoon() {
+  if (clickSound) clickSound->Play();
+  StartCoroutine(ComingSoonWaiter());
+}
+
+Task ComingSoonScript::ComingSoonWaiter() {
+  if (comingSoonText) comingSoonText->SetActive(true);
+  co_await WaitForSeconds{kNoticeSeconds};
+  if (comingSoonText) comingSoonText->SetActive(false);
+}
+
+}  // namespace fc

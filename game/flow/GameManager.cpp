@@ -1,0 +1,21 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+Ref<GameManager> GameManager::Instance;
+
+FC_REGISTER(GameManager)
+void GameManager::Bind(ClassBuilder<GameManager>& c) { c.field("Player", &GameManager::Player); }
+
+void GameManager::Awake() {
+  if (!Instance) {
+    Instance = this;
+  } else if (Instance.get() != this) {
+    engine().Destroy(&gameObject());
+  }
+  engine().DontDestroyOnLoad(&gameObject());
+}
+
+}  // namespace fc
