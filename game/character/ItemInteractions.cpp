@@ -1,0 +1,40 @@
+#include "game/character/ItemInteractions.h"
+
+#include <algorithm>
+
+namespace fc {
+
+FC_REGISTER(ItemInteractions)
+void ItemInteractions::Bind(ClassBuilder<ItemInteractions>& c) {
+  c.property("hit", &ItemInteractions::hitRef);
+  c.field("distance", &ItemInteractions::distance);
+  c.field("pickupMessage", &ItemInteractions::pickupMessage);
+  c.readOnly("rayDistance", &ItemInteractions::rayDistance);
+  c.readOnly("canSeePickup", &ItemInteractions::canSeePickup);
+}
+
+bool ItemInteractions::IsInteractable(const GameObject& thing) {
+  return std::find(kInteractionTags.begin(), kInteractionTags.end(), thing.tag()) != kInteractionTags.end();
+}
+
+void ItemInteractions::Start() {
+  rayDistance = distance;
+  if (pickupMessage) pickupMessage->SetActive(false);
+}
+
+void ItemInteractions::Update() {
+  hit = RaycastHit{};
+  engine().module<PhysicsWorld>().Raycast(transform().position(), transform().forward(), hit, rayDistance,
+                                           kDefaultRaycastLayers);
+  hitObject_ = hit.object;
+  if (!hit || !hit.object) return;
+  SetSeeing(IsInteractable(*hit.object));
+}
+
+void ItemInteractions::SetSeeing(bool seeing) {
+  canSeePickup = seeing;
+  if (pickupMessage) pickupMessage->SetActive(seeing);
+  rayDistance = seeing ? kSeeingReach : distance;
+}
+
+}  // namespace fc
