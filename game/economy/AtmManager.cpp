@@ -1,0 +1,104 @@
+#include "game/economy/AtmManager.h"
+
+#include <charconv>
+
+#include "engine/ui/Widgets.h"
+#include "game/flow/SaveKeys.h"
+
+namespace fc {
+
+namespace {
+
+// A float in its shortest decimal form: 20 as "20", 2.5 as "2.5".
+std::string ShortestText(float v) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+FC_REGISTER(AtmManager)
+void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
+  c.field("withrawMoneyPanel", &AtmManager::withrawMoneyPanel);
+  c.field("rewardedAdIsNotReadyText", &AtmManager::rewardedAdIsNotReadyText);
+  c.field("errorSound", &AtmManager::errorSound);
+  c.field("buySound", &AtmManager::buySound);
+  c.field("clickSound", &AtmManager::clickSound);
+  c.field("cashAmount", &AtmManager::cashAmount);
+  c.op("GetWithrawMoneyPanel", &AtmManager::GetWithrawMoneyPanel);
+  c.op("UIPlusButton", &AtmManager::UIPlusButton);
+  c.op("WithrawPanelAccept", &AtmManager::WithrawPanelAccept);
+  c.op("WitrawPanelDecline", &AtmManager::WitrawPanelDecline);
+}
+
+void AtmManager::ShowPanel(const std::string& offer) {
+  if (!withrawMoneyPanel) return;
+  if (Text* label = withrawMoneyPanel->GetComponentInChildren<Text>(true)) label->text = offer;
+  withrawMoneyPanel->SetActive(true);
+}
+
+void AtmManager::GetWithrawMoneyPanel() { ShowPanel("Watch ad and earn " + ShortestText(cashAmount) + " !"); }
+
+void AtmManager::UIPlusButton() {
+  if (clickSound) clickSound->Play();
+  ShowPanel("Watch ad and earn 20 !");  // the plus button always offers 20, whatever cashAmount is
+}
+
+void AtmManager::WitrawPanelDecline() {
+  if (clickSound) clickSound->Play();
+  if (withrawMoneyPanel) withrawMoneyPanel->SetActive(false);
+}
+
+void AtmManager::WithrawPanelAccept() {
+  if (Advertising::Of(engine()).IsRewardedReady()) {
+    if (buySound) buySound->Play();
+    if (withrawMoneyPanel) withrawMoneyPanel->SetActive(false);
+    ShowRewarded();
+  } else {
+    if (errorSound) errorSound->Play();
+    Log("Rewarded Ad Is Not Ready");
+    StartCoroutine(RewardedAdIsNotReady());  // the panel stays open
+  }
+}
+
+Task AtmManager::RewardedAdIsNotReady() {
+  if (rewardedAdIsNotReadyText) rewardedAdIsNotReadyText->SetActive(true);
+  co_await WaitForSeconds{kNoticeSeconds};
+  if (rewardedAdIsNotReadyText) rewardedAdIsNotReadyText->SetActive(false);
+}
+
+void AtmManager::ShowRewarded() {
+  Advertising& ads = Advertising::Of(engine());
+  if (!ads.IsRewardedReady()) return;
+  ads.ShowRewarded();
+  Unsubscribe();  // one pair of handlers at a time, so one advert credits once
+  // Owned by this component: a scene change that destroys it drops the handlers.
+  completedHandler_ = ads.SubscribeCompleted(
+      [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdCompleted(network, placement); },
+      aliveToken());
+  skippedHandler_ = ads.SubscribeSkipped(
+      [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdSkipped(network, placement); },
+      aliveToken());
+}
+
+void AtmManager::Advertising_RewardedAdCompleted(const std::string&, const std::string&) {
+  Unsubscribe();
+  SettingsStore& store = Store(*this);
+  Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) + cashAmount);
+}
+
+void AtmManager::Advertising_RewardedAdSkipped(const std::string&, const std::string&) {
+  Unsubscribe();
+  Log("Rewarded Ad Skipped");
+}
+
+void AtmManager::Unsubscribe() {
+  if (!completedHandler_) return;  // the two are subscribed and removed together
+  Advertising& ads = Advertising::Of(engine());
+  ads.UnsubscribeCompleted(completedHandler_);
+  ads.UnsubscribeSkipped(skippedHandler_);
+  completedHandler_ = skippedHandler_ = 0;
+}
+
+}  // namespace fc
