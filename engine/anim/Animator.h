@@ -1,61 +1,71 @@
-// Animator: parameters (triggers, bools, floats, ints) and the current state of each layer.
-// States are named "Layer.State"; a state's identifier is the hash of that full path.
+// Animator: parameters (triggers, bools, floats, ints) and the current state of its layer.
+// States are named by their full path "Layer.State" ("Base Layer.Attack_1"); a state's
+// identifier is StringToHash of that path. Nothing is drawn: the state is what the game reads.
+//
+// Transitions, checked every frame in their order, the first that fits moving the state:
+//   "From>To:condition"  From is a state ("Idle" stands for "Base Layer.Idle") or "*" (any
+//                        state but To); condition is a trigger or bool parameter ("jump": the
+//                        trigger is set, and is used up, or the bool is true), "!name" (the bool
+//                        is false) or "@seconds" (the state has lasted that long, in game time).
+//   "From>To"            no condition: at once.
+// Triggers stay set until a transition uses them or ResetTrigger.
 #pragma once
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Component.h"
 
 namespace fc {
 
+// A stable 32-bit hash (FNV-1a) of the text.
 int StringToHash(const std::string& name);
 
 class Animator : public Component {
   FC_COMPONENT(Animator, Component)
  public:
-  // Optional transitions: "FromState>ToState:parameter" (from "*" means any state).
   std::vector<std::string> transitions;
   std::string defaultState = "Base Layer.Idle";
 
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
+  void SetTrigger(std::string name);
+  void ResetTrigger(std::string name);
+  bool IsTriggerSet(const std::string& name) const;
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
-  bool IsTriggerSet(const std::string& name) const;
+  int GetInteger(const std::string& name) const;
+  // The identifier of the current state's full path; only layer 0 exists.
   int currentStateHash(int layer = 0) const;
-  const std::string& currentState() const { return state_; }
-  void Play(const std::string& fullPathState);
+  const std::string& currentState() const;
+  double stateTime() const { return stateTime_; }  // seconds in the current state
+  void Play(std::string state);  // "Base Layer.Run", or "Run" for the base layer
   // Every trigger fired, in order, for tests and the report.
   const std::vector<std::string>& firedTriggers() const { return fired_; }
+  // The parameters as "name=value" ("jump=trigger" while a trigger is set), for the report.
+  std::vector<std::string> parameters() const;
   void Update() override;
 
+  static std::string FullPath(const std::string& state);
+
  private:
-  std::map<std::string, bool> bools_, triggers_;
-  std::map<std::string, float> floats_;
+  struct Transition {
+    std::string from, to, condition;
+  };
+  const std::vector<Transition>& parsed();
+  bool fits(const Transition& t);
+  void enter(const std::string& state);
+
+  std::map<std::string, bool, std::less<>> bools_, triggers_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, int, std::less<>> ints_;
   std::string state_;
+  double stateTime_ = 0;
   std::vector<std::string> fired_;
-};
-
-// Plays a timeline of a fixed duration; it reports its time and whether it plays.
-class TimelinePlayer : public Component {
-  FC_COMPONENT(TimelinePlayer, Component)
- public:
-  float duration = 1;
-  bool playOnAwake = false;
-  void Play();
-  void Stop();
-  bool playing() const { return playing_; }
-  double elapsed() const { return elapsed_; }
-  void Update() override;
-  void Start() override;
-
- private:
-  bool playing_ = false;
-  double elapsed_ = 0;
+  std::vector<Transition> parsed_;
+  std::vector<std::string> parsedFrom_;  // the transitions parsed_ was made from
 };
 
 }  // namespace fc

@@ -1,10 +1,13 @@
-// Audio sources play clips (files under assets/sounds, by name without extension). Every sound
-// started is recorded (time, object, clip) for the report; with a device it is also heard.
+// Audio sources play clips (files under assets/sounds, by name without extension: "click" is
+// assets/sounds/click.wav). Every sound started is recorded (time, object, clip) for the report;
+// with a device it is also heard. Whether a sound still plays follows the clip's length in
+// unscaled time, with or without a device, so a run plays the same headless and windowed.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 
 namespace fc {
 
@@ -12,22 +15,22 @@ class AudioSource : public Component {
   FC_COMPONENT(AudioSource, Component)
  public:
   std::string clip;
-  float volume = 1;
+  float volume = 1;  // 0..1; a change is heard at once
   bool loop = false;
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // play `clip` each time the source is enabled
 
-  void Play();
+  void Play();                                    // (re)starts `clip`
   void PlayOneShot(const std::string& clipName);  // overlaps whatever plays
   void PlayOneShot() { PlayOneShot(clip); }
-  void Stop();
-  bool isPlaying() const;
+  void Stop();                                    // ends `clip` and the one-shots
+  bool isPlaying() const;                         // `clip` or a one-shot still plays
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 };
 
 struct PlayedSound {
-  double time;
+  double time;         // scaled game time when it started
   std::string object;  // path
   std::string clip;
 };
@@ -37,9 +40,26 @@ class AudioSystem : public EngineModule {
  public:
   explicit AudioSystem(Engine& engine);
   ~AudioSystem() override;
-  bool OpenDevice();  // false headless or without a device
+  static AudioSystem& Of(Engine& engine) { return engine.module<AudioSystem>(); }
+
+  // Opens the default audio device with SDL2 (the window does; headless runs never do). False
+  // without a device. From then on clips are heard: every playing source and one-shot mixed
+  // with its volume. A missing clip file is silent and written to the log once.
+  bool OpenDevice();
+  bool deviceOpen() const;
+  std::string soundsFolder;  // default: DataPath("assets/sounds")
+
   const std::vector<PlayedSound>& played() const { return played_; }
+  // The report's "sounds": [{"time", "object", "clip"}, ...]
+  Json SoundsReport() const;
+  // "audio": {"device": bool, "missingClips": [...]}
   void Report(Json& services) const override;
+  // Length of a clip in seconds (0 when its file is missing).
+  double ClipLength(const std::string& clip);
+
+  // Mixes the next `frames` stereo frames of what plays into `out` (as the device does), for tests.
+  void Mix(float* out, int frames);
+
   // internal
   void Started(AudioSource& source, const std::string& clip, bool oneShot);
   void Stopped(AudioSource& source);
@@ -49,6 +69,8 @@ class AudioSystem : public EngineModule {
   struct Impl;
 
  private:
+  template <class Which>
+  void end(Which which);  // ends the sounds `which` picks
   std::vector<PlayedSound> played_;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,7 +1,7 @@
 // The advertising service: banner, interstitial and rewarded adverts. Ours is simulated: each
 // kind is ready or not (all start ready); a shown rewarded advert ends when it is completed or
 // skipped (by an input script's "ad complete" / "ad skip", or by the window's advert overlay),
-// and the event reaches every subscribed handler on the main thread.
+// and the event reaches every subscribed handler on the main thread, at that moment.
 #pragma once
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 namespace fc {
 
 enum class AdKind { Banner, Interstitial, Rewarded };
+const char* AdKindName(AdKind kind);
 
 class Advertising : public EngineModule {
  public:
@@ -25,37 +26,63 @@ class Advertising : public EngineModule {
   bool IsInitialized() const { return initialized_; }
   void Initialize();
   void ShowBanner();  // at the bottom of the screen
+  bool bannerShowing() const { return bannerShowing_; }
   bool IsInterstitialReady() const;
-  void ShowInterstitial();
+  void ShowInterstitial();  // only when ready; otherwise nothing
   bool IsRewardedReady() const;
-  void ShowRewarded();
+  void ShowRewarded();  // only when ready; otherwise nothing
 
+  // Handlers are called in the order they subscribed. A handler may subscribe or remove
+  // handlers while it is called: one removed before its turn is not called, one added is
+  // called from the next event on. With an owner, a handler whose owner (an object's or a
+  // component's aliveToken) is gone is dropped instead of called.
   HandlerId SubscribeCompleted(Handler h);
   HandlerId SubscribeSkipped(Handler h);
+  HandlerId SubscribeCompleted(Handler h, const AliveToken& owner);
+  HandlerId SubscribeSkipped(Handler h, const AliveToken& owner);
   void UnsubscribeCompleted(HandlerId id);
   void UnsubscribeSkipped(HandlerId id);
+  int completedHandlers() const { return static_cast<int>(completed_.size()); }
+  int skippedHandlers() const { return static_cast<int>(skipped_.size()); }
 
-  // The simulated network: readiness per kind, and the end of the rewarded advert on screen.
+  // The simulated network: readiness per kind, and the end of the advert on screen.
   void SetReady(AdKind kind, bool ready);
+  bool IsReady(AdKind kind) const { return ready_[static_cast<int>(kind)]; }
   bool rewardedShowing() const { return rewardedShowing_; }
   bool interstitialShowing() const { return interstitialShowing_; }
-  void Complete();  // the viewer watched the rewarded advert to the end
-  void Skip();      // the viewer closed it early
+  // The viewer watched the rewarded advert to the end / closed it early: the event goes out at
+  // once. False when no rewarded advert is showing.
+  bool Complete();
+  bool Skip();
   void CloseInterstitial() { interstitialShowing_ = false; }
   int shown(AdKind kind) const { return shown_[static_cast<int>(kind)]; }
   int initializeCalls() const { return initializeCalls_; }
 
+  // "ads": {"shown": {"banner", "interstitial", "rewarded"}, "initialized", "ready": {...}}
   void Report(Json& services) const override;
 
+  // The network and placement names handed to the handlers.
+  static constexpr const char* kNetwork = "farecity";
+  static constexpr const char* kRewardedPlacement = "rewarded";
+
  private:
-  void deliver(std::vector<std::pair<HandlerId, Handler>>& handlers);
+  struct Subscription {
+    HandlerId id;
+    Handler handler;
+    std::weak_ptr<const int> owner;
+    bool owned;
+  };
+  HandlerId subscribe(std::vector<Subscription>& list, Handler h, const AliveToken* owner);
+  static void unsubscribe(std::vector<Subscription>& list, HandlerId id);
+  void deliver(std::vector<Subscription>& handlers);
+
   bool initialized_ = false;
   int initializeCalls_ = 0;
   bool ready_[3] = {true, true, true};
   int shown_[3] = {0, 0, 0};
   bool rewardedShowing_ = false, interstitialShowing_ = false, bannerShowing_ = false;
   HandlerId nextId_ = 1;
-  std::vector<std::pair<HandlerId, Handler>> completed_, skipped_;
+  std::vector<Subscription> completed_, skipped_;
 };
 
 }  // namespace fc

@@ -1,5 +1,6 @@
 // The loading-screen service: loads a scene by name behind a loading screen of a named style
-// ("Basic"), with a progress bar, then shows the scene.
+// ("Basic"), with a progress bar: the screen shows for kFramesShown frames, its bar filling,
+// and then the scene loads (at the start of the next frame, as any scene switch).
 #pragma once
 #include <string>
 #include <vector>
@@ -12,20 +13,25 @@ class LoadingScreen : public EngineModule {
  public:
   explicit LoadingScreen(Engine& engine) : EngineModule(engine) {}
   static LoadingScreen& Of(Engine& engine) { return engine.module<LoadingScreen>(); }
+  static constexpr int kFramesShown = 3;
 
   std::string styleName;
+  // A request while a load is under way is ignored; an unknown scene writes the engine's log
+  // line and shows nothing.
   void LoadScene(const std::string& sceneName);
-  // While a load is under way: the scene being loaded and its progress (0..1), drawn by the window.
+  // While a load is under way: the scene being loaded, its style and its progress (0..1), drawn by the window.
   bool loading() const { return !loadingScene_.empty(); }
   const std::string& loadingScene() const { return loadingScene_; }
+  const std::string& loadingStyle() const { return loadingStyle_; }
   float progress() const { return progress_; }
   const std::vector<std::string>& loads() const { return loads_; }
 
   void OnEndOfFrame() override;
+  // "loading": {"loads": [scene names, in order], "loading": scene or null}
   void Report(Json& services) const override;
 
  private:
-  std::string loadingScene_;
+  std::string loadingScene_, loadingStyle_;
   float progress_ = 0;
   int framesShown_ = 0;
   std::vector<std::string> loads_;

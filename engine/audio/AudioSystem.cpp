@@ -1,0 +1,246 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Paths.h"
+
+namespace fc {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+float Volume(const AudioSource& s) { return std::clamp(s.volume, 0.0f, 1.0f); }
+}  // namespace
+
+struct AudioSystem::Impl {
+  struct Clip {
+    std::string name;
+    bool missing = false, decoded = false;
+    double seconds = 0;
+    std::vector<float> samples;  // interleaved stereo at kRate, decoded once a device is open
+  };
+  // One sound started: the clock says whether it still plays.
+  struct Sound {
+    unsigned long long id;
+    const AudioSource* source;
+    Clip* clip;
+    double start;  // unscaled time
+    bool loop, oneShot;
+    bool playing(double now) const { return loop || now < start + clip->seconds; }
+  };
+  // What the device mixes; touched only under the device lock.
+  struct Voice {
+    unsigned long long id;
+    const Clip* clip;
+    size_t frame;
+    float volume;
+    bool loop, done;
+  };
+
+  std::map<std::string, Clip> clips;  // nodes stay put: sounds and voices point at them
+  std::vector<Sound> sounds;
+  std::vector<Voice> voices;
+  std::vector<std::string> missing;
+  SDL_AudioDeviceID device = 0;
+  unsigned long long nextId = 1;
+
+  static void Callback(void* self, Uint8* stream, int bytes) {
+    static_cast<Impl*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
+  }
+
+  void mix(float* out, int frames) {
+    std::fill(out, out + frames * kChannels, 0.0f);
+    for (Voice& v : voices) {
+      const size_t total = v.clip->samples.size() / kChannels;
+      if (v.done || total == 0) {
+        v.done = true;
+        continue;
+      }
+      const float* s = v.clip->samples.data();
+      for (int i = 0; i < frames; i++) {
+        if (v.frame >= total) {
+          if (!v.loop) {
+            v.done = true;
+            break;
+          }
+          v.frame = 0;
+        }
+        out[i * 2] += s[v.frame * 2] * v.volume;
+        out[i * 2 + 1] += s[v.frame * 2 + 1] * v.volume;
+        v.frame++;
+      }
+    }
+    for (int i = 0; i < frames * kChannels; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  }
+
+  // Reads the clip's file: its length always, its samples in the device's format once a device is open.
+  void load(Clip& clip, const std::string& folder) {
+    if (clip.missing || clip.decoded) return;
+    std::string path = folder + "/" + clip.name + ".wav";
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+      clip.missing = true;
+      missing.push_back(clip.name);
+      return;
+    }
+    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    clip.seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length) / frameBytes / spec.freq : 0;
+    if (device) {
+      SDL_AudioCVT cvt;
+      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
+        std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
+        std::memcpy(work.data(), buffer, length);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+          size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+          clip.samples.resize(bytes / sizeof(float));
+          std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
+        }
+      }
+      clip.decoded = true;
+    }
+    SDL_FreeWAV(buffer);
+  }
+
+  void lock() {
+    if (device) SDL_LockAudioDevice(device);
+  }
+  void unlock() {
+    if (device) SDL_UnlockAudioDevice(device);
+  }
+};
+
+AudioSystem::AudioSystem(Engine& engine)
+    : EngineModule(engine), soundsFolder(DataPath("assets/sounds")), impl_(std::make_unique<Impl>()) {}
+
+AudioSystem::~AudioSystem() {
+  if (impl_->device) {
+    SDL_CloseAudioDevice(impl_->device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+bool AudioSystem::deviceOpen() const { return impl_->device != 0; }
+
+bool AudioSystem::OpenDevice() {
+  if (impl_->device) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = kChannels;
+  want.samples = 1024;
+  want.callback = &Impl::Callback;
+  want.userdata = impl_.get();
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  impl_->device = device;
+  // What already plays (music started before the window opened) is heard from where it is now.
+  const double now = engine().time().unscaledTime;
+  for (const Impl::Sound& s : impl_->sounds) {
+    if (!s.playing(now)) continue;
+    impl_->load(*s.clip, soundsFolder);
+    size_t frames = s.clip->samples.size() / kChannels;
+    size_t at = static_cast<size_t>((now - s.start) * kRate);
+    impl_->voices.push_back({s.id, s.clip, frames ? at % frames : 0, Volume(*s.source), s.loop, false});
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+double AudioSystem::ClipLength(const std::string& name) {
+  auto [it, added] = impl_->clips.try_emplace(name);
+  if (added) it->second.name = name;
+  impl_->load(it->second, soundsFolder);
+  return it->second.seconds;
+}
+
+void AudioSystem::Started(AudioSource& source, const std::string& clipName, bool oneShot) {
+  played_.push_back({engine().time().time, ObjectPath(&source.gameObject()), clipName});
+  // A source has one clip of its own: playing it again starts it over.
+  if (!oneShot) end([&](const Impl::Sound& s) { return s.source == &source && !s.oneShot; });
+  size_t missingBefore = impl_->missing.size();
+  ClipLength(clipName);
+  Impl::Clip& clip = impl_->clips.at(clipName);
+  if (impl_->device && impl_->missing.size() > missingBefore)
+    engine().log().Write("Sound clip \"" + clipName + "\" is missing: no " + soundsFolder + "/" + clipName + ".wav");
+  unsigned long long id = impl_->nextId++;
+  const bool loop = source.loop && !oneShot;
+  impl_->sounds.push_back({id, &source, &clip, engine().time().unscaledTime, loop, oneShot});
+  if (!impl_->device || clip.missing) return;
+  impl_->lock();
+  impl_->voices.push_back({id, &clip, 0, Volume(source), loop, false});
+  impl_->unlock();
+}
+
+template <class Which>
+void AudioSystem::end(Which which) {
+  auto& sounds = impl_->sounds;
+  if (std::none_of(sounds.begin(), sounds.end(), which)) return;
+  impl_->lock();
+  for (Impl::Voice& v : impl_->voices)
+    for (const Impl::Sound& s : sounds)
+      if (s.id == v.id && which(s)) v.done = true;
+  impl_->unlock();
+  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), which), sounds.end());
+}
+
+void AudioSystem::Stopped(AudioSource& source) {
+  end([&](const Impl::Sound& s) { return s.source == &source; });
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+  const double now = engine().time().unscaledTime;
+  for (const Impl::Sound& s : impl_->sounds)
+    if (s.source == &source && s.playing(now)) return true;
+  return false;
+}
+
+void AudioSystem::OnEndOfFrame() {
+  const double now = engine().time().unscaledTime;
+  auto& sounds = impl_->sounds;
+  if (impl_->device) {
+    // Volumes follow their sources while they play; voices of sounds that ended go.
+    impl_->lock();
+    for (Impl::Voice& v : impl_->voices) {
+      auto s = std::find_if(sounds.begin(), sounds.end(), [&](const Impl::Sound& x) { return x.id == v.id; });
+      if (s == sounds.end()) {
+        v.done = true;
+      } else {
+        v.volume = Volume(*s->source);
+      }
+    }
+    auto& voices = impl_->voices;
+    voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Impl::Voice& v) { return v.done; }), voices.end());
+    impl_->unlock();
+  }
+  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [&](const Impl::Sound& s) { return !s.playing(now); }),
+               sounds.end());
+}
+
+void AudioSystem::Mix(float* out, int frames) {
+  impl_->lock();
+  impl_->mix(out, frames);
+  impl_->unlock();
+}
+
+Json AudioSystem::SoundsReport() const {
+  Json list = Json::array();
+  for (const PlayedSound& s : played_) list.push_back({{"time", s.time}, {"object", s.object}, {"clip", s.clip}});
+  return list;
+}
+
+void AudioSystem::Report(Json& services) const {
+  services["audio"] = {{"device", deviceOpen()}, {"missingClips", impl_->missing}};
+}
+
+}  // namespace fc

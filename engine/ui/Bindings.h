@@ -1,0 +1,23 @@
+// Bindings of on-screen controls to operations: "path:Component.Operation" or
+// "path:Component.Operation:argument". The path names an object from the scene root
+// ("Canvas/Shop"), or else the first active object of that name.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+struct Binding {
+  std::string path, operation, argument;
+  bool hasArgument = false;
+};
+// False when the text is not of that form.
+bool ParseBinding(const std::string& text, Binding& out);
+
+// Runs the bindings in order. A binding without an argument of its own passes `argument` (the
+// slider's value, the drop-down's index). One that cannot run writes a log line and the rest go on.
+void RunBindings(Engine& engine, const std::vector<std::string>& bindings, const Json& argument = Json());
+
+}  // namespace fc

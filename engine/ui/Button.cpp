@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/Bindings.h"
+
+namespace fc {
+
+FC_REGISTER(Button)
+void Button::Bind(ClassBuilder<Button>& c) {
+  c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).op("Click", &Button::Click);
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::Click() {
+  if (interactable) RunBindings(engine(), onClick);
+}
+
+}  // namespace fc

@@ -1,0 +1,28 @@
+#include "engine/ui/Dropdown.h"
+
+#include <algorithm>
+
+#include "engine/ui/Bindings.h"
+
+namespace fc {
+
+FC_REGISTER(Dropdown)
+void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
+  c.field("value", &Dropdown::value)
+      .field("options", &Dropdown::options)
+      .field("onValueChanged", &Dropdown::onValueChanged)
+      .op("SetValue", &Dropdown::SetValue);
+}
+
+void Dropdown::SetValue(int v) {
+  v = std::clamp(v, 0, std::max(0, static_cast<int>(options.size()) - 1));
+  if (v == value) return;
+  value = v;
+  RunBindings(engine(), onValueChanged, value);
+}
+
+void Dropdown::OnPointerClick(const PointerEvent&) {
+  if (!options.empty()) SetValue((value + 1) % static_cast<int>(options.size()));
+}
+
+}  // namespace fc

@@ -1,0 +1,21 @@
+// A list of options with one chosen (value, from 0). A click on the control chooses the next
+// option (after the last, the first); every change runs onValueChanged with the new index.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace fc {
+
+class Dropdown : public Component {
+  FC_COMPONENT(Dropdown, Component)
+ public:
+  int value = 0;
+  std::vector<std::string> options;
+  std::vector<std::string> onValueChanged;  // as Button.onClick; given the new index
+  void SetValue(int v);                     // limited to the options, then as Slider.SetValue
+  void OnPointerClick(const PointerEvent& e) override;
+};
+
+}  // namespace fc

@@ -1,0 +1,10 @@
+#include "engine/ui/Image.h"
+
+namespace fc {
+
+FC_REGISTER(Image)
+void Image::Bind(ClassBuilder<Image>& c) {
+  c.field("fillAmount", &Image::fillAmount).field("sprite", &Image::sprite).field("color", &Image::color);
+}
+
+}  // namespace fc

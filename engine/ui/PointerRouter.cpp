@@ -1,0 +1,157 @@
+#include "engine/ui/PointerRouter.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace fc {
+
+namespace {
+// Components that only lay out or show something; a control made of them passes its events up.
+bool Passive(const Component& c) {
+  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+         dynamic_cast<const Image*>(&c) || dynamic_cast<const Text*>(&c);
+}
+
+bool CatchesPointers(const GameObject& o) {
+  if (o.GetComponent<Canvas>()) return false;
+  const RectTransform* rect = o.GetComponent<RectTransform>();
+  if (!rect || !rect->enabled() || !rect->raycastTarget) return false;
+  for (const auto& c : o.components())
+    if (c.get() != rect && c->enabled()) return true;
+  return false;
+}
+
+PointerEvent Event(int id, Vec2 p, Vec2 delta = {}) { return PointerEvent{id, p, delta}; }
+}  // namespace
+
+PointerRouter::PointerRouter(Engine& engine) : EngineModule(engine) {
+  engine.module<Input>();
+  fingers_.reserve(16);
+}
+
+GameObject& PointerRouter::Receiver(GameObject& hit) {
+  for (Transform* t = &hit.transform(); t; t = t->parent()) {
+    GameObject& o = t->gameObject();
+    for (const auto& c : o.components())
+      if (!Passive(*c) && c->enabled()) return o;
+  }
+  return hit;
+}
+
+GameObject* PointerRouter::ControlAt(Vec2 p) const {
+  GameObject* best = nullptr;
+  int bestSort = 0;
+  // Depth first in hierarchy order: a later hit of the same sort order lies on top.
+  std::function<void(GameObject&, int)> visit = [&](GameObject& o, int sort) {
+    if (!o.activeInHierarchy() || o.destroying()) return;
+    if (const Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) sort = canvas->sortOrder;
+    if (CatchesPointers(o) && o.GetComponent<RectTransform>()->Contains(p) && (!best || sort >= bestSort)) {
+      best = &o;
+      bestSort = sort;
+    }
+    for (Transform* child : o.transform().children()) visit(child->gameObject(), sort);
+  };
+  for (const auto& o : engine().objects())
+    if (!o->transform().parent()) visit(*o, 0);
+  return best ? &Receiver(*best) : nullptr;
+}
+
+PointerRouter::Finger* PointerRouter::find(int id) {
+  for (Finger& f : fingers_)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+bool PointerRouter::IsFingerOwned(int fingerId) const {
+  for (const Finger& f : fingers_)
+    if (f.id == fingerId) return f.owned;
+  return false;
+}
+
+GameObject* PointerRouter::OwnerOf(int fingerId) const {
+  for (const Finger& f : fingers_)
+    if (f.id == fingerId) return f.owner.get();
+  return nullptr;
+}
+
+bool PointerRouter::over(GameObject& control, Vec2 p) const {
+  const RectTransform* rect = control.GetComponent<RectTransform>();
+  return rect && rect->Contains(p);
+}
+
+void PointerRouter::land(int id, Vec2 p) {
+  GameObject* control = ControlAt(p);
+  fingers_.push_back(Finger{id, control, control != nullptr, control != nullptr, false, p});
+  if (!control) return;
+  engine().SendPointer(*control, Engine::Pointer::Enter, Event(id, p));
+  engine().SendPointer(*control, Engine::Pointer::Down, Event(id, p));
+}
+
+void PointerRouter::move(Finger& f, Vec2 p) {
+  Vec2 delta = p - f.last;
+  f.last = p;
+  GameObject* control = f.owner.get();
+  if (!control) return;
+  engine().SendPointer(*control, Engine::Pointer::Drag, Event(f.id, p, delta));
+  if (!f.owner) return;
+  bool inside = over(*control, p);
+  if (inside != f.inside) {
+    f.inside = inside;
+    engine().SendPointer(*control, inside ? Engine::Pointer::Enter : Engine::Pointer::Exit, Event(f.id, p, delta));
+  }
+}
+
+void PointerRouter::lift(Finger& f, Vec2 p, bool canceled) {
+  f.lifted = true;
+  GameObject* control = f.owner.get();
+  if (!control) return;
+  bool inside = f.inside && over(*control, p);
+  engine().SendPointer(*control, Engine::Pointer::Up, Event(f.id, p));
+  if (inside && !canceled && f.owner) engine().SendPointer(*control, Engine::Pointer::Click, Event(f.id, p));
+  if (f.inside && f.owner) engine().SendPointer(*control, Engine::Pointer::Exit, Event(f.id, p));
+  f.inside = false;
+}
+
+void PointerRouter::Route() {
+  Input& input = Input::Of(engine());
+  for (const Touch& t : input.touches()) {
+    bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    Finger* f = find(t.fingerId);
+    if (!f) {
+      if (lifted) continue;  // never seen down
+      land(t.fingerId, t.position);
+      continue;
+    }
+    if (f->lifted) continue;
+    if (!(t.position == f->last)) move(*f, t.position);
+    if (lifted) lift(*f, t.position, t.phase == TouchPhase::Canceled);
+  }
+  // Fingers that left the list without a lift the router saw.
+  for (Finger& f : fingers_)
+    if (f.id != kMouseFinger && !f.lifted && !input.FindTouch(f.id)) lift(f, f.last, true);
+
+  // The mouse, as one more finger.
+  bool held = input.GetMouseButton(0);
+  Finger* mouse = find(kMouseFinger);
+  if (!mouse && (held || input.GetMouseButtonDown(0))) {
+    land(kMouseFinger, input.mousePosition);
+    mouse = find(kMouseFinger);
+  }
+  if (mouse && !mouse->lifted) {
+    if (!(input.mousePosition == mouse->last)) move(*mouse, input.mousePosition);
+    if (!held) lift(*mouse, input.mousePosition, false);
+  }
+}
+
+void PointerRouter::OnEndOfFrame() {
+  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.lifted; }),
+                 fingers_.end());
+}
+
+}  // namespace fc

@@ -1,0 +1,64 @@
+// Routes the real pointers (every touch, and the mouse as one more finger with id -1) from
+// Input to the on-screen controls, once per frame in the input phase.
+//
+// A control is an active object with a RectTransform that catches pointers (raycastTarget) and
+// some component besides RectTransform and Canvas. The topmost control under a point is the one
+// of the highest Canvas sortOrder, then the latest in the hierarchy (children above their
+// parents, later siblings above earlier ones). Its events go to it or, when it only shows
+// something (Image, Text), to the nearest ancestor that does more; a control whose chain holds
+// nothing else still takes the finger, so panels block what lies beneath them.
+//
+// Per finger: landing on a control sends Enter and Down to it and the control owns the finger
+// until it lifts; each move sends Drag, and Exit / Enter as the finger leaves or comes back over
+// it; lifting sends Up, then Click if the finger is over the control, then Exit if it was over
+// it. A cancelled touch sends Up and Exit, no Click. A finger that lands elsewhere never presses
+// a control it moves over.
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+class PointerRouter : public EngineModule {
+ public:
+  explicit PointerRouter(Engine& engine);
+  static PointerRouter& Of(Engine& engine) { return engine.module<PointerRouter>(); }
+  static constexpr int kMouseFinger = -1;
+
+  // Routes what changed in Input since the last call; writers of pointers that come after this
+  // module in the input phase (input scripts) call it again. Calling it twice routes nothing twice.
+  void Route();
+  // The finger (kMouseFinger for the mouse) landed on a control and has not been gone for a
+  // frame: such a finger is the control's, not the camera's.
+  bool IsFingerOwned(int fingerId) const;
+  // The control that owns the finger, or nullptr.
+  GameObject* OwnerOf(int fingerId) const;
+  bool IsOverControl(Vec2 screenPoint) const { return ControlAt(screenPoint) != nullptr; }
+  // The topmost control under the point, or nullptr.
+  GameObject* ControlAt(Vec2 screenPoint) const;
+  // The object that receives the events of a control that was hit.
+  static GameObject& Receiver(GameObject& hit);
+
+  void OnInput() override { Route(); }
+  void OnEndOfFrame() override;
+
+ private:
+  struct Finger {
+    int id;
+    Ref<GameObject> owner;
+    bool owned;   // landed on a control
+    bool inside;  // over its owner
+    bool lifted;  // gone after this frame
+    Vec2 last;
+  };
+  Finger* find(int id);
+  void land(int id, Vec2 p);
+  void move(Finger& f, Vec2 p);
+  void lift(Finger& f, Vec2 p, bool canceled);
+  bool over(GameObject& control, Vec2 p) const;
+
+  std::vector<Finger> fingers_;
+};
+
+}  // namespace fc

@@ -1,0 +1,37 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+
+#include "engine/ui/Bindings.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fc {
+
+FC_REGISTER(Slider)
+void Slider::Bind(ClassBuilder<Slider>& c) {
+  c.field("value", &Slider::value)
+      .field("minValue", &Slider::minValue)
+      .field("maxValue", &Slider::maxValue)
+      .field("onValueChanged", &Slider::onValueChanged)
+      .op("SetValue", &Slider::SetValue);
+}
+
+void Slider::SetValue(float v) {
+  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+  if (v == value) return;
+  value = v;
+  RunBindings(engine(), onValueChanged, value);
+}
+
+void Slider::setFromPointer(Vec2 p) {
+  const RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  ScreenRectangle r = rect->screenRect();
+  float t = r.width > 0 ? Clamp01((p.x - r.x) / r.width) : 0;
+  SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::OnPointerDown(const PointerEvent& e) { setFromPointer(e.position); }
+void Slider::OnDrag(const PointerEvent& e) { setFromPointer(e.position); }
+
+}  // namespace fc
