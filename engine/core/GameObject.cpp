@@ -8,6 +8,7 @@
 namespace fc {
 
 void Transform::markChanged() {
+  if (!hasChanged && watcher) watcher->TransformChanged(*this);
   hasChanged = true;
   for (Transform* c : children_) c->markChanged();
 }

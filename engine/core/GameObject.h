@@ -12,6 +12,17 @@ namespace fc {
 class Component;
 class Engine;
 class GameObject;
+class Transform;
+
+// Told when a transform's hasChanged turns from false to true (the physics world keeps its list
+// of moved colliders with it, so unchanged objects cost nothing per step).
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -60,6 +71,8 @@ class Transform {
 
   // Raised by any change of this transform or of a parent; cleared by whoever syncs to it.
   bool hasChanged = true;
+  // At most one per transform; told when hasChanged turns true (see TransformWatcher).
+  TransformWatcher* watcher = nullptr;
 
  private:
   friend class GameObject;
