@@ -1,0 +1,478 @@
+#include "engine/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace fc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database as this game's store ("FCST"); the schema version is the user version.
+constexpr int32_t kApplicationId = 0x46435354;
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+    " value CHECK (value IS NOT NULL OR type = 'float')"  // a NaN float is kept as NULL
+    ") WITHOUT ROWID";
+
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a))  // bit for bit: NaN is NaN, -0 is not 0
+    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+std::string ShortestFloat(float v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// What opening found in the file.
+enum class Found { Store, Fresh, Unreadable, Error };
+
+bool IsUnreadableCode(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+// Runs a statement with no bound values and gives the first column of its first row.
+int QueryInt(sqlite3* db, const char* sql, int64_t* out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      *out = sqlite3_column_int64(st, 0);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      *out = 0;
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+Found Fail(int rc, sqlite3* db, std::string* why) {
+  *why = sqlite3_errmsg(db);
+  return IsUnreadableCode(rc) ? Found::Unreadable : Found::Error;
+}
+
+// Looks at the file without writing to it.
+Found Inspect(sqlite3* db, std::string* why) {
+  int64_t appId = 0, version = 0, objects = 0;
+  int rc = QueryInt(db, "PRAGMA application_id", &appId);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", &version);
+  if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", &objects);
+  if (rc != SQLITE_OK) return Fail(rc, db, why);
+  if (appId == 0 && version == 0 && objects == 0) return Found::Fresh;
+  if (appId != kApplicationId) {
+    *why = "it is a database of something else";
+    return Found::Unreadable;
+  }
+  if (version != kSchemaVersion) {
+    *why = "it has schema version " + std::to_string(version) + ", this game reads " + std::to_string(kSchemaVersion);
+    return Found::Unreadable;
+  }
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Fail(rc, db, why);
+  rc = sqlite3_step(st);
+  std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) return Fail(rc, db, why);
+  if (verdict != "ok") {
+    *why = "the database is damaged: " + verdict;
+    return Found::Unreadable;
+  }
+  return Found::Store;
+}
+
+// Moves a file that is not a readable store to "<path>.corrupt-N", never over another file;
+// its journal files go along. Returns the new name, or "" with a reason.
+std::string MoveAside(const std::string& path, std::string* why) {
+  for (int n = 1; n < 100000; n++) {
+    std::string target = path + ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    bool taken = false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      if (fs::exists(fs::symlink_status(target + suffix, ec))) taken = true;
+    if (taken) continue;
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) continue;
+      *why = std::strerror(errno);
+      return "";
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      std::string from = path + suffix, to = target + suffix;
+      if (fs::exists(fs::symlink_status(from, ec)))
+        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    }
+    return target;
+  }
+  *why = "no free name";
+  return "";
+}
+
+}  // namespace
+
+const char* StoreKindName(const StoreValue& value) {
+  switch (value.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "text";
+  }
+}
+
+std::string DefaultStorePath() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    base = std::string(home) + "/.local/share";
+  }
+  return base + "/farecity/settings.db";
+}
+
+// ---------------------------------------------------------------- the connection
+
+struct SettingsStore::Impl {
+  sqlite3* db = nullptr;
+  sqlite3_stmt *begin = nullptr, *commit = nullptr, *rollback = nullptr;
+  sqlite3_stmt *upsert = nullptr, *remove = nullptr, *removeAll = nullptr;
+
+  ~Impl() {
+    for (sqlite3_stmt* st : {begin, commit, rollback, upsert, remove, removeAll}) sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  int prepare() {
+    const std::pair<sqlite3_stmt**, const char*> all[] = {
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+        {&upsert, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"},
+        {&remove, "DELETE FROM settings WHERE key = ?1"},
+        {&removeAll, "DELETE FROM settings"},
+    };
+    for (auto [st, sql] : all)
+      if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr); rc != SQLITE_OK) return rc;
+    return SQLITE_OK;
+  }
+  // Runs a prepared statement once; SQLITE_OK when it finished.
+  static int run(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+  }
+};
+
+SettingsStore::SettingsStore(Engine& engine) : EngineModule(engine) { pending_.reserve(64); }
+
+SettingsStore::~SettingsStore() {
+  if (impl_) Flush();
+}
+
+bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenOptions options) {
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    impl_.reset();
+    return false;
+  };
+  if (impl_) Flush();
+  impl_.reset();
+  entries_.clear();
+  pending_.clear();
+  present_ = 0;
+  eraseAll_ = failing_ = false;
+  commits_ = 0;
+  path_ = path;
+
+  const bool inMemory = path.empty() || path == ":memory:";
+  std::error_code ec;
+  if (!inMemory && !options.create && !fs::exists(path, ec)) return true;  // an empty store, still no file
+  if (!inMemory && options.create) {
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec) && ec)
+      return fail("cannot create the folder " + folder.string() + " for the settings store: " + ec.message());
+  }
+
+  auto impl = std::make_unique<Impl>();
+  auto connect = [&]() -> int {
+    if (impl->db) sqlite3_close_v2(impl->db);
+    impl->db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(impl->db, 1000);
+    return rc;
+  };
+  const std::string where = "the settings store " + path;
+  if (connect() != SQLITE_OK) return fail("cannot open " + where + ": " + sqlite3_errmsg(impl->db));
+
+  std::string why;
+  Found found = Inspect(impl->db, &why);
+  if (found == Found::Store && !loadRows(*impl, &why)) found = Found::Unreadable;
+  if (found == Found::Error) return fail("cannot read " + where + ": " + why);
+  if (found == Found::Unreadable) {
+    entries_.clear();
+    present_ = 0;
+    if (!options.moveAsideUnreadable) return fail(path + " is not a readable settings store (" + why + ")");
+    sqlite3_close_v2(impl->db);
+    impl->db = nullptr;
+    std::string reason;
+    std::string movedTo = MoveAside(path, &reason);
+    if (movedTo.empty()) return fail(path + " is not a readable settings store (" + why + ") and cannot be moved aside: " + reason);
+    engine().log().Write("Settings store " + path + " was not readable (" + why + "); moved it to " + movedTo +
+                         " and started an empty store");
+    if (connect() != SQLITE_OK) return fail("cannot create " + where + ": " + sqlite3_errmsg(impl->db));
+    found = Found::Fresh;
+  }
+  if (found == Found::Fresh && !options.create) return true;  // an empty file: leave it be
+
+  // WAL with synchronous=NORMAL: a commit is one append to the log, atomic, with no wait for
+  // the disk; a killed process loses nothing that was committed.
+  if (impl->exec("PRAGMA journal_mode=WAL") != SQLITE_OK || impl->exec("PRAGMA synchronous=NORMAL") != SQLITE_OK)
+    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
+  if (found == Found::Fresh) {
+    std::string schema = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable + "; COMMIT;";
+    if (impl->exec(schema.c_str()) != SQLITE_OK) {
+      std::string message = "cannot create " + where + ": " + sqlite3_errmsg(impl->db);
+      impl->exec("ROLLBACK");
+      return fail(message);
+    }
+  }
+  if (impl->prepare() != SQLITE_OK) return fail("cannot use " + where + ": " + sqlite3_errmsg(impl->db));
+  impl_ = std::move(impl);
+  return true;
+}
+
+bool SettingsStore::loadRows(Impl& impl, std::string* why) {
+  sqlite3* db = impl.db;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  bool ok = true;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_TEXT) {
+      *why = "a row without a text key and type";
+      ok = false;
+      break;
+    }
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+    std::string type(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+    int valueType = sqlite3_column_type(st, 2);
+    StoreValue value;
+    if (type == "int" && valueType == SQLITE_INTEGER && sqlite3_column_int64(st, 2) >= INT32_MIN &&
+        sqlite3_column_int64(st, 2) <= INT32_MAX) {
+      value = static_cast<int32_t>(sqlite3_column_int64(st, 2));
+    } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+      value = static_cast<float>(sqlite3_column_double(st, 2));
+    } else if (type == "float" && valueType == SQLITE_NULL) {
+      value = std::numeric_limits<float>::quiet_NaN();
+    } else if (type == "text" && valueType == SQLITE_TEXT) {
+      value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2));
+    } else {
+      *why = "the value of \"" + key + "\" is not a " + type;
+      ok = false;
+      break;
+    }
+    Entry& e = entries_[key];
+    e.value = value;
+    e.saved = std::move(value);
+    e.present = e.onDisk = true;
+    present_++;
+  }
+  if (ok && rc != SQLITE_DONE) {
+    *why = sqlite3_errmsg(db);
+    ok = false;
+  }
+  sqlite3_finalize(st);
+  return ok;
+}
+
+// ---------------------------------------------------------------- reads, from memory
+
+const StoreValue* SettingsStore::Find(std::string_view key) const {
+  auto it = entries_.find(key);
+  return it != entries_.end() && it->second.present ? &it->second.value : nullptr;
+}
+bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+int32_t SettingsStore::GetInt(std::string_view key) const {
+  const StoreValue* v = Find(key);
+  const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr;
+  return i ? *i : 0;
+}
+float SettingsStore::GetFloat(std::string_view key) const {
+  const StoreValue* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : 0.0f;
+}
+std::string SettingsStore::GetString(std::string_view key) const {
+  const StoreValue* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string();
+}
+std::map<std::string, StoreValue> SettingsStore::values() const {
+  std::map<std::string, StoreValue> out;
+  for (const auto& [key, e] : entries_)
+    if (e.present) out.emplace(key, e.value);
+  return out;
+}
+size_t SettingsStore::size() const { return present_; }
+
+// ---------------------------------------------------------------- writes, to memory
+
+void SettingsStore::queue(Entries::value_type& kv) {
+  if (kv.second.queued) return;
+  kv.second.queued = true;
+  pending_.push_back(&kv);
+}
+
+void SettingsStore::Set(std::string_view key, StoreValue value) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+  Entry& e = it->second;
+  if (e.present && SameValue(e.value, value)) return;  // nothing changes: no disk work
+  if (!e.present) present_++;
+  e.value = std::move(value);
+  e.present = true;
+  queue(*it);
+}
+void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  const StoreValue* now = Find(key);
+  if (const std::string* s = now ? std::get_if<std::string>(now) : nullptr; s && *s == value) return;
+  Set(key, std::string(value));
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !it->second.present) return;
+  it->second.present = false;
+  present_--;
+  queue(*it);
+}
+
+void SettingsStore::DeleteAll() {
+  for (auto& kv : entries_) {
+    kv.second.present = false;
+    queue(kv);
+  }
+  present_ = 0;
+  eraseAll_ = true;
+}
+
+// ---------------------------------------------------------------- the commit
+
+bool SettingsStore::Flush() {
+  if (pending_.empty()) return true;
+  auto differs = [](const Entry& e) { return e.present != e.onDisk || (e.present && !SameValue(e.value, e.saved)); };
+  bool changed = false;
+  for (const auto* kv : pending_) changed = changed || differs(kv->second);
+
+  if (changed && impl_) {
+    Impl& db = *impl_;
+    int rc = Impl::run(db.begin);
+    if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
+    for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); i++) {
+      const std::string& key = pending_[i]->first;
+      const Entry& e = pending_[i]->second;
+      if (!(eraseAll_ ? e.present : differs(e))) continue;
+      if (!e.present) {
+        sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = Impl::run(db.remove);
+        continue;
+      }
+      sqlite3_bind_text(db.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_text(db.upsert, 2, StoreKindName(e.value), -1, SQLITE_STATIC);
+      if (const int32_t* v = std::get_if<int32_t>(&e.value)) {
+        sqlite3_bind_int(db.upsert, 3, *v);
+      } else if (const float* f = std::get_if<float>(&e.value)) {
+        sqlite3_bind_double(db.upsert, 3, *f);  // a NaN goes in as NULL
+      } else {
+        const std::string& s = std::get<std::string>(e.value);
+        sqlite3_bind_text(db.upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      }
+      rc = Impl::run(db.upsert);
+    }
+    if (rc == SQLITE_OK) rc = Impl::run(db.commit);
+    if (rc != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db.db);
+      if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
+      if (!failing_)
+        engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");
+      failing_ = true;
+      return false;  // everything stays pending
+    }
+    commits_++;
+    failing_ = false;
+  }
+
+  bool erased = false;
+  for (auto* kv : pending_) {
+    Entry& e = kv->second;
+    if (e.present && (!e.onDisk || !SameValue(e.value, e.saved))) e.saved = e.value;
+    e.onDisk = e.present;
+    e.queued = false;
+    erased = erased || !e.present;
+  }
+  pending_.clear();
+  eraseAll_ = false;
+  if (erased) std::erase_if(entries_, [](const auto& kv) { return !kv.second.present && !kv.second.queued; });
+  return true;
+}
+
+// ---------------------------------------------------------------- as JSON and text
+
+Json StoreValueToJson(const StoreValue& value) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
+  if (const float* f = std::get_if<float>(&value)) {
+    if (!std::isfinite(*f)) return nullptr;
+    return std::strtod(ShortestFloat(*f).c_str(), nullptr);
+  }
+  return std::get<std::string>(value);
+}
+
+std::string StoreValueToText(const StoreValue& value) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&value)) return ShortestFloat(*f);
+  return std::get<std::string>(value);
+}
+
+Json StoreToJson(const SettingsStore& store) {
+  Json out = Json::object();
+  for (const auto& [key, value] : store.values())
+    out[key] = Json{{"type", StoreKindName(value)}, {"value", StoreValueToJson(value)}};
+  return out;
+}
+
+}  // namespace fc

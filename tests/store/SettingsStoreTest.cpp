@@ -1,0 +1,527 @@
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "tests/store/StoreTestSupport.h"
+
+namespace fc {
+namespace {
+
+using storetest::ReadBytes;
+using storetest::StoreTestCounter;
+using storetest::TempDir;
+using storetest::WriteBytes;
+
+// A second, independent look at the file: a new engine and store, as a relaunch would see it.
+std::map<std::string, StoreValue> Reopen(const std::string& path) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  EXPECT_TRUE(store.Open(path));
+  return store.values();
+}
+
+TEST(SettingsStore, ValuesSurviveARelaunch) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("Graphics", 1);
+    store.SetFloat("Money", 50.25f);
+    store.SetString("CurrentItemName", "Crate (2)");
+    engine.Frame(1.0 / 60);
+  }
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(store.GetInt("Graphics"), 1);
+  EXPECT_EQ(store.GetFloat("Money"), 50.25f);
+  EXPECT_EQ(store.GetString("CurrentItemName"), "Crate (2)");
+  EXPECT_EQ(store.size(), 3u);
+}
+
+TEST(SettingsStore, ACommittedFrameSurvivesAProcessThatEndsWithoutCleaningUp) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    if (!store.Open(path)) _exit(3);
+    store.SetFloat("Hunger", 99.5f);
+    engine.Frame(1.0 / 60);  // the end of the frame commits
+    store.SetFloat("Hunger", 1.0f);  // never committed: the process ends mid-frame
+    _exit(0);  // no destructors, no flush
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto values = Reopen(path);
+  ASSERT_EQ(values.count("Hunger"), 1u);
+  EXPECT_EQ(std::get<float>(values["Hunger"]), 99.5f);
+}
+
+TEST(SettingsStore, AbsentKeysReadTheAbsentValues) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(":memory:"));
+  EXPECT_FALSE(store.HasKey("Money"));
+  EXPECT_EQ(store.GetInt("Money"), 0);
+  EXPECT_EQ(store.GetFloat("Money"), 0.0f);
+  EXPECT_EQ(store.GetString("Money"), "");
+  EXPECT_EQ(store.Find("Money"), nullptr);
+  // A key of another kind reads as absent for this kind, but it is there.
+  store.SetFloat("Money", 3.5f);
+  EXPECT_TRUE(store.HasKey("Money"));
+  EXPECT_EQ(store.GetInt("Money"), 0);
+  EXPECT_EQ(store.GetString("Money"), "");
+  EXPECT_EQ(store.GetFloat("Money"), 3.5f);
+}
+
+TEST(SettingsStore, AStoreThatWasNeverOpenedWorksInMemory) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  store.SetInt("a", 4);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.GetInt("a"), 4);
+  EXPECT_EQ(store.commits(), 0);
+}
+
+TEST(SettingsStore, KeysAreWholeCaseSensitiveTexts) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(""));
+  store.SetInt("Car1", 1);
+  EXPECT_FALSE(store.HasKey("car1"));
+  EXPECT_FALSE(store.HasKey("Car"));
+  EXPECT_FALSE(store.HasKey("Car1 "));
+}
+
+TEST(SettingsStore, AWriteReplacesTheValueAndItsKind) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("k", 7);
+    engine.Frame(1.0 / 60);
+    store.SetString("k", "seven");
+    engine.Frame(1.0 / 60);
+  }
+  auto values = Reopen(path);
+  EXPECT_EQ(values.at("k"), StoreValue(std::string("seven")));
+}
+
+TEST(SettingsStore, AWriteThatChangesNothingCommitsNothing) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetInt("i", 1);
+  store.SetFloat("f", 0.7f);
+  store.SetString("t", "x");
+  engine.Frame(1.0 / 60);
+  ASSERT_EQ(store.commits(), 1);
+
+  // The same values again, frame after frame.
+  for (int i = 0; i < 5; i++) {
+    store.SetInt("i", 1);
+    store.SetFloat("f", 0.7f);
+    store.SetString("t", "x");
+    engine.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(store.commits(), 1);
+  // A change and its undoing within one frame.
+  store.SetInt("i", 2);
+  store.SetInt("i", 1);
+  store.DeleteKey("t");
+  store.SetString("t", "x");
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 1);
+  // Erasing a key that is not there, or an empty store.
+  store.DeleteKey("nothing");
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 1);
+  // A frame with no writes at all.
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 1);
+  // A real change commits.
+  store.SetFloat("f", 0.8f);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 2);
+}
+
+TEST(SettingsStore, NoDiskWorkForAFrameWithoutChanges) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetInt("i", 1);
+  engine.Frame(1.0 / 60);
+  const auto walSize = std::filesystem::file_size(path + "-wal");
+  for (int i = 0; i < 20; i++) {
+    store.SetInt("i", 1);
+    engine.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(std::filesystem::file_size(path + "-wal"), walSize);
+  store.SetInt("i", 2);
+  engine.Frame(1.0 / 60);
+  EXPECT_GT(std::filesystem::file_size(path + "-wal"), walSize);
+}
+
+TEST(SettingsStore, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  engine.CreateObject("Counter")->AddComponent<StoreTestCounter>();
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 1);  // three keys, one transaction
+  engine.Frame(1.0 / 60);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 3);  // one a frame
+  auto values = Reopen(path);
+  EXPECT_EQ(values.at("frame"), StoreValue(3));
+  EXPECT_EQ(values.at("twice"), StoreValue(6));
+  EXPECT_EQ(values.at("text"), StoreValue(std::string("3")));
+
+  // Before the end of a frame, the file does not have the new values yet.
+  store.SetInt("frame", 100);
+  store.SetInt("twice", 200);
+  EXPECT_EQ(Reopen(path).at("frame"), StoreValue(3));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(Reopen(path).at("frame"), StoreValue(100));
+  EXPECT_EQ(store.commits(), 4);
+}
+
+TEST(SettingsStore, EraseAllRemovesEveryKey) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetFloat("Money", 10);
+  store.SetInt("Car0", 1);
+  engine.Frame(1.0 / 60);
+  store.DeleteAll();
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_FALSE(store.HasKey("Money"));
+  EXPECT_EQ(store.GetFloat("Money"), 0.0f);
+  store.SetFloat("Money", 50);  // written again within the frame of the erase
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 2);
+  auto values = Reopen(path);
+  EXPECT_EQ(values.size(), 1u);
+  EXPECT_EQ(values.at("Money"), StoreValue(50.0f));
+
+  store.DeleteAll();
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(Reopen(path).empty());
+  store.DeleteAll();  // nothing left to erase: no commit
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.commits(), 3);
+}
+
+TEST(SettingsStore, DeleteKeyRemovesOneKey) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  engine.Frame(1.0 / 60);
+  store.DeleteKey("a");
+  engine.Frame(1.0 / 60);
+  auto values = Reopen(path);
+  EXPECT_EQ(values.size(), 1u);
+  EXPECT_EQ(values.count("b"), 1u);
+}
+
+TEST(SettingsStore, OddKeysAndTextsAreKeptExactly) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  const std::vector<std::string> keys = {
+      "it's",  "\"quoted\"", "a'); DROP TABLE settings; --", "Crate (1)", "with space ", " ", "%_*",
+      "ünïcødé ключ 鍵", "line\nbreak", "tab\there", std::string("nul\0inside", 10), "\\back\\slash", "?1",
+      std::string(1000, 'k')};
+  {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    ASSERT_TRUE(store.Open(path));
+    int n = 0;
+    for (const auto& k : keys) store.SetString(k, k + "=" + std::to_string(n++));
+    engine.Frame(1.0 / 60);
+  }
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(store.size(), keys.size());
+  int n = 0;
+  for (const auto& k : keys) EXPECT_EQ(store.GetString(k), k + "=" + std::to_string(n++)) << k;
+}
+
+TEST(SettingsStore, IntsAndFloatsKeepTheirExactValues) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("min", INT32_MIN);
+    store.SetInt("max", INT32_MAX);
+    store.SetFloat("tenth", 0.1f);
+    store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    store.SetFloat("big", std::numeric_limits<float>::max());
+    store.SetFloat("inf", std::numeric_limits<float>::infinity());
+    store.SetFloat("negzero", -0.0f);
+    store.SetFloat("nan", nan);
+    engine.Frame(1.0 / 60);
+    store.SetFloat("nan", nan);  // NaN is the same NaN: no change
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(store.commits(), 1);
+  }
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(store.GetInt("min"), INT32_MIN);
+  EXPECT_EQ(store.GetInt("max"), INT32_MAX);
+  EXPECT_EQ(store.GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(store.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(store.GetFloat("big"), std::numeric_limits<float>::max());
+  EXPECT_EQ(store.GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::signbit(store.GetFloat("negzero")));
+  EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+}
+
+TEST(SettingsStore, AsJsonEveryKeyWithItsTypeAndShortestValue) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(""));
+  store.SetFloat("MusicVolume", 0.7f);
+  store.SetInt("Graphics", 1);
+  store.SetString("CurrentItemName", "Box \"A\"");
+  EXPECT_EQ(StoreToJson(store).dump(),
+            R"({"CurrentItemName":{"type":"text","value":"Box \"A\""},)"
+            R"("Graphics":{"type":"int","value":1},"MusicVolume":{"type":"float","value":0.7}})");
+  store.DeleteAll();
+  EXPECT_EQ(StoreToJson(store).dump(), "{}");
+}
+
+// ---------------------------------------------------------------- files that are not a store
+
+class UnreadableFile : public ::testing::TestWithParam<std::string> {};
+
+void MakeOtherDatabase(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// Makes a file of that sort at the path.
+void MakeUnreadable(const std::string& kind, const std::string& path) {
+  if (kind == "garbage") {
+    std::string bytes;
+    for (int i = 0; i < 5000; i++) bytes += static_cast<char>((i * 7919) % 251);
+    WriteBytes(path, bytes);
+  } else if (kind == "text") {
+    WriteBytes(path, "Money=50\nHunger=100\n");
+  } else if (kind == "other-database") {
+    MakeOtherDatabase(path, "CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('x');");
+  } else if (kind == "same-table-name-wrong-columns") {
+    MakeOtherDatabase(path, "CREATE TABLE settings (k, v); INSERT INTO settings VALUES ('Money', 5);");
+  } else if (kind == "newer-schema") {
+    // This store's own marks, with a schema version this build does not know.
+    MakeOtherDatabase(path,
+                      "PRAGMA application_id=1178817364; PRAGMA user_version=9;"
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY, type TEXT, value);");
+  } else if (kind == "bad-row") {
+    MakeOtherDatabase(path,
+                      "PRAGMA application_id=1178817364; PRAGMA user_version=1;"
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                      "INSERT INTO settings VALUES ('Money', 'int', 'fifty');");
+  } else if (kind == "damaged-store") {
+    {
+      Engine engine;
+      auto& store = engine.module<SettingsStore>();
+      ASSERT_TRUE(store.Open(path));
+      for (int i = 0; i < 3000; i++) store.SetString("key" + std::to_string(i), std::string(50, 'v'));
+      store.Flush();
+    }
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 20000u);
+    for (size_t i = 4096; i < bytes.size(); i++) bytes[i] = static_cast<char>(i * 31);  // pages past the first
+    WriteBytes(path, bytes);
+  }
+}
+
+TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  MakeUnreadable(GetParam(), path);
+  const std::string before = ReadBytes(path);
+
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  std::string error;
+  ASSERT_TRUE(store.Open(path, &error)) << error;
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_FALSE(store.HasKey("Money"));
+  ASSERT_EQ(engine.log().lines().size(), 1u);
+  const std::string moved = path + ".corrupt-1";
+  EXPECT_NE(engine.log().lines()[0].find(moved), std::string::npos) << engine.log().lines()[0];
+  EXPECT_EQ(ReadBytes(moved), before);  // kept as it was
+
+  // The new store works and is what the next launch finds.
+  store.SetFloat("MusicVolume", 0.7f);
+  engine.Frame(1.0 / 60);
+  Engine next;
+  auto& again = next.module<SettingsStore>();
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.GetFloat("MusicVolume"), 0.7f);
+  EXPECT_TRUE(next.log().lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
+                         ::testing::Values("garbage", "text", "other-database", "same-table-name-wrong-columns",
+                                           "newer-schema", "bad-row", "damaged-store"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(SettingsStore, AMovedAsideFileNeverReplacesAnEarlierOne) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  WriteBytes(path + ".corrupt-1", "first");
+  WriteBytes(path + ".corrupt-2-wal", "a log of another");
+  WriteBytes(path, std::string(3000, 'x'));
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_EQ(ReadBytes(path + ".corrupt-1"), "first");
+  EXPECT_EQ(ReadBytes(path + ".corrupt-2-wal"), "a log of another");
+  EXPECT_EQ(ReadBytes(path + ".corrupt-3"), std::string(3000, 'x'));
+  ASSERT_EQ(engine.log().lines().size(), 1u);
+  EXPECT_NE(engine.log().lines()[0].find(path + ".corrupt-3"), std::string::npos);
+}
+
+TEST(SettingsStore, AnEmptyFileIsAFirstRun) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  WriteBytes(path, "");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_TRUE(engine.log().lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+}
+
+TEST(SettingsStore, WithoutMovingAsideAnUnreadableFileIsLeftAsItIs) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  WriteBytes(path, std::string(3000, 'x'));
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  std::string error;
+  StoreOpenOptions options;
+  options.moveAsideUnreadable = false;
+  EXPECT_FALSE(store.Open(path, &error, options));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(path), std::string(3000, 'x'));
+  EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+}
+
+TEST(SettingsStore, OpeningMakesTheFolder) {
+  TempDir dir;
+  const std::string path = dir.file("a/b/settings.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetInt("x", 1);
+  store.Flush();
+  EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(SettingsStore, APathThatCannotBeAFileFails) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder"));
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  std::string error;
+  EXPECT_FALSE(store.Open(dir.file("folder"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));  // nothing moved
+  WriteBytes(dir.file("plain"), "x");
+  EXPECT_FALSE(store.Open(dir.file("plain/settings.db"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SettingsStore, WithoutCreateAMissingFileIsAnEmptyStoreAndStaysMissing) {
+  TempDir dir;
+  const std::string path = dir.file("none/settings.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  StoreOpenOptions options;
+  options.create = false;
+  ASSERT_TRUE(store.Open(path, nullptr, options));
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+}
+
+TEST(SettingsStore, AFailedCommitStaysPendingAndIsLoggedOnce) {
+  TempDir dir;
+  const std::string path = dir.file("s.db");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetInt("a", 1);
+  engine.Frame(1.0 / 60);
+  // Another connection holds the write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("a", 2);
+  EXPECT_FALSE(store.Flush());
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(engine.log().lines().size(), 1u);
+  EXPECT_EQ(store.GetInt("a"), 2);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
+}
+
+TEST(SettingsStore, DefaultPathFollowsXdgDataHomeElseHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/data/x", 1);
+  EXPECT_EQ(DefaultStorePath(), "/data/x/farecity/settings.db");
+  setenv("XDG_DATA_HOME", "relative/x", 1);  // not absolute: ignored
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(DefaultStorePath(), "/home/someone/.local/share/farecity/settings.db");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(DefaultStorePath(), "/home/someone/.local/share/farecity/settings.db");
+  setenv("XDG_DATA_HOME", "", 1);
+  EXPECT_EQ(DefaultStorePath(), "/home/someone/.local/share/farecity/settings.db");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,57 @@
+// Helpers for the store's tests: a fresh folder per test, files as bytes, a component that
+// writes to the store every frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+
+namespace fc::storetest {
+
+// A new empty folder, removed with everything in it when the test ends.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "farecity-store-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Writes "frame" = n, "twice" = 2n and "text" = "n" on frame n, in its Update.
+class StoreTestCounter : public Component {
+  FC_COMPONENT(StoreTestCounter, Component)
+ public:
+  void Update() override {
+    auto& store = engine().module<SettingsStore>();
+    int32_t n = store.GetInt("frame") + 1;
+    store.SetInt("frame", n);
+    store.SetInt("twice", 2 * n);
+    store.SetString("text", std::to_string(n));
+  }
+};
+
+}  // namespace fc::storetest
