@@ -1,0 +1,61 @@
+// A fixture for the game's behaviours: one engine with an empty store kept in memory, scenes
+// written inline, and a clock of 60 frames a second. The process-wide state of the game (the
+// job flags, the surviving singletons) is cleared before and after every test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+#include "game/flow/SaveKeys.h"
+
+namespace fc::gametest {
+
+void ResetProcessState();
+
+class GameTest : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 1.0 / 60;
+
+  void SetUp() override {
+    ResetProcessState();
+    ASSERT_TRUE(store().Open(":memory:"));
+  }
+  void TearDown() override { ResetProcessState(); }
+
+  SettingsStore& store() { return engine.module<SettingsStore>(); }
+  // Loads a scene written as JSON now (creation callbacks run; "before the first frame" ones
+  // run in the next frame).
+  void Load(const std::string& sceneJson) { engine.LoadSceneNow(Json::parse(sceneJson), "test.json"); }
+  void Register(const std::string& name, const std::string& sceneJson) {
+    engine.RegisterScene(name, Json::parse(sceneJson));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) engine.Frame(kDt);
+  }
+  // Runs whole frames for that many seconds.
+  void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds / kDt))); }
+  GameObject* Object(const std::string& path) { return engine.findObject(path); }
+  template <class T>
+  T* Get(const std::string& path) {
+    GameObject* o = Object(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  void Call(const std::string& path, const std::string& componentDotOperation, const Json& argument = Json()) {
+    GameObject* o = Object(path);
+    ASSERT_NE(o, nullptr) << path;
+    std::string error;
+    ASSERT_TRUE(engine.CallOperation(*o, componentDotOperation, argument, &error)) << error;
+  }
+  bool Logged(const std::string& line) {
+    for (const auto& l : engine.log().lines())
+      if (l == line) return true;
+    return false;
+  }
+
+  Engine engine;
+};
+
+}  // namespace fc::gametest
