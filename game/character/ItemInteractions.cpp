@@ -13,8 +13,8 @@ void ItemInteractions::Bind(ClassBuilder<ItemInteractions>& c) {
   c.readOnly("canSeePickup", &ItemInteractions::canSeePickup);
 }
 
-bool ItemInteractions::IsInteractable(const GameObject& thing) {
-  return std::find(kInteractionTags.begin(), kInteractionTags.end(), thing.tag()) != kInteractionTags.end();
+bool ItemInteractions::IsInteractionTag(std::string_view tag) {
+  return std::find(kInteractionTags.begin(), kInteractionTags.end(), tag) != kInteractionTags.end();
 }
 
 void ItemInteractions::Start() {
@@ -28,7 +28,7 @@ void ItemInteractions::Update() {
                                            kDefaultRaycastLayers);
   hitObject_ = hit.object;
   if (!hit || !hit.object) return;
-  SetSeeing(IsInteractable(*hit.object));
+  SetSeeing(IsInteractionTag(hit.object->tag()));
 }
 
 void ItemInteractions::SetSeeing(bool seeing) {

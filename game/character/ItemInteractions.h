@@ -19,7 +19,7 @@ class ItemInteractions : public Component {
       "Hood", "Door", "ShopFood", "EatableFood", "Bed", "ClubTrigger", "Atm", "SalableItem", "FoodObjective",
       "CarMechanicObjective"};
   static constexpr float kSeeingReach = 10000;
-  static bool IsInteractable(const GameObject& thing);
+  static bool IsInteractionTag(std::string_view tag);
 
   // The latest cast; an empty record when it met nothing. Its object pointer is only good for
   // the frame of the cast: across frames use hitObject(), which reads as none once the thing is
