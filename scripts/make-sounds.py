@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Makes the walking player's movement sounds as 16-bit mono PCM WAV files in assets/sounds/.
+
+Every sound is built here from seeded noise and sine thumps, so the output is the same on every
+run: footsteps (soft heel thumps with a gritty scuff), running steps (shorter and brighter),
+a jump (a push-off scuff with a rising breath), a landing (a heavy low thump) and a slide
+(a long scrape that fades out). Usage: python3 scripts/make-sounds.py [output folder]
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def lowpass(samples, cutoff):
+    """One-pole low-pass filter at about `cutoff` Hz."""
+    a = 1.0 - math.exp(-2.0 * math.pi * cutoff / RATE)
+    out, y = [], 0.0
+    for x in samples:
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def highpass(samples, cutoff):
+    low = lowpass(samples, cutoff)
+    return [x - l for x, l in zip(samples, low)]
+
+
+def envelope(n, attack, decay):
+    """Linear attack over `attack` seconds, then exponential decay with time constant `decay`."""
+    a = max(1, int(attack * RATE))
+    return [(i / a) if i < a else math.exp(-(i - a) / (decay * RATE)) for i in range(n)]
+
+
+def noise(rng, n):
+    return [rng.uniform(-1.0, 1.0) for _ in range(n)]
+
+
+def thump(n, freq_start, freq_end, decay):
+    """A sine whose pitch falls from freq_start to freq_end, decaying."""
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / n
+        f = freq_start + (freq_end - freq_start) * t
+        phase += 2 * math.pi * f / RATE
+        out.append(math.sin(phase) * math.exp(-i / (decay * RATE)))
+    return out
+
+
+def mix(*parts):
+    n = max(len(p) for p, _ in parts)
+    out = [0.0] * n
+    for p, gain in parts:
+        for i, x in enumerate(p):
+            out[i] += x * gain
+    return out
+
+
+def normalise(samples, peak=0.8):
+    m = max(abs(x) for x in samples) or 1.0
+    return [x * peak / m for x in samples]
+
+
+def fade_out(samples, seconds=0.01):
+    n = min(len(samples), int(seconds * RATE))
+    for i in range(n):
+        samples[-1 - i] *= i / n
+    return samples
+
+
+def footstep(rng, length, thump_freq, scuff_cutoff, scuff_gain):
+    n = int(length * RATE)
+    env = envelope(n, 0.003, length / 5)
+    scuff = [x * e for x, e in zip(lowpass(noise(rng, n), scuff_cutoff), env)]
+    body = thump(n, thump_freq * 1.6, thump_freq, length / 6)
+    return fade_out(normalise(mix((body, 1.0), (scuff, scuff_gain)), 0.7))
+
+
+def jump(rng):
+    n = int(0.28 * RATE)
+    scuff = [x * e for x, e in zip(lowpass(noise(rng, n), 1800), envelope(n, 0.004, 0.05))]
+    breath = highpass(lowpass(noise(rng, n), 3500), 600)
+    breath = [x * math.sin(math.pi * i / n) ** 2 for i, x in enumerate(breath)]
+    body = thump(n, 140, 90, 0.04)
+    return fade_out(normalise(mix((body, 0.8), (scuff, 1.0), (breath, 0.5)), 0.7))
+
+
+def land(rng):
+    n = int(0.35 * RATE)
+    body = thump(n, 110, 45, 0.09)
+    crunch = [x * e for x, e in zip(lowpass(noise(rng, n), 1200), envelope(n, 0.002, 0.05))]
+    return fade_out(normalise(mix((body, 1.0), (crunch, 0.9)), 0.85))
+
+
+def slide(rng):
+    n = int(0.9 * RATE)
+    scrape = highpass(lowpass(noise(rng, n), 2500), 300)
+    grain = lowpass(noise(rng, n), 40)  # slow wobble of the scrape's loudness
+    g = max(abs(x) for x in grain) or 1.0
+    env = envelope(n, 0.03, 0.35)
+    out = [x * e * (0.7 + 0.3 * w / g) for x, e, w in zip(scrape, env, grain)]
+    return fade_out(normalise(out, 0.6), 0.05)
+
+
+def write_wav(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, x)) * 32767)) for x in samples))
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "sounds")
+    os.makedirs(folder, exist_ok=True)
+    rng = random.Random(20261223)
+    sounds = {}
+    for i in range(3):
+        sounds[f"footstep_{i + 1}"] = footstep(rng, 0.16 + 0.02 * i, 70 + 8 * i, 900 + 150 * i, 0.8)
+    for i in range(3):
+        sounds[f"run_step_{i + 1}"] = footstep(rng, 0.11 + 0.01 * i, 95 + 10 * i, 2000 + 300 * i, 1.1)
+    sounds["jump"] = jump(rng)
+    sounds["land"] = land(rng)
+    sounds["slide"] = slide(rng)
+    for name, samples in sounds.items():
+        write_wav(os.path.join(folder, name + ".wav"), samples)
+        print(f"{name}.wav  {len(samples) / RATE:.2f} s")
+
+
+if __name__ == "__main__":
+    main()
