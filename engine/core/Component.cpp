@@ -61,12 +61,13 @@ void Component::Invoke(const std::string& operation, float delay) { InvokeRepeat
 
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate) {
   Engine& e = engine();
-  if (!classInfo().op(operation)) {
+  const OpInfo* op = classInfo().op(operation);
+  if (!op) {
     e.log().Write("Trying to Invoke method: " + classInfo().name + "." + operation + " couldn't be called.");
     return;
   }
-  e.invocations_.push_back(
-      Engine::Invocation{this, alive_, operation, e.time().time + delay, rate < 0 ? -1.0f : std::max(rate, 1e-4f)});
+  e.invocations_.push_back(Engine::Invocation{this, alive_, operation, op, e.time().time + delay,
+                                              rate < 0 ? -1.0f : std::max(rate, 1e-4f)});
 }
 
 void Component::CancelInvoke() {

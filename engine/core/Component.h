@@ -91,6 +91,8 @@ class Component {
   GameObject* object_ = nullptr;
   AliveToken alive_;
   bool enabled_ = true, awoken_ = false, started_ = false, onEnableCalled_ = false, dead_ = false;
+  // Gets the frame callbacks: enabled on an active object, and started. Kept by the engine.
+  bool running_ = false;
 };
 
 // Inside a component class: declares its class information and Bind().

@@ -89,19 +89,9 @@ void Engine::CheckScene(const Json& scene, const std::string& source) {
   scratch.dryRun_ = true;
   scratch.LoadSceneNow(scene, source);
   for (const auto& [name, t] : scratch.templates_) {
-    std::vector<std::pair<GameObject*, const Json*>> built;
-    std::function<void(const Json&, Transform*, const std::string&)> build = [&](const Json& d, Transform* p,
-                                                                                  const std::string& at) {
-      GameObject* o = scratch.BuildObject(d, p, at);
-      built.push_back({o, &d});
-      if (d.contains("children")) {
-        if (!d["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
-        for (size_t c = 0; c < d["children"].size(); c++)
-          build(d["children"][c], &o->transform(), at + ".children[" + std::to_string(c) + "]");
-      }
-    };
+    std::vector<BuiltObject> built;
     std::string where = source + ": template " + name;
-    build(t->object, nullptr, where);
+    scratch.buildTree(t->object, nullptr, where, built);
     scratch.templateBuild_ = true;
     for (auto& [object, description] : built) scratch.buildFields(*object, *description, where);
     scratch.templateBuild_ = false;
@@ -110,82 +100,108 @@ void Engine::CheckScene(const Json& scene, const std::string& source) {
 
 void Engine::LoadSceneNow(const std::string& name) {
   if (auto it = sceneJson_.find(name); it != sceneJson_.end()) {
-    LoadSceneNow(it->second, name);
-    sceneName_ = name;
+    loadScene(it->second, name, name);
     return;
   }
   auto it = sceneFiles_.find(name);
   if (it == sceneFiles_.end()) throw SceneError("unknown scene \"" + name + "\"");
   Json scene = ReadSceneFile(it->second);
-  LoadSceneNow(scene, it->second);
-  sceneName_ = name;
+  loadScene(scene, it->second, name);
 }
 
-void Engine::LoadSceneNow(const Json& scene, const std::string& source) {
+void Engine::LoadSceneNow(const Json& scene, const std::string& source) { loadScene(scene, source, ""); }
+
+GameObject* Engine::buildTree(const Json& d, Transform* parent, const std::string& where,
+                              std::vector<BuiltObject>& built) {
+  GameObject* o = BuildObject(d, parent, where);
+  built.push_back({o, &d});
+  if (d.contains("children")) {
+    const Json& children = d["children"];
+    if (!children.is_array()) throw SceneError(where + ": \"children\" must be a list");
+    for (size_t c = 0; c < children.size(); c++)
+      buildTree(children[c], &o->transform(), where + ".children[" + std::to_string(c) + "]", built);
+  }
+  return o;
+}
+
+namespace {
+RenderSettings ReadEnvironment(const Json& env, const std::string& source, RefResolver& r) {
+  RenderSettings s;
+  if (!env.is_object()) throw SceneError(source + ": \"environment\" must be an object");
+  for (const auto& [key, value] : env.items()) {
+    try {
+      if (key == "skyColor") {
+        s.skyColor = FieldCodec<Color>::read(value, r);
+      } else if (key == "ambientIntensity") {
+        s.ambientIntensity = FieldCodec<float>::read(value, r);
+      } else if (key == "skyMaterial") {
+        s.skyMaterial = FieldCodec<std::string>::read(value, r);
+      } else if (key == "lightColor") {
+        s.lightColor = FieldCodec<Color>::read(value, r);
+      } else if (key == "lightDirection") {
+        s.lightDirection = FieldCodec<Vec3>::read(value, r);
+      } else {
+        throw SceneError(source + ": environment: unknown environment key \"" + key + "\"");
+      }
+    } catch (const FieldError& e) {
+      throw SceneError(source + ": environment." + key + ": " + e.what());
+    }
+  }
+  return s;
+}
+}  // namespace
+
+// `name` is the registered name; empty: the scene's "name", else its file name without extension.
+void Engine::loadScene(const Json& scene, const std::string& source, const std::string& name) {
   unloadScene();
   if (!scene.is_object()) throw SceneError(source + ": a scene is a JSON object");
   for (const auto& [key, value] : scene.items())
     if (key != "name" && key != "objects" && key != "templates" && key != "environment")
       throw SceneError(source + ": unknown scene key \"" + key + "\"");
-  sceneName_ = scene.value("name", std::string());
-  if (sceneName_.empty()) {
+  std::string sceneName = name;
+  if (scene.contains("name") && !scene["name"].is_string()) throw SceneError(source + ": \"name\" must be a text");
+  if (sceneName.empty()) sceneName = scene.value("name", std::string());
+  if (sceneName.empty()) {
     std::string stem = source.substr(source.find_last_of('/') + 1);
-    sceneName_ = stem.substr(0, stem.rfind('.'));
+    sceneName = stem.substr(0, stem.rfind('.'));
   }
-  templates_.clear();
+  std::map<std::string, TemplateRef> templates;
   if (scene.contains("templates")) {
     if (!scene["templates"].is_array()) throw SceneError(source + ": \"templates\" must be a list");
     for (const auto& t : scene["templates"]) {
       if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
         throw SceneError(source + ": every template needs a \"name\"");
-      templates_[t["name"].get<std::string>()] = std::make_shared<Template>(Template{t["name"], t});
+      templates[t["name"].get<std::string>()] = std::make_shared<Template>(Template{t["name"], t});
     }
   }
-  if (scene.contains("environment")) {
-    const Json& env = scene["environment"];
-    RefResolver& self = *this;
-    try {
-      if (env.contains("skyColor")) renderSettings_.skyColor = FieldCodec<Color>::read(env["skyColor"], self);
-      if (env.contains("ambientIntensity"))
-        renderSettings_.ambientIntensity = FieldCodec<float>::read(env["ambientIntensity"], self);
-      if (env.contains("skyMaterial")) renderSettings_.skyMaterial = FieldCodec<std::string>::read(env["skyMaterial"], self);
-      if (env.contains("lightColor")) renderSettings_.lightColor = FieldCodec<Color>::read(env["lightColor"], self);
-      if (env.contains("lightDirection"))
-        renderSettings_.lightDirection = FieldCodec<Vec3>::read(env["lightDirection"], self);
-    } catch (const FieldError& e) {
-      throw SceneError(source + ": environment: " + e.what());
-    }
-  }
-  const Json objects = scene.value("objects", Json::array());
+  RenderSettings environment = scene.contains("environment") ? ReadEnvironment(scene["environment"], source, *this)
+                                                             : RenderSettings{};
+  static const Json kNoObjects = Json::array();
+  const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
   if (!objects.is_array()) throw SceneError(source + ": \"objects\" must be a list");
+  templates_.swap(templates);
   // Build every object first, then set fields, so references can point anywhere in the scene.
-  std::vector<std::pair<GameObject*, const Json*>> built;
+  // A fault leaves nothing behind: what was built is dropped before any callback ran.
+  const size_t before = objects_.size();
+  std::vector<BuiltObject> built;
   std::vector<GameObject*> roots;
-  for (size_t i = 0; i < objects.size(); i++) {
-    std::string where = source + ": objects[" + std::to_string(i) + "]";
-    GameObject* root = nullptr;
-    std::function<void(const Json&, Transform*, const std::string&)> build = [&](const Json& d, Transform* parent,
-                                                                                  const std::string& at) {
-      GameObject* o = BuildObject(d, parent, at);
-      if (!root) root = o;
-      built.push_back({o, &d});
-      if (d.contains("children")) {
-        if (!d["children"].is_array()) throw SceneError(at + ": \"children\" must be a list");
-        for (size_t c = 0; c < d["children"].size(); c++)
-          build(d["children"][c], &o->transform(), at + ".children[" + std::to_string(c) + "]");
-      }
-    };
-    build(objects[i], nullptr, where);
-    roots.push_back(root);
+  try {
+    for (size_t i = 0; i < objects.size(); i++)
+      roots.push_back(buildTree(objects[i], nullptr, source + ": objects[" + std::to_string(i) + "]", built));
+    for (auto& [object, description] : built) buildFields(*object, *description, source + ": " + ObjectPath(object));
+  } catch (...) {
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(before), objects_.end());
+    templates_.clear();
+    throw;
   }
-  for (auto& [object, description] : built) {
-    std::string where = source + ": " + ObjectPath(object);
-    buildFields(*object, *description, where);
-  }
+  sceneName_ = sceneName;
+  renderSettings_ = environment;
   scenesLoaded_.push_back(sceneName_);
   sceneLoaded_ = true;
   if (dryRun_) return;
-  for (GameObject* root : roots) runCreation(*root);
+  // Every object of the scene is active before the first Awake, so each can find any other.
+  for (GameObject* root : roots) markCreated(*root);
+  for (GameObject* root : roots) createComponents(*root);
 }
 
 GameObject* Engine::BuildObject(const Json& d, Transform* parent, const std::string& where) {
@@ -273,39 +289,40 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   return &o;
 }
 
-GameObject* Engine::Instantiate(const TemplateRef& t, Transform* parent) {
+// Builds a copy of the template, fields set, no callback run yet. Logs and gives nullptr on a fault.
+GameObject* Engine::copyTemplate(const TemplateRef& t) {
   if (!t) return nullptr;
-  GameObject* o = Instantiate(t, Vec3{}, Quat{}, parent);
-  return o;
-}
-
-GameObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent) {
-  if (!t) return nullptr;
-  std::vector<std::pair<GameObject*, const Json*>> built;
-  GameObject* root = nullptr;
+  const size_t before = objects_.size();
+  const std::string where = "template " + t->name;
+  std::vector<BuiltObject> built;
   try {
-    std::function<void(const Json&, Transform*, const std::string&)> build = [&](const Json& d, Transform* p,
-                                                                                  const std::string& at) {
-      GameObject* o = BuildObject(d, p, at);
-      if (!root) root = o;
-      built.push_back({o, &d});
-      if (d.contains("children") && d["children"].is_array())
-        for (size_t c = 0; c < d["children"].size(); c++)
-          build(d["children"][c], &o->transform(), at + ".children[" + std::to_string(c) + "]");
-    };
-    build(t->object, nullptr, "template " + t->name);
+    buildTree(t->object, nullptr, where, built);
     templateBuild_ = true;
-    for (auto& [object, description] : built) buildFields(*object, *description, "template " + t->name);
+    for (auto& [object, description] : built) buildFields(*object, *description, where);
     templateBuild_ = false;
   } catch (const SceneError& e) {
     templateBuild_ = false;
     log_.Write(std::string("Cannot copy template: ") + e.what());
-    if (root) Destroy(root);
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(before), objects_.end());
     return nullptr;
   }
+  return built.front().first;
+}
+
+// Without a place, the copy keeps the template's own position and rotation, local to the parent.
+GameObject* Engine::Instantiate(const TemplateRef& t, Transform* parent) {
+  GameObject* root = copyTemplate(t);
+  if (!root) return nullptr;
   if (parent) root->transform().SetParent(parent, false);
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  runCreation(*root);
+  return root;
+}
+
+GameObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject* root = copyTemplate(t);
+  if (!root) return nullptr;
+  if (parent) root->transform().SetParent(parent, false);
+  root->transform().SetPositionAndRotation(position, rotation);
   runCreation(*root);
   return root;
 }
@@ -386,24 +403,41 @@ void Engine::addComponentTo(GameObject& object, std::unique_ptr<Component> c) {
 
 // ---------------------------------------------------------------- callbacks
 
+namespace {
+// The object and all below it: depth first, parents before children.
+void CollectTree(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (Transform* c : o.transform().children()) CollectTree(c->gameObject(), out);
+}
+}  // namespace
+
 void Engine::runCreation(GameObject& root) {
-  // Depth first, parents before children, components in their order on the object.
+  markCreated(root);
+  createComponents(root);
+}
+
+// The objects of a new tree take their places: created, and active or not, before any callback.
+void Engine::markCreated(GameObject& root) {
   std::vector<GameObject*> order;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    order.push_back(&o);
-    for (Transform* c : o.transform().children()) collect(c->gameObject());
-  };
-  collect(root);
+  CollectTree(root, order);
   for (GameObject* o : order) {
     o->created_ = true;
     bool parentActive = !o->transform().parent() || o->transform().parent()->gameObject().activeInHierarchy();
     o->activeInHierarchy_ = parentActive && o->activeSelf_;
   }
+}
+
+// Awake and OnEnable of the active objects of a tree, parents first, components in their order.
+void Engine::createComponents(GameObject& root) {
+  std::vector<GameObject*> order;
+  CollectTree(root, order);
   for (GameObject* o : order) {
     if (!o->activeInHierarchy_) continue;
     for (size_t i = 0; i < o->components_.size(); i++) enableComponent(*o->components_[i]);
   }
 }
+
+void Engine::refreshRunning(Component& c) { c.running_ = c.onEnableCalled_ && c.started_ && !c.dead_; }
 
 void Engine::awaken(Component& c) {
   if (c.awoken_) return;
@@ -421,6 +455,7 @@ void Engine::enableComponent(Component& c) {
   awaken(c);
   if (c.enabled_ && !c.onEnableCalled_ && c.object_->activeInHierarchy()) {
     c.onEnableCalled_ = true;
+    refreshRunning(c);
     c.OnEnable();
   }
 }
@@ -428,33 +463,38 @@ void Engine::enableComponent(Component& c) {
 void Engine::disableComponent(Component& c) {
   if (c.onEnableCalled_) {
     c.onEnableCalled_ = false;
+    refreshRunning(c);
     c.OnDisable();
   }
   // An object that goes inactive ends its component's timed sequences.
   if (!c.object_->activeInHierarchy()) stopRoutinesOf(c);
 }
 
+// Start, once, for each awoken component that is enabled; the others keep their turn, in order.
+// Frame callbacks come only after Start, however late in a frame a component was made or enabled.
 void Engine::runStarts() {
-  // Components that are not yet enabled keep their turn until they are.
-  std::vector<Component*> waiting;
-  for (size_t i = 0; i < startQueue_.size(); i++) {
+  size_t kept = 0;
+  for (size_t i = 0; i < startQueue_.size(); i++) {  // Start may add more; they start in this pass
     Component* c = startQueue_[i];
     if (c->dead_ || c->started_) continue;
     if (!c->onEnableCalled_) {
-      waiting.push_back(c);
+      startQueue_[kept++] = c;
       continue;
     }
     c->started_ = true;
+    refreshRunning(*c);
     c->Start();
   }
-  startQueue_.swap(waiting);
+  startQueue_.resize(kept);
 }
 
 void Engine::SendPointer(GameObject& object, Pointer kind, const PointerEvent& event) {
   if (!object.activeInHierarchy()) return;
-  std::vector<Component*> receivers;
-  for (const auto& c : object.components()) receivers.push_back(c.get());
-  for (Component* c : receivers) {
+  // By index: a handler may add components (they wait for the next event); none leave before
+  // the end of the frame.
+  const size_t n = object.components_.size();
+  for (size_t i = 0; i < n; i++) {
+    Component* c = object.components_[i].get();
     if (!c->isActiveAndEnabled() || c->dead_) continue;
     switch (kind) {
       case Pointer::Down: c->OnPointerDown(event); break;
@@ -490,7 +530,15 @@ bool Engine::CallOperation(GameObject& object, const std::string& componentDotOp
     if (!c->classInfo().isA(*info)) continue;
     const OpInfo* o = c->classInfo().op(op);
     if (!o) return fail(type + " has no operation \"" + op + "\"");
-    o->call(*c, argument);
+    try {
+      o->call(*c, argument);
+    } catch (const std::invalid_argument&) {  // a text that is not a number
+      return fail(componentDotOperation + ": bad argument " + argument.dump());
+    } catch (const std::out_of_range&) {
+      return fail(componentDotOperation + ": bad argument " + argument.dump());
+    } catch (const Json::exception&) {  // a list or an object where a value was wanted
+      return fail(componentDotOperation + ": bad argument " + argument.dump());
+    }
     return true;
   }
   return fail("object \"" + ObjectPath(&object) + "\" has no " + type);
@@ -560,14 +608,16 @@ void Engine::runRoutines() {
       continue;
     }
     if (time_.time + kTimeEpsilon < invocations_[i].due) continue;
+    // Copied out first: the call may add calls, and so move this one.
     Component* owner = invocations_[i].owner;
-    std::string name = invocations_[i].operation;
+    const OpInfo* op = invocations_[i].op;
     if (invocations_[i].rate < 0) {
       invocations_[i].dead = true;
     } else {
       invocations_[i].due += invocations_[i].rate;
     }
-    if (const OpInfo* op = owner->classInfo().op(name)) op->call(*owner, Json());
+    static const Json kNoArgument;
+    op->call(*owner, kNoArgument);
   }
   invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [](const Invocation& v) { return v.dead; }),
                      invocations_.end());
@@ -591,20 +641,16 @@ void Engine::removeDestroyed() {
       }
       if (c.awoken_) c.OnDestroy();
       c.dead_ = true;
+      refreshRunning(c);
       stopRoutinesOf(c);
       listsDirty_ = true;
     };
     for (Component* c : components) finish(*c);
     for (GameObject* root : objects) {
-      std::vector<GameObject*> subtree;
-      std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        subtree.push_back(&o);
-        for (Transform* t : o.transform().children()) collect(t->gameObject());
-      };
-      collect(*root);
-      for (GameObject* o : subtree)
-        for (size_t i = 0; i < o->components_.size(); i++) finish(*o->components_[i]);
-      doomedObjects.insert(doomedObjects.end(), subtree.begin(), subtree.end());
+      const size_t first = doomedObjects.size();
+      CollectTree(*root, doomedObjects);
+      for (size_t k = first; k < doomedObjects.size(); k++)
+        for (size_t i = 0; i < doomedObjects[k]->components_.size(); i++) finish(*doomedObjects[k]->components_[i]);
     }
   }
   if (!listsDirty_ && doomedObjects.empty()) return;
@@ -612,8 +658,9 @@ void Engine::removeDestroyed() {
   for (auto* list : {&updateList_, &fixedList_, &lateList_, &startQueue_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
   listsDirty_ = false;
+  // A call already marked may have outlived its owner (freed by an earlier pass): never look at it.
   for (auto& inv : invocations_)
-    if (inv.owner->dead_) inv.dead = true;
+    if (!inv.dead && (inv.alive.expired() || inv.owner->dead_)) inv.dead = true;
   // Components destroyed on their own leave their object.
   for (const auto& o : objects_) {
     if (o->destroying_) continue;
@@ -644,6 +691,17 @@ void Engine::unloadScene() {
 
 // ---------------------------------------------------------------- the frame
 
+// One frame callback for every running component of a list. Components made during the pass
+// are appended and wait for the next one; none leave the list before the end of the frame.
+template <void (Component::*Callback)()>
+void Engine::dispatch(const std::vector<Component*>& list) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; i++) {
+    Component* c = list[i];
+    if (c->running_) (c->*Callback)();
+  }
+}
+
 void Engine::Frame(double unscaledDeltaTime) {
   time_.unscaledDeltaTime = static_cast<float>(unscaledDeltaTime);
   time_.unscaledTime += unscaledDeltaTime;
@@ -673,30 +731,20 @@ void Engine::Frame(double unscaledDeltaTime) {
   while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && steps < maxSteps) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    const size_t n = fixedList_.size();
-    for (size_t i = 0; i < n; i++)
-      if (fixedList_[i]->onEnableCalled_) fixedList_[i]->FixedUpdate();
+    dispatch<&Component::FixedUpdate>(fixedList_);
     for (auto& m : modules_) m->OnFixedStep(time_.fixedDeltaTime);
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
   }
-  if (steps == maxSteps) fixedAccumulator_ = 0;
+  if (steps == maxSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;  // drop a backlog
   time_.inFixedStep = false;
   time_.deltaTime = frameDelta;
   // 6. Frame update.
-  {
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; i++)
-      if (updateList_[i]->onEnableCalled_) updateList_[i]->Update();
-  }
+  dispatch<&Component::Update>(updateList_);
   // 7. Timed sequences and delayed calls that are due.
   runRoutines();
   // 8. After-update.
-  {
-    const size_t n = lateList_.size();
-    for (size_t i = 0; i < n; i++)
-      if (lateList_[i]->onEnableCalled_) lateList_[i]->LateUpdate();
-  }
+  dispatch<&Component::LateUpdate>(lateList_);
   // 9. Render.
   for (auto& m : modules_) m->OnRender();
   // 10. End of frame.

@@ -154,6 +154,17 @@ class Engine final : public RefResolver {
   struct Invocation;
 
   void runCreation(GameObject& object);
+  void markCreated(GameObject& root);
+  void createComponents(GameObject& root);
+  void loadScene(const Json& scene, const std::string& source, const std::string& name);
+  // An object built from its description, with the description its fields are set from.
+  using BuiltObject = std::pair<GameObject*, const Json*>;
+  GameObject* buildTree(const Json& description, Transform* parent, const std::string& where,
+                        std::vector<BuiltObject>& built);
+  GameObject* copyTemplate(const TemplateRef& t);
+  static void refreshRunning(Component& c);
+  template <void (Component::*Callback)()>
+  void dispatch(const std::vector<Component*>& list);
   void awaken(Component& c);
   void setRunnable(Component& c);
   void enableComponent(Component& c);
@@ -183,7 +194,6 @@ class Engine final : public RefResolver {
   std::map<std::string, TemplateRef> templates_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> pendingCreation_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> updateList_, fixedList_, lateList_;
   bool listsDirty_ = false, anyDestroyed_ = false;
@@ -212,6 +222,7 @@ struct Engine::Invocation {
   Component* owner;
   AliveToken::weak_type alive;
   std::string operation;
+  const OpInfo* op;  // found once, when the call is made
   double due;
   float rate;  // < 0: once
   bool dead = false;

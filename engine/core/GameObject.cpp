@@ -15,6 +15,12 @@ void Transform::markChanged() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  for (const Transform* t = parent; t; t = t->parent_)
+    if (t == this) {
+      owner_.engine().log().Write("Cannot put \"" + ObjectPath(&owner_) + "\" under its own child \"" +
+                                  ObjectPath(&parent->owner_) + "\"");
+      return;
+    }
   Vec3 p = position();
   Quat r = rotation();
   if (parent_) {

@@ -17,7 +17,8 @@ Vec3 Quat::eulerAngles() const {
   float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
   float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
   float sinPitch = std::clamp(-m12, -1.0f, 1.0f);
-  float pitch = std::asin(sinPitch), yaw, roll;
+  // atan2 rather than asin: asin loses half the digits near straight up or down.
+  float pitch = std::atan2(sinPitch, std::sqrt(m02 * m02 + m22 * m22)), yaw, roll;
   if (std::fabs(sinPitch) < 0.99999f) {
     yaw = std::atan2(m02, m22);
     roll = std::atan2(m10, m11);

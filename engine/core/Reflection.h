@@ -163,8 +163,10 @@ struct ClassInfo {
   bool isA(const ClassInfo& other) const;
 };
 
+// The argument of an operation from its JSON value (as a value: a `const std::string&` parameter
+// binds to it for the length of the call). Throws on a value that does not convert.
 template <class A>
-A OpArgument(const Json& j) {
+std::decay_t<A> OpArgument(const Json& j) {
   using D = std::decay_t<A>;
   if (j.is_null()) return D{};
   if constexpr (std::is_same_v<D, std::string>) {
@@ -215,17 +217,24 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& op(const std::string& name, void (T::*fn)()) {
-    info_.ops.push_back({name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+    replace(OpInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class A>
   ClassBuilder& op(const std::string& name, void (T::*fn)(A)) {
-    info_.ops.push_back(
-        {name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); }});
+    replace(OpInfo{name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); }});
     return *this;
   }
 
  private:
+  void replace(OpInfo o) {
+    for (auto& e : info_.ops)
+      if (e.name == o.name) {
+        e = std::move(o);
+        return;
+      }
+    info_.ops.push_back(std::move(o));
+  }
   void replace(FieldInfo f) {
     for (auto& e : info_.fields)
       if (e.name == f.name) {
