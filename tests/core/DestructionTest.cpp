@@ -1,0 +1,151 @@
+// Deferred destruction, and what references read afterwards.
+#include "tests/core/CoreTestSupport.h"
+
+namespace fc::coretest {
+namespace {
+
+constexpr const char* kFamily = R"({"name": "Family", "objects": [
+  {"name": "Parent", "components": {"CoreProbe": {}}, "children": [
+    {"name": "Child", "components": {"CoreProbe": {}, "CoreMarker": {}}, "children": [
+      {"name": "Grandchild", "components": {"CoreProbe": {"logFrame": false}}}]}]},
+  {"name": "Other", "components": {"CoreProbe": {"logFrame": false}}}]})";
+
+class Destruction : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    engine.time().fixedDeltaTime = 10;  // no fixed steps
+    Load(engine, kFamily);
+    engine.Frame(kDt);
+    Take();
+  }
+  GameObject& object(const std::string& path) {
+    GameObject* o = engine.findObject(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  Engine engine;
+};
+
+TEST_F(Destruction, AReferenceReadsMissingAfterTheEndOfTheFrameNotBefore) {
+  Ref<GameObject> ref = &object("Other");
+  Ref<CoreProbe> probe = object("Other").GetComponent<CoreProbe>();
+  bool aliveInLateUpdate = false;
+  hooks()["Parent.Update"] = [&](CoreProbe&) { engine.Destroy(engine.Find("Other")); };
+  hooks()["Parent.LateUpdate"] = [&](CoreProbe&) { aliveInLateUpdate = ref && probe && ref->destroying(); };
+  engine.Frame(kDt);
+  EXPECT_TRUE(aliveInLateUpdate);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(engine.Find("Other"), nullptr);
+  EXPECT_EQ(Only(Take(), "OnDestroy"), (Events{"Other.OnDestroy"}));
+}
+
+TEST_F(Destruction, DestroyingBetweenFramesTakesEffectAtTheEndOfTheNextFrame) {
+  Ref<GameObject> ref = &object("Other");
+  engine.Destroy(ref.get());
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(Take(), Events{});
+  engine.Frame(kDt);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Destruction, DestroyingAParentTakesItsChildren) {
+  Ref<GameObject> child = &object("Parent/Child");
+  Ref<GameObject> grandchild = &object("Parent/Child/Grandchild");
+  Ref<CoreMarker> marker = child->GetComponent<CoreMarker>();
+  engine.Destroy(&object("Parent"));
+  EXPECT_TRUE(child->destroying());
+  EXPECT_TRUE(grandchild->destroying());
+  engine.Frame(kDt);
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(grandchild);
+  EXPECT_FALSE(marker);
+  EXPECT_EQ(engine.findObject("Parent"), nullptr);
+  Events all = Take();
+  EXPECT_EQ(Only(all, "OnDestroy"), (Events{"Parent.OnDestroy", "Child.OnDestroy", "Child.Marker.OnDestroy",
+                                            "Grandchild.OnDestroy"}));
+  EXPECT_EQ(Only(all, "OnDisable"), (Events{"Parent.OnDisable", "Child.OnDisable", "Grandchild.OnDisable"}));
+  EXPECT_EQ(engine.objects().size(), 1u);
+}
+
+TEST_F(Destruction, DestroyingAChildLeavesTheParent) {
+  GameObject& parent = object("Parent");
+  engine.Destroy(&object("Parent/Child"));
+  EXPECT_EQ(parent.transform().childCount(), 1);
+  engine.Frame(kDt);
+  EXPECT_EQ(parent.transform().childCount(), 0);
+  EXPECT_EQ(engine.findObject("Parent/Child"), nullptr);
+  EXPECT_EQ(engine.objects().size(), 2u);
+  EXPECT_EQ(Only(Take(), "Update"), (Events{"Parent.Update", "Child.Update"}));  // its last frame still ran
+  engine.Frame(kDt);
+  EXPECT_EQ(Only(Take(), "Update"), (Events{"Parent.Update"}));
+}
+
+TEST_F(Destruction, DestroyingAComponentAloneKeepsItsObject) {
+  GameObject& child = object("Parent/Child");
+  Ref<CoreProbe> probe = child.GetComponent<CoreProbe>();
+  Ref<CoreMarker> marker = child.GetComponent<CoreMarker>();
+  engine.Destroy(probe.get());
+  engine.Destroy(probe.get());  // twice is harmless
+  EXPECT_TRUE(probe);
+  engine.Frame(kDt);
+  EXPECT_FALSE(probe);
+  EXPECT_TRUE(marker);
+  EXPECT_EQ(child.GetComponent<CoreProbe>(), nullptr);
+  EXPECT_EQ(child.components().size(), 1u);
+  Events all = Take();
+  EXPECT_EQ(Only(all, "OnDestroy"), (Events{"Child.OnDestroy"}));
+  EXPECT_EQ(Only(all, "OnDisable"), (Events{"Child.OnDisable"}));
+  engine.Frame(kDt);
+  EXPECT_EQ(Only(Take(), "Update"), (Events{"Parent.Update"}));
+}
+
+TEST_F(Destruction, WhatOnDestroyDestroysGoesInTheSameFrame) {
+  hooks()["Parent.OnDestroy"] = [&](CoreProbe&) { engine.Destroy(engine.Find("Other")); };
+  Ref<GameObject> other = &object("Other");
+  engine.Destroy(&object("Parent"));
+  engine.Frame(kDt);
+  EXPECT_FALSE(other);
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(Destruction, ObjectsThatWereNeverActiveGetNoOnDestroy) {
+  Engine e;
+  Load(e, R"({"objects": [{"name": "Sleeper", "active": false, "components": {"CoreProbe": {}}}]})");
+  e.Destroy(e.findObject("Sleeper"));
+  e.Frame(kDt);
+  EXPECT_EQ(Take(), Events{});
+  EXPECT_TRUE(e.objects().empty());
+}
+
+TEST_F(Destruction, PendingCallsOfADestroyedObjectEndWithItEvenWhenTheSceneGoesTooInTheSameFrame) {
+  engine.RegisterScene("Next", Json::parse(R"({"objects": []})"));
+  CoreProbe* other = object("Other").GetComponent<CoreProbe>();
+  other->Invoke("Hit", 5);
+  other->InvokeRepeating("Hit", 5, 1);
+  other->StartCoroutine([](Component&) -> Task { co_await WaitForSeconds(5); }(*other));
+  // Both asked for during a frame: the object goes, then the scene, at the end of that frame.
+  hooks()["Parent.Update"] = [&](CoreProbe&) {
+    engine.Destroy(engine.Find("Other"));
+    engine.LoadScene("Next");
+  };
+  engine.Frame(kDt);
+  EXPECT_EQ(Only(Take(), "OnDestroy"), (Events{"Other.OnDestroy", "Parent.OnDestroy", "Child.OnDestroy",
+                                               "Child.Marker.OnDestroy", "Grandchild.OnDestroy"}));
+  engine.Frame(kDt);
+  EXPECT_EQ(engine.sceneName(), "Next");
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(Destruction, DestroyedObjectsAreNotFoundByPathButStillByNameUntilTheEndOfTheFrame) {
+  engine.Destroy(&object("Other"));
+  EXPECT_EQ(engine.findObject("Other"), nullptr);  // scene references never point at a dying object
+  EXPECT_NE(engine.Find("Other"), nullptr);
+  engine.Frame(kDt);
+  EXPECT_EQ(engine.Find("Other"), nullptr);
+}
+
+}  // namespace
+}  // namespace fc::coretest

@@ -1,0 +1,81 @@
+// Once a scene runs, a frame in which nothing is created or destroyed allocates nothing.
+//
+// Counts every operator new of this test program. The replacement is weak, so that another
+// test file of the program may bring its own; then this one is not linked in and the test says
+// it is skipped rather than passing on a counter that never moves.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/core/CoreTestSupport.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+__attribute__((weak)) void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace fc::coretest {
+namespace {
+
+Task Forever(Component& owner) {
+  for (;;) {
+    co_await WaitForSeconds(0.05f);
+    co_await NextFrame{};
+  }
+}
+
+class FrameAllocation : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    long long before = gAllocations.load();
+    void* volatile probe = ::operator new(16);
+    ::operator delete(probe);
+    if (gAllocations.load() == before) GTEST_SKIP() << "another operator new is linked in; nothing to count with";
+  }
+  // Allocations made by `frames` frames.
+  long long Count(Engine& engine, int frames) {
+    long long before = gAllocations.load();
+    for (int i = 0; i < frames; i++) engine.Frame(1.0 / 60);
+    return gAllocations.load() - before;
+  }
+};
+
+TEST_F(FrameAllocation, ARunningSceneAllocatesNothingPerFrame) {
+  Engine engine;
+  Load(engine, R"({"objects": [
+    {"name": "A", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {}}, "children": [
+      {"name": "B", "components": {"CoreProbe": {"logFrame": false}}}]},
+    {"name": "Off", "components": {"CoreProbe": {"logFrame": false, "enabled": false}}},
+    {"name": "Asleep", "active": false, "components": {"CoreProbe": {"logFrame": false}}}]})");
+  auto* a = engine.findObject("A")->GetComponent<CoreProbe>();
+  a->StartCoroutine(Forever(*a));
+  // Names longer than any short-string buffer, so that copying one would allocate.
+  a->InvokeRepeating("HitAfterALongWait", 0.01f, 0.01f);
+  a->InvokeRepeating("SetLabel", 0.02f, 0.03f);
+  engine.Frame(1.0 / 60);  // the first frame starts everything
+  engine.Frame(1.0 / 60);
+  events().reserve(4096);  // the probe's own log of its calls is not the engine's
+  EXPECT_EQ(Count(engine, 600), 0);
+  EXPECT_GT(a->hits, 500);
+}
+
+TEST_F(FrameAllocation, APointerEventAllocatesNothing) {
+  Engine engine;
+  Load(engine, R"({"objects": [{"name": "A", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {}}}]})");
+  engine.Frame(1.0 / 60);
+  GameObject& a = *engine.findObject("A");
+  long long before = gAllocations.load();
+  for (int i = 0; i < 100; i++) engine.SendPointer(a, Engine::Pointer::Drag, PointerEvent{});
+  EXPECT_EQ(gAllocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace fc::coretest

@@ -1,0 +1,163 @@
+// Fields and operations declared once per component, read and called by name.
+#include "tests/core/CoreTestSupport.h"
+
+namespace fc::coretest {
+namespace {
+
+class Reflection : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Load(engine, R"({"objects": [
+      {"name": "A", "components": {"CoreProbe": {"logFrame": false, "count": 3, "target": "B"}}},
+      {"name": "B", "components": {"CoreMarker": {}}},
+      {"name": "D", "components": {"CoreProbeChild": {"logFrame": false, "extra": 2, "speed": 4}}}],
+      "templates": [{"name": "T"}]})");
+    a = &*engine.findObject("A");
+    probe = a->GetComponent<CoreProbe>();
+  }
+  Engine engine;
+  GameObject* a = nullptr;
+  CoreProbe* probe = nullptr;
+};
+
+TEST_F(Reflection, FieldsAreFoundByNameAndReadAndSet) {
+  const ClassInfo* info = ClassRegistry::find("CoreProbe");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(&probe->classInfo(), info);
+  EXPECT_EQ(info->name, "CoreProbe");
+  struct Case {
+    const char* field;
+    Json expected;
+  };
+  const Case cases[] = {
+      {"count", 3},          {"speed", 1.0},          {"label", ""},
+      {"logFrame", false},   {"target", "B"},         {"peer", nullptr},
+      {"prefab", nullptr},   {"values", Json::array()}, {"offset", Json::array({0.0, 0.0, 0.0})},
+      {"tint", Json::array({1.0, 1.0, 1.0, 1.0})},   {"hits", 0},  {"doubled", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const FieldInfo* f = info->field(c.field);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->get(*probe), c.expected);
+  }
+  EXPECT_EQ(info->field("nope"), nullptr);
+
+  RefResolver& resolver = engine;
+  info->field("speed")->set(*probe, 3.5, resolver);
+  EXPECT_FLOAT_EQ(probe->speed, 3.5f);
+  info->field("prefab")->set(*probe, "template:T", resolver);
+  EXPECT_EQ(info->field("prefab")->get(*probe), "template:T");
+  info->field("peer")->set(*probe, "D", resolver);  // a derived kind fills a reference to its base
+  EXPECT_EQ(info->field("peer")->get(*probe), "D");
+  EXPECT_THROW(info->field("count")->set(*probe, "many", resolver), FieldError);
+}
+
+TEST_F(Reflection, ReadOnlyFieldsAndPropertiesHaveNoSetter) {
+  const ClassInfo& info = probe->classInfo();
+  EXPECT_FALSE(info.field("hits")->set);
+  EXPECT_FALSE(info.field("doubled")->set);
+  EXPECT_TRUE(info.field("count")->set);
+  probe->Hit();
+  probe->count = 10;
+  EXPECT_EQ(info.field("hits")->get(*probe), 1);
+  EXPECT_EQ(info.field("doubled")->get(*probe), 20);
+}
+
+TEST_F(Reflection, ADerivedKindHasItsBasesFieldsAndOperations) {
+  const ClassInfo* child = ClassRegistry::find("CoreProbeChild");
+  const ClassInfo* base = ClassRegistry::find("CoreProbe");
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(child->isA(*base));
+  EXPECT_TRUE(child->isA(Component::StaticClass()));
+  EXPECT_FALSE(base->isA(*child));
+  EXPECT_NE(child->field("extra"), nullptr);
+  EXPECT_NE(child->field("speed"), nullptr);
+  EXPECT_EQ(base->field("extra"), nullptr);
+  EXPECT_NE(child->op("Hit"), nullptr);
+  auto* d = engine.findObject("D")->GetComponent<CoreProbeChild>();
+  EXPECT_FLOAT_EQ(d->extra, 2);
+  EXPECT_FLOAT_EQ(d->speed, 4);
+  EXPECT_TRUE(child->hasUpdate);
+  EXPECT_TRUE(base->hasUpdate);
+  EXPECT_FALSE(ClassRegistry::find("CoreMarker")->hasUpdate);
+  EXPECT_FALSE(ClassRegistry::find("CoreMarker")->hasLateUpdate);
+  EXPECT_TRUE(child->create);
+  EXPECT_FALSE(Component::StaticClass().create);
+  std::vector<std::string> names;
+  for (const ClassInfo* c : ClassRegistry::all()) names.push_back(c->name);
+  for (const char* n : {"CoreProbe", "CoreMarker", "CoreProbeChild"})
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+}
+
+TEST_F(Reflection, OperationsWithAndWithoutArgument) {
+  const ClassInfo& info = probe->classInfo();
+  ASSERT_NE(info.op("Hit"), nullptr);
+  EXPECT_FALSE(info.op("Hit")->takesArgument);
+  EXPECT_TRUE(info.op("Add")->takesArgument);
+  EXPECT_EQ(info.op("Nope"), nullptr);
+
+  struct Case {
+    const char* call;
+    Json argument;
+    int hits, count;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"CoreProbe.Hit", nullptr, 1, 3, ""},
+      {"CoreProbe.Hit", 5, 1, 3, ""},  // an argument to an operation that takes none is ignored
+      {"CoreProbe.Add", 4, 0, 7, ""},
+      {"CoreProbe.Add", "4", 0, 7, ""},  // as an input script passes it
+      {"CoreProbe.Add", 2.0, 0, 5, ""},
+      {"CoreProbe.Add", nullptr, 0, 3, ""},  // missing: its zero value
+      {"CoreProbe.SetLabel", "HouseScene", 0, 3, "HouseScene"},
+      {"CoreProbe.SetLabel", nullptr, 0, 3, ""},
+      {"CoreProbe.SetLabel", 12, 0, 3, "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.argument.dump());
+    probe->hits = 0;
+    probe->count = 3;
+    probe->label = "";
+    std::string error;
+    EXPECT_TRUE(engine.CallOperation(*a, c.call, c.argument, &error)) << error;
+    EXPECT_EQ(probe->hits, c.hits);
+    EXPECT_EQ(probe->count, c.count);
+    EXPECT_EQ(probe->label, c.label);
+  }
+  // A derived component answers to its base's name.
+  GameObject& d = *engine.findObject("D");
+  EXPECT_TRUE(engine.CallOperation(d, "CoreProbe.Hit", nullptr));
+  EXPECT_TRUE(engine.CallOperation(d, "CoreProbeChild.Hit", nullptr));
+  EXPECT_EQ(d.GetComponent<CoreProbe>()->hits, 2);
+}
+
+TEST_F(Reflection, CallOperationErrors) {
+  struct Case {
+    const char* object;
+    const char* call;
+    Json argument;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"A", "Hit", nullptr, "expected Component.Operation, got \"Hit\""},
+      {"A", "NoSuchKind.Hit", nullptr, "unknown component \"NoSuchKind\""},
+      {"A", "CoreProbe.Nope", nullptr, "CoreProbe has no operation \"Nope\""},
+      {"B", "CoreProbe.Hit", nullptr, "object \"B\" has no CoreProbe"},
+      {"A", "CoreProbeChild.Hit", nullptr, "object \"A\" has no CoreProbeChild"},
+      {"A", "CoreProbe.Add", "many", "CoreProbe.Add: bad argument \"many\""},
+      {"A", "CoreProbe.Add", Json::object({{"n", 1}}), "CoreProbe.Add: bad argument {\"n\":1}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    std::string error;
+    EXPECT_FALSE(engine.CallOperation(*engine.findObject(c.object), c.call, c.argument, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(engine.CallOperation(*engine.findObject(c.object), c.call, c.argument));  // no error wanted
+  }
+  EXPECT_EQ(probe->count, 3);
+}
+
+}  // namespace
+}  // namespace fc::coretest
