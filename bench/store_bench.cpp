@@ -1,0 +1,103 @@
+// The settings store's cost in a frame: a frame whose end commits 10 changed settings, against
+// a frame that writes the same 10 settings unchanged (no commit). Both run in one process on
+// one file; "ratio" is changed / unchanged, measured side by side in BM_StoreFrameRatio.
+//
+//   build/store_bench                      (the argument: other components updated each frame)
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+
+namespace fc {
+namespace {
+
+// Writes ten float settings in its Update: new values when `change` is set, else the same.
+class StoreBenchWriter : public Component {
+  FC_COMPONENT(StoreBenchWriter, Component)
+ public:
+  bool change = false;
+  float next = 0;
+  void Update() override {
+    auto& store = engine().module<SettingsStore>();
+    if (change) next += 1;
+    for (int i = 0; i < 10; i++) store.SetFloat(kKeys[i], next + i);
+  }
+  static constexpr const char* kKeys[10] = {"Money",  "Hunger", "Sanity", "MusicVolume", "Bench4",
+                                            "Bench5", "Bench6", "Bench7", "Bench8",      "Bench9"};
+};
+FC_REGISTER(StoreBenchWriter)
+void StoreBenchWriter::Bind(ClassBuilder<StoreBenchWriter>& c) { c.field("change", &StoreBenchWriter::change); }
+
+// Some other work in the frame, as a scene has.
+class StoreBenchSpinner : public Component {
+  FC_COMPONENT(StoreBenchSpinner, Component)
+ public:
+  float angle = 0;
+  void Update() override { angle += 90 * time().deltaTime; }
+};
+FC_REGISTER(StoreBenchSpinner)
+void StoreBenchSpinner::Bind(ClassBuilder<StoreBenchSpinner>&) {}
+
+struct Setup {
+  std::string dir;
+  Engine engine;
+  StoreBenchWriter* writer = nullptr;
+  explicit Setup(int others) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "farecity-store-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    if (!engine.module<SettingsStore>().Open(dir + "/settings.db")) std::abort();
+    writer = engine.CreateObject("Writer")->AddComponent<StoreBenchWriter>();
+    for (int i = 0; i < others; i++) engine.CreateObject("Spinner")->AddComponent<StoreBenchSpinner>();
+    for (int i = 0; i < 100; i++) engine.Frame(1.0 / 60);  // warm: Start calls, the file's pages
+  }
+  ~Setup() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void Frames(benchmark::State& state, bool change) {
+  Setup s(static_cast<int>(state.range(0)));
+  s.writer->change = change;
+  auto& store = s.engine.module<SettingsStore>();
+  const long long commits = store.commits();
+  for (auto _ : state) s.engine.Frame(1.0 / 60);
+  state.counters["commits_per_frame"] =
+      static_cast<double>(store.commits() - commits) / static_cast<double>(state.iterations());
+}
+void BM_FrameUnchangedSettings(benchmark::State& state) { Frames(state, false); }
+void BM_FrameTenChangedSettings(benchmark::State& state) { Frames(state, true); }
+
+// Both kinds of frame in turn, blocks of 64, timed apart: the ratio in one run.
+void BM_StoreFrameRatio(benchmark::State& state) {
+  Setup s(static_cast<int>(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration changed{}, unchanged{};
+  long long frames = 0;
+  for (auto _ : state) {
+    for (bool change : {false, true}) {
+      s.writer->change = change;
+      auto t0 = Clock::now();
+      for (int i = 0; i < 64; i++) s.engine.Frame(1.0 / 60);
+      (change ? changed : unchanged) += Clock::now() - t0;
+    }
+    frames += 64;
+  }
+  auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / frames; };
+  state.counters["unchanged_us"] = us(unchanged);
+  state.counters["changed_us"] = us(changed);
+  state.counters["ratio"] = us(changed) / us(unchanged);
+}
+
+BENCHMARK(BM_FrameUnchangedSettings)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTenChangedSettings)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreFrameRatio)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fc
+
+BENCHMARK_MAIN();
