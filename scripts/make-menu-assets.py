@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the menu music, the interface sounds and the five sanity faces from code.
+"""Makes the menu music, the interface sounds (click, error, buy) and the five sanity faces.
 
-Everything this script writes is made here from scratch (no samples, no fonts) and is released
-with the game under CC0. Run it from anywhere: python3 assets/make_menu_assets.py
+Everything this script writes is made here from sine, triangle and square tones and drawn
+shapes, so the output is the same on every run; it is dedicated to the public domain (CC0).
+Usage: python3 scripts/make-menu-assets.py
 """
 import math
 import os
@@ -10,7 +11,7 @@ import struct
 import wave
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 RATE = 22050
 
 
