@@ -1,36 +1,44 @@
-// The character mover: an upright capsule centred on its object, moved by collision-constrained
-// displacements (collide and slide). It slides along walls, climbs steps up to stepOffset, does
-// not jitter on slopes within slopeLimit, and never ends a move inside a collider.
+// The character mover: an upright capsule centred on its object (+ center), moved by
+// collision-constrained displacements (collide and slide). It slides along walls, climbs steps up
+// to stepOffset, does not jitter on slopes within slopeLimit, and never ends a move inside a
+// collider. It is a collider itself: casts meet it, and it enters and leaves trigger volumes.
+//
+// The capsule keeps skinWidth of free space between itself and everything it touches (it rests
+// skinWidth above the ground), so probes from its lower hemisphere reach the ground within
+// 2 × skinWidth. A move is three passes of convex sweeps: up (the rising part), side (the
+// horizontal part; walkable slopes are climbed, steeper ones act as walls, a blocked side move
+// tries a step up to stepOffset), down (the falling part, plus stepOffset of ground snapping
+// when the mover was grounded, so it keeps to slopes and steps going down). Ground steeper than
+// slopeLimit is slid down under a falling move. height, radius, skinWidth and center may change
+// at run time; the next move pushes the capsule out of anything it then overlaps.
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/physics/Colliders.h"
 
 namespace fc {
 
 enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbove = 2, kCollidedBelow = 4 };
 
-class CharacterMover : public Component {
-  FC_COMPONENT(CharacterMover, Component)
+class CharacterMover : public Collider {
+  FC_COMPONENT(CharacterMover, Collider)
  public:
   float height = 2;
   float radius = 0.5f;
   float skinWidth = 0.08f;
   float slopeLimit = 45;
   float stepOffset = 0.3f;
-  Vec3 center;
 
   // Moves by the displacement, stopping at and sliding along colliders. Returns CollisionFlags.
   int Move(Vec3 displacement);
-  // Moves at the speed for one frame and adds gravity; returns whether it is grounded.
+  // Moves at the speed (its vertical part ignored) for one frame and adds gravity; returns
+  // whether it is grounded.
   bool SimpleMove(Vec3 speed);
+  // The last move ended on ground below (kCollidedBelow).
   bool isGrounded() const { return isGrounded_; }
+  // The last move's actual displacement ÷ the frame time.
   Vec3 velocity() const { return velocity_; }
   int collisionFlags() const { return collisionFlags_; }
   // Layers it collides with (all by default).
   int32_t collisionMask = -1;
-
-  void Awake() override;
-  void OnDestroy() override;
-  void* body = nullptr;  // internal: its Bullet collision object
 
  private:
   bool isGrounded_ = false;

@@ -1,5 +1,12 @@
 // Box, sphere and capsule colliders; a collider marked isTrigger is a trigger volume whose enter
 // and leave messages reach the components of both objects (also for objects that start inside).
+//
+// A collider joins the physics world when it is enabled and leaves it when it is disabled or
+// destroyed; it follows its object's world position, rotation and lossy scale (the world syncs
+// moved transforms before each step and each query). Shape fields (size, radius, height, center,
+// isTrigger) are read when the collider joins and whenever its transform changes.
+// Scale: a box scales per axis, a sphere by the largest axis, a capsule's radius by the larger of
+// x and z and its height by y.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -10,10 +17,12 @@ class Rigidbody;
 class Collider : public Component {
   FC_COMPONENT(Collider, Component)
  public:
+  ~Collider() override;
   Vec3 center;
   bool isTrigger = false;
+  // The rigid body on this object or its nearest parent that has one; nullptr when none.
   Rigidbody* attachedRigidbody() const;
-  // Internal: the Bullet collision object, owned by the physics world.
+  // Internal: the physics world's record of this collider (nullptr while it is not in the world).
   void* body = nullptr;
   void Awake() override;
   void OnEnable() override;
@@ -33,7 +42,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 };
 
-// Upright (along the object's y axis).
+// Upright (along the object's y axis). A height below 2 × radius makes it a sphere.
 class CapsuleCollider : public Collider {
   FC_COMPONENT(CapsuleCollider, Collider)
  public:

@@ -1,5 +1,21 @@
 // Collision queries and the physics world (Bullet). The world is an engine module; colliders,
-// rigid bodies and character movers join it when created and leave it when destroyed.
+// rigid bodies and character movers join it when enabled and leave it when disabled or destroyed.
+//
+// Each physics step (OnFixedStep), in this order: moved transforms are synced, dynamic rigid
+// bodies are simulated (only while any exists) and move their objects, then trigger overlaps are
+// computed and their enter/leave messages sent.
+//
+// Trigger volumes: a trigger collider meets every other collider (character movers included, and
+// other triggers) except those on its own object or on its own rigid body. Each step, overlaps
+// that began send OnTriggerEnter and overlaps that ended send OnTriggerExit, to every component of
+// both objects: the trigger's object is given the other collider, the other object is given the
+// trigger collider. Objects that start inside get their enter on the first step. A collider that
+// leaves the world (disabled, its object deactivated or destroyed) ends its overlaps at once with
+// an exit (unlike Unity), so "+1 on enter, -1 on exit" counters always equal what is inside.
+//
+// Casts: a ray or sphere cast ignores the colliders it starts inside of / overlapping (like
+// Unity), so probes that start inside the caster's own capsule see past it. A sphere that starts
+// merely touching something (within 0.001) hits it at distance 0.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,14 +52,22 @@ class PhysicsWorld : public EngineModule {
   bool queriesHitTriggers = true;
 
   // The first hit along the ray within maxDistance, against colliders on the mask's layers.
+  // On a miss, hit is reset to the empty record.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e9f,
                LayerMask mask = kDefaultRaycastLayers) const;
-  // Sweeps a sphere; a hit's distance is how far the sphere's centre travelled.
+  // Sweeps a sphere; a hit's distance is how far the sphere's centre travelled, its point is
+  // where the sphere touched.
   bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = 1e9f,
                   LayerMask mask = kDefaultRaycastLayers) const;
 
   void OnFixedStep(float dt) override;
   void OnEndOfFrame() override;
+
+  // Counters for tests and benchmarks.
+  struct Stats {
+    long long steps = 0, simulatedSteps = 0, syncedTransforms = 0;
+  };
+  const Stats& stats() const;
 
   struct Impl;
   Impl& impl() const { return *impl_; }

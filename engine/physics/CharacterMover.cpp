@@ -1,0 +1,340 @@
+#include "engine/physics/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsInternal.h"
+
+namespace fc {
+
+using namespace physics;
+
+FC_REGISTER(CharacterMover)
+void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
+  c.field("height", &CharacterMover::height)
+      .field("radius", &CharacterMover::radius)
+      .field("skinWidth", &CharacterMover::skinWidth)
+      .field("slopeLimit", &CharacterMover::slopeLimit)
+      .field("stepOffset", &CharacterMover::stepOffset)
+      .field("center", static_cast<Vec3 CharacterMover::*>(&Collider::center));
+}
+
+namespace {
+
+constexpr int kSlideIterations = 4;
+
+bool MoverMeets(const Body& self, LayerMask mask, const Body* b) {
+  if (!b || b == &self || b->trigger || b->object == self.object) return false;
+  if (b->kind == Kind::Rigid && b->children.empty()) return false;
+  int layer = b->object->layer();
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
+
+struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
+  const Body* self;
+  LayerMask mask;
+  const btCollisionObject* object = nullptr;
+  btVector3 normal, point;
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MoverMeets(*self, mask, BodyOf(proxy)); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    object = r.m_hitCollisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    point = r.m_hitPointLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct MoverRayCallback : btCollisionWorld::RayResultCallback {
+  const Body* self;
+  LayerMask mask;
+  btVector3 normal;
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MoverMeets(*self, mask, BodyOf(proxy)); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct Hit {
+  bool hit = false;
+  float fraction = 1;
+  btVector3 normal{0, 1, 0}, point{0, 0, 0};
+};
+
+enum class Pass { Up, Side, SideNoClimb, Down };
+
+// One move: the sweeps and the collide-and-slide loop around them.
+struct Mover {
+  PhysicsWorld::Impl& w;
+  Body& b;
+  LayerMask mask;
+  float cosLimit;
+  float skin;
+  int flags = 0;
+  bool sideBlocked = false;     // a side pass met something it may step onto
+  btVector3 blockNormal{0, 0, 0};
+  btVector3 blockPoint{0, 0, 0};
+
+  Hit Sweep(const btVector3& from, const btVector3& motion) const {
+    Hit h;
+    if (motion.length2() < 1e-14f) return h;
+    MoverSweepCallback cb;
+    cb.self = &b;
+    cb.mask = mask;
+    btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), from + motion);
+    w.world.convexSweepTest(b.sweepShape.get(), f, t, cb);
+    if (!cb.object) return h;
+    h.hit = true;
+    h.fraction = float(cb.m_closestHitFraction);
+    h.normal = cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized();
+    h.point = cb.point;
+    return h;
+  }
+
+  bool Walkable(const btVector3& n) const { return n.y() >= cosLimit - 1e-4f; }
+
+  void Classify(const btVector3& n) {
+    if (Walkable(n) && n.y() > 0.01f) {
+      flags |= kCollidedBelow;
+    } else if (n.y() <= -0.5f) {
+      flags |= kCollidedAbove;
+    } else {
+      flags |= kCollidedSides;
+    }
+  }
+
+  float Bottom(const btVector3& p) const { return float(p.y()) - b.moverHalfHeight - skin; }
+
+  // Collide and slide along what it meets, up to a few times. Side passes treat ground steeper
+  // than the slope limit as walls (they slide along it, never up it); SideNoClimb does so for
+  // everything (the step pass moves strictly level).
+  btVector3 Slide(btVector3 p, btVector3 motion, Pass pass, float stepOffset) {
+    const btVector3 wanted = motion;
+    btVector3 planes[kSlideIterations];
+    int count = 0;
+    for (int it = 0; it < kSlideIterations && motion.length2() > 1e-12f; it++) {
+      Hit h = Sweep(p, motion);
+      if (!h.hit) {
+        p += motion;
+        break;
+      }
+      p += motion * h.fraction;
+      btVector3 n = h.normal;
+      Classify(n);
+      btVector3 rest = motion * (1 - h.fraction);
+      btVector3 plane = n;
+      bool walkable = Walkable(n);
+      if (pass == Pass::SideNoClimb || (pass == Pass::Side && !walkable)) {
+        btVector3 flat(n.x(), 0, n.z());
+        if (flat.length2() > 1e-8f) plane = flat.normalized();
+        if (pass == Pass::Side && !walkable && n.y() > -0.5f &&
+            (n.y() > 0.01f || float(h.point.y()) <= Bottom(p) + stepOffset + 1e-3f)) {
+          sideBlocked = true;
+          blockNormal = n;
+          blockPoint = h.point;
+        }
+      }
+      rest -= plane * rest.dot(plane);
+      for (int k = 0; k < count; k++) {
+        if (rest.dot(planes[k]) < -1e-6f) {
+          btVector3 crease = plane.cross(planes[k]);
+          if (crease.length2() > 1e-10f) {
+            crease.normalize();
+            rest = crease * rest.dot(crease);
+          } else {
+            rest.setZero();
+          }
+        }
+      }
+      if (pass == Pass::SideNoClimb) rest.setY(0);
+      planes[count++] = plane;
+      motion = rest;
+      if (motion.dot(wanted) <= 0) break;  // never turn back against the wanted move
+    }
+    return p;
+  }
+
+  // Whether a landing on a step counts: walkable ground, or the edge of a step whose top is walkable.
+  bool StepLanding(const Hit& h, const btVector3& dir) const {
+    if (Walkable(h.normal)) return true;
+    btVector3 at = h.point + dir * 0.02f;
+    btVector3 from(at.x(), at.y() + 0.05f, at.z()), to(at.x(), at.y() - 0.05f, at.z());
+    MoverRayCallback cb;
+    cb.self = &b;
+    cb.mask = mask;
+    w.world.rayTest(from, to, cb);
+    return cb.hasHit() && Walkable(cb.normal.normalized());
+  }
+
+  // Pushes the real capsule out of whatever it overlaps, to skin width away.
+  void Recover(btVector3& p) {
+    const float r = b.moverRadius, hh = b.moverHalfHeight;
+    for (int it = 0; it < 4; it++) {
+      btVector3 ext(r + 1e-3f, hh + 1e-3f, r + 1e-3f);
+      std::vector<Body*>& found = w.QueryAabb(p - ext, p + ext);
+      btTransform me(btQuaternion::getIdentity(), p);
+      float deepest = -1e-4f;
+      btVector3 push(0, 0, 0);
+      for (Body* o : found) {
+        if (!MoverMeets(b, mask, o)) continue;
+        int n = o->kind == Kind::Rigid ? static_cast<int>(o->children.size()) : 1;
+        for (int i = 0; i < n; i++) {
+          btTransform t;
+          const btConvexShape* s = PhysicsWorld::Impl::ChildShape(*o, i, t);
+          if (!s) continue;
+          btVector3 normal;
+          float d = ConvexDistance(b.convex(), me, s, t, &normal);
+          if (d < deepest && normal.length2() > 1e-8f) {
+            deepest = d;
+            push = normal.normalized();
+          }
+        }
+      }
+      if (push.isZero()) return;
+      p += push * (-deepest + skin);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {
+  struct Collect : btDbvt::ICollide {
+    std::vector<Body*>* out;
+    void Process(const btDbvtNode* leaf) override {
+      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+      if (Body* b = BodyOf(proxy)) out->push_back(b);
+    }
+  } collect;
+  queryScratch.clear();
+  collect.out = &queryScratch;
+  btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+  for (int i = 0; i < 2; i++)
+    broadphase.m_sets[i].collideTVNoStackAlloc(broadphase.m_sets[i].m_root, volume, nodeStack, collect);
+  return queryScratch;
+}
+
+int CharacterMover::Move(Vec3 displacement) {
+  Transform& tr = transform();
+  const float dt = time().deltaTime;
+  auto* bp = static_cast<Body*>(body);
+  if (!bp) {  // not in the world (disabled): nothing to meet
+    tr.Translate(displacement);
+    velocity_ = dt > 0 ? displacement / dt : Vec3{};
+    collisionFlags_ = 0;
+    isGrounded_ = false;
+    return 0;
+  }
+  Body& b = *bp;
+  PhysicsWorld::Impl& w = *b.world;
+  w.Flush();
+  w.BuildShape(b, tr.lossyScale());  // height, radius, skin width or center may have changed
+  const Vec3 objectStart = tr.position();
+  const Quat rotation = tr.rotation();
+  w.Place(b, objectStart, rotation);
+  const btVector3 start = ToBt(b.syncedPos);
+
+  Mover m{w, b, collisionMask, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin};
+  btVector3 p = start;
+  if (b.recover) {
+    m.Recover(p);
+    b.recover = false;
+  }
+  const bool wasGrounded = isGrounded_;
+  const float step = std::max(stepOffset, 0.0f);
+  const float rise = std::max(displacement.y, 0.0f), fall = std::max(-displacement.y, 0.0f);
+  const btVector3 level(displacement.x, 0, displacement.z);
+
+  // 1. Up: the rising part.
+  if (rise > 0) p = m.Slide(p, btVector3(0, rise, 0), Pass::Up, 0);
+
+  // 2. Side: the level part, then a step if something low blocked it.
+  bool stepped = false;
+  if (level.length2() > 1e-12f) {
+    const btVector3 sideStart = p;
+    p = m.Slide(p, level, Pass::Side, step);
+    if (m.sideBlocked && wasGrounded && rise == 0 && step > 0) {
+      const btVector3 dir = level.normalized();
+      const float plain = float((p - sideStart).dot(dir));
+      Mover s = m;
+      s.flags = 0;
+      btVector3 q = sideStart;
+      Hit up = s.Sweep(q, btVector3(0, step, 0));
+      float lift = up.hit ? step * up.fraction : step;
+      if (lift > 1e-3f) {
+        q.setY(q.y() + lift);
+        q = s.Slide(q, level, Pass::SideNoClimb, 0);
+        float ahead = float((q - sideStart).dot(dir));
+        if (ahead > plain + 1e-4f) {
+          Hit down = s.Sweep(q, btVector3(0, -lift, 0));
+          if (!down.hit) {
+            q.setY(q.y() - lift);
+            p = q;
+            stepped = true;
+          } else if (s.StepLanding(down, dir)) {
+            q.setY(q.y() - lift * down.fraction);
+            p = q;
+            stepped = true;
+            m.flags |= kCollidedBelow;
+          }
+        }
+      }
+      if (stepped) m.flags = (m.flags & ~kCollidedSides) | (s.flags & kCollidedSides);
+    }
+  }
+
+  // 3. Down: the falling part, plus snapping to the ground within stepOffset when it was grounded.
+  const float snap = wasGrounded && rise == 0 ? std::max(step, m.skin) : 0.0f;
+  if (fall > 0 || snap > 0) {
+    Hit h = m.Sweep(p, btVector3(0, -(fall + snap), 0));
+    if (!h.hit) {
+      p.setY(p.y() - fall);
+    } else {
+      float dist = (fall + snap) * h.fraction;
+      bool walkable = m.Walkable(h.normal);
+      if (dist <= fall + 1e-6f) {
+        p.setY(p.y() - dist);
+        m.Classify(h.normal);
+        if (!walkable) {
+          // Too steep to stand on: the rest of the fall slides down along it.
+          if (h.normal.y() > 0) m.flags |= kCollidedBelow;
+          btVector3 rest(0, -(fall - dist), 0);
+          rest -= h.normal * rest.dot(h.normal);
+          if (rest.length2() > 1e-12f) p = m.Slide(p, rest, Pass::Down, 0);
+        }
+      } else if (walkable) {
+        p.setY(p.y() - dist);
+        m.flags |= kCollidedBelow;
+      } else {
+        p.setY(p.y() - fall);
+      }
+    }
+  }
+  (void)stepped;
+
+  // 4. Never end inside anything.
+  m.Recover(p);
+
+  const Vec3 moved = ToFc(p - start);
+  tr.SetPosition(objectStart + moved);
+  w.Place(b, tr.position(), tr.rotation());
+  velocity_ = dt > 0 ? moved / dt : Vec3{};
+  collisionFlags_ = m.flags;
+  isGrounded_ = (m.flags & kCollidedBelow) != 0;
+  return collisionFlags_;
+}
+
+bool CharacterMover::SimpleMove(Vec3 speed) {
+  const float dt = time().deltaTime;
+  const float g = engine().module<PhysicsWorld>().gravity.y;
+  simpleMoveFall_ = isGrounded_ ? g * dt : simpleMoveFall_ + g * dt;
+  Move(Vec3{speed.x, simpleMoveFall_, speed.z} * dt);
+  return isGrounded_;
+}
+
+}  // namespace fc

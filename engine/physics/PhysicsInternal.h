@@ -1,0 +1,166 @@
+// Inside the physics world: the Bullet objects behind colliders, movers and rigid bodies, and the
+// list of moved transforms. Only engine/physics includes this.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fc::physics {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToFc(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat ToFc(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+struct Body;
+
+// One per transform that carries bodies: queued in the world's dirty list when it moves.
+struct Node final : TransformWatcher {
+  PhysicsWorld::Impl* world = nullptr;
+  Transform* transform = nullptr;
+  std::vector<Body*> bodies;
+  bool queued = false;
+  void TransformChanged(Transform&) override;
+};
+
+enum class Kind { Box, Sphere, Capsule, Mover, Rigid };
+
+// A trigger's current overlap with another collider (`other` is the Bullet body that holds it).
+struct TriggerPair {
+  Body* other;
+  Collider* collider;
+  bool announced;  // its enter was sent (so its end sends an exit)
+};
+
+struct Body {
+  PhysicsWorld::Impl* world = nullptr;
+  Kind kind = Kind::Box;
+  Component* owner = nullptr;    // the Collider or the Rigidbody
+  Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
+  GameObject* object = nullptr;
+  Node* node = nullptr;
+  std::unique_ptr<btCollisionObject> co;  // a btRigidBody for Kind::Rigid
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
+  bool trigger = false, inWorld = false;
+  Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
+  std::vector<Body*> children;  // rigid body: compound child i
+  bool dynamic = false;         // rigid body: simulated, not kinematic
+  int pairs = 0;                // trigger pairs in which it is the other side
+  std::vector<TriggerPair> overlaps;  // trigger: what it overlaps now
+
+  // What the Bullet side was built from.
+  Vec3 builtScale{-1, -1, -1};
+  btVector3 builtDims{-1, -1, -1};
+  Vec3 offset;  // centre in world axes from the object's position
+  Vec3 syncedPos;
+  Quat syncedRot;
+  bool synced = false;
+  // Mover only.
+  float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
+  bool recover = true;
+  // Rigid body only.
+  Vec3 writtenPos;
+  Quat writtenRot;
+  bool written = false;
+  bool appliedKinematic = false, appliedGravity = true;
+  float appliedMass = -1;
+
+  btConvexShape* convex() const { return static_cast<btConvexShape*>(shape.get()); }
+};
+
+inline Body* BodyOf(const btCollisionObject* co) { return co ? static_cast<Body*>(co->getUserPointer()) : nullptr; }
+inline Body* BodyOf(const btBroadphaseProxy* p) {
+  return p ? BodyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Signed distance between two convex shapes; negative is the penetration depth. normalOnB points
+// from b towards a.
+float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                     btVector3* normalOnB = nullptr);
+
+// Only dynamic rigid bodies make broadphase pairs: characters, static colliders and triggers cost
+// nothing in the pair cache (triggers are tested by the world itself).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+}  // namespace fc::physics
+
+namespace fc {
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  physics::PairFilter filter;
+  std::vector<physics::Node*> dirty;
+  std::vector<physics::Body*> triggers;
+  std::vector<physics::Body*> rigids;
+  int dynamicCount = 0;
+  Vec3 appliedGravity{0, 0, 0};
+  Stats stats;
+  std::vector<physics::Body*> queryScratch;
+  btAlignedObjectArray<const btDbvtNode*> nodeStack;
+
+  // Moved transforms to Bullet; cheap when nothing moved.
+  void Flush() {
+    if (!dirty.empty()) FlushDirty();
+  }
+  void FlushDirty();
+  void SyncNode(physics::Node& node);
+  void SyncBody(physics::Body& b, Vec3 pos, Quat rot, Vec3 scale);
+  // Builds or rebuilds the shape from the component's fields and the scale; true if it changed.
+  bool BuildShape(physics::Body& b, Vec3 scale);
+  void Place(physics::Body& b, Vec3 pos, Quat rot);
+  void UpdateAabb(physics::Body& b);
+
+  // Colliders and movers.
+  void Join(Collider& c);
+  void Leave(Collider& c, bool quiet);
+  // Rigid bodies.
+  void JoinRigid(Rigidbody& r);
+  void LeaveRigid(Rigidbody& r, bool quiet);
+  void RebuildCompound(physics::Body& rigid);
+  void ApplyRigidSettings(physics::Body& rigid);
+  void AddToWorld(physics::Body& b);
+  void RemoveFromWorld(physics::Body& b);
+
+  void AttachNode(physics::Body& b);
+  void DetachNode(physics::Body& b);
+
+  // Trigger bookkeeping.
+  void EndPairsOf(physics::Body& b, bool quiet);  // b leaves: its overlaps end
+  void EndPairsOfCollider(Collider& c, bool quiet);
+  void RetargetPairs(physics::Body& from, physics::Body& to, Collider* only);
+  void SendEnter(Collider& trigger, Collider& other);
+  void SendExit(Collider& trigger, Collider& other);
+  void UpdateTriggers();
+
+  void Step(float dt);
+  void WriteBack();
+
+  // The collider a hit on this body and compound child stands for.
+  static Collider* HitCollider(const physics::Body& b, int childIndex);
+  // The shape and world transform of a body or of one compound child.
+  static const btConvexShape* ChildShape(const physics::Body& b, int child, btTransform& t);
+  // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call).
+  std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
+  // World AABB of everything, for clipping long casts.
+  bool WorldBounds(btVector3& mn, btVector3& mx) const;
+};
+
+}  // namespace fc

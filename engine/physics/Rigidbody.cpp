@@ -1,0 +1,217 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsInternal.h"
+
+namespace fc {
+
+using namespace physics;
+
+FC_REGISTER(Rigidbody)
+void Rigidbody::Bind(ClassBuilder<Rigidbody>& c) {
+  c.field("mass", &Rigidbody::mass).field("isKinematic", &Rigidbody::isKinematic).field("useGravity", &Rigidbody::useGravity);
+}
+
+Rigidbody::~Rigidbody() {
+  if (body) static_cast<Body*>(body)->world->LeaveRigid(*this, true);
+}
+
+void Rigidbody::OnEnable() { engine().module<PhysicsWorld>().impl().JoinRigid(*this); }
+void Rigidbody::OnDisable() {
+  if (body) static_cast<Body*>(body)->world->LeaveRigid(*this, false);
+}
+void Rigidbody::OnDestroy() {
+  if (body) static_cast<Body*>(body)->world->LeaveRigid(*this, false);
+}
+
+Vec3 Rigidbody::velocity() const {
+  if (!body) return {};
+  return ToFc(static_cast<btRigidBody*>(static_cast<Body*>(body)->co.get())->getLinearVelocity());
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+  if (!body) return;
+  Body& b = *static_cast<Body*>(body);
+  b.world->ApplyRigidSettings(b);
+  if (!b.dynamic) return;
+  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  rb->setLinearVelocity(ToBt(v));
+  rb->activate(true);
+}
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!body) return;
+  Body& b = *static_cast<Body*>(body);
+  b.world->ApplyRigidSettings(b);
+  if (!b.dynamic) return;
+  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  switch (mode) {
+    case ForceMode::Force: rb->applyCentralForce(ToBt(force)); break;
+    case ForceMode::Acceleration: rb->applyCentralForce(ToBt(force * std::max(mass, 1e-4f))); break;
+    case ForceMode::Impulse: rb->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(force)); break;
+  }
+  rb->activate(true);
+}
+
+void Rigidbody::setKinematic(bool kinematic) {
+  isKinematic = kinematic;
+  if (body) static_cast<Body*>(body)->world->ApplyRigidSettings(*static_cast<Body*>(body));
+}
+
+Rigidbody* AddRigidbody(GameObject& object) {
+  if (Rigidbody* r = object.GetComponent<Rigidbody>()) return r;
+  return object.AddComponent<Rigidbody>();
+}
+
+// ---------------------------------------------------------------- the world's side
+
+void PhysicsWorld::Impl::JoinRigid(Rigidbody& r) {
+  if (r.body) return;
+  Flush();
+  auto* b = new Body();
+  b->world = this;
+  b->kind = Kind::Rigid;
+  b->owner = &r;
+  b->object = &r.gameObject();
+  r.body = b;
+  Transform& t = b->object->transform();
+  b->builtScale = t.lossyScale();
+  b->shape = std::make_unique<btEmptyShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
+  auto rb = std::make_unique<btRigidBody>(info);
+  rb->setUserPointer(b);
+  rb->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+  rb->setInterpolationWorldTransform(rb->getWorldTransform());
+  b->co = std::move(rb);
+  // The non-trigger colliders already on the object become the body's shape; their overlaps
+  // with triggers carry over.
+  for (const auto& comp : b->object->components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || !c->body || dynamic_cast<CharacterMover*>(c)) continue;
+    Body& cb = *static_cast<Body*>(c->body);
+    if (cb.trigger || cb.absorbedBy) continue;
+    RemoveFromWorld(cb);
+    RetargetPairs(cb, *b, c);
+    cb.absorbedBy = b;
+    b->children.push_back(&cb);
+  }
+  b->appliedKinematic = !r.isKinematic;  // forces the first ApplyRigidSettings
+  RebuildCompound(*b);
+  AttachNode(*b);
+  AddToWorld(*b);
+  rigids.push_back(b);
+  t.hasChanged = false;
+}
+
+void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
+  Body* b = static_cast<Body*>(r.body);
+  if (!b) return;
+  Transform& t = b->object->transform();
+  for (Body* cb : b->children) {
+    cb->absorbedBy = nullptr;
+    RetargetPairs(*b, *cb, cb->collider);
+    cb->synced = false;
+    Place(*cb, t.position(), t.rotation());
+    AddToWorld(*cb);
+  }
+  b->children.clear();
+  EndPairsOf(*b, quiet);
+  RemoveFromWorld(*b);
+  rigids.erase(std::remove(rigids.begin(), rigids.end(), b), rigids.end());
+  DetachNode(*b);
+  r.body = nullptr;
+  delete b;
+}
+
+void PhysicsWorld::Impl::RebuildCompound(Body& b) {
+  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  std::unique_ptr<btCollisionShape> shape;
+  if (b.children.empty()) {
+    shape = std::make_unique<btEmptyShape>();
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    for (Body* c : b.children)
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset)), c->shape.get());
+    shape = std::move(compound);
+  }
+  rb->setCollisionShape(shape.get());
+  b.shape = std::move(shape);
+  b.appliedMass = -1;  // inertia follows the new shape
+  ApplyRigidSettings(b);
+  if (b.inWorld) {
+    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), &dispatcher);
+    UpdateAabb(b);
+  }
+}
+
+void PhysicsWorld::Impl::ApplyRigidSettings(Body& b) {
+  auto& r = *static_cast<Rigidbody*>(b.owner);
+  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  float mass = std::max(r.mass, 1e-4f);
+  if (r.isKinematic != b.appliedKinematic || (!r.isKinematic && mass != b.appliedMass)) {
+    bool was = b.inWorld;
+    if (was) RemoveFromWorld(b);
+    if (r.isKinematic) {
+      rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      rb->setMassProps(0, btVector3(0, 0, 0));
+      rb->setLinearVelocity(btVector3(0, 0, 0));
+      rb->setAngularVelocity(btVector3(0, 0, 0));
+      rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      btVector3 inertia(0, 0, 0);
+      if (!b.children.empty()) b.shape->calculateLocalInertia(mass, inertia);
+      rb->setMassProps(mass, inertia);
+      rb->updateInertiaTensor();
+      rb->forceActivationState(ACTIVE_TAG);
+      rb->activate(true);
+    }
+    b.appliedKinematic = r.isKinematic;
+    b.appliedMass = mass;
+    b.dynamic = !r.isKinematic;
+    b.written = false;
+    if (was) AddToWorld(b);
+  }
+  if (r.useGravity != b.appliedGravity || !(appliedGravity == owner.gravity)) {
+    if (r.useGravity) {
+      rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(ToBt(owner.gravity));
+    } else {
+      rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(btVector3(0, 0, 0));
+    }
+    b.appliedGravity = r.useGravity;
+  }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+  bool anyDynamic = false;
+  for (Body* b : rigids) {
+    ApplyRigidSettings(*b);
+    anyDynamic |= b->dynamic;
+  }
+  if (!(appliedGravity == owner.gravity)) {
+    world.setGravity(ToBt(owner.gravity));
+    appliedGravity = owner.gravity;
+  }
+  if (!anyDynamic || dt <= 0) return;
+  stats.simulatedSteps++;
+  world.stepSimulation(dt, 0);
+  WriteBack();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (Body* b : rigids) {
+    if (!b->dynamic || !b->co->isActive()) continue;
+    const btTransform& t = b->co->getWorldTransform();
+    Transform& tr = b->object->transform();
+    tr.SetPositionAndRotation(ToFc(t.getOrigin()), ToFc(t.getRotation()).normalized());
+    b->writtenPos = tr.position();
+    b->writtenRot = tr.rotation();
+    b->written = true;
+  }
+}
+
+}  // namespace fc
