@@ -1,0 +1,212 @@
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fc {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A 16-bit stereo 44.1 kHz clip of `seconds` holding one level throughout (0.5 is half scale).
+void WriteWav(const std::string& path, double seconds, float level) {
+  const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(rate);
+  u32(rate * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  int16_t sample = static_cast<int16_t>(level * 32768);
+  for (uint32_t i = 0; i < frames * 2; i++) out.write(reinterpret_cast<const char*>(&sample), 2);
+}
+
+std::string SoundsFolder() {
+  static std::string folder = [] {
+    std::string dir = ::testing::TempDir() + "io_sounds";
+    std::filesystem::create_directories(dir);
+    WriteWav(dir + "/beep.wav", 0.1, 0.5f);
+    WriteWav(dir + "/music.wav", 0.5, 0.5f);
+    WriteWav(dir + "/hum.wav", 2.0, 0.25f);
+    return dir;
+  }();
+  return folder;
+}
+
+struct Sound {
+  Engine engine;
+  AudioSystem& audio = AudioSystem::Of(engine);
+  AudioSource* speaker = nullptr;
+  explicit Sound(const std::string& fields = R"({"clip": "beep"})") {
+    audio.soundsFolder = SoundsFolder();
+    engine.LoadSceneNow(Json::parse(R"({"name": "S", "objects": [{"name": "Room", "children": [
+        {"name": "Speaker", "components": {"AudioSource": )" + fields + "}}]}]}"),
+                        "test");
+    speaker = engine.Find("Speaker")->GetComponent<AudioSource>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; i++) engine.Frame(kFrame);
+  }
+};
+
+TEST(Audio, EverySoundStartedIsRecordedWithTimeObjectAndClip) {
+  Sound s;
+  s.engine.time().timeScale = 0.5f;
+  s.frames(6);
+  s.speaker->Play();
+  s.speaker->PlayOneShot("click");
+  s.speaker->PlayOneShot();
+  ASSERT_EQ(s.audio.played().size(), 3u);
+  EXPECT_NEAR(s.audio.played()[0].time, 0.05, 1e-6);  // scaled time
+  EXPECT_EQ(s.audio.played()[0].object, "Room/Speaker");
+  EXPECT_EQ(s.audio.played()[0].clip, "beep");
+  EXPECT_EQ(s.audio.played()[1].clip, "click");
+  EXPECT_EQ(s.audio.played()[2].clip, "beep");
+  Json report = s.audio.SoundsReport();
+  ASSERT_EQ(report.size(), 3u);
+  EXPECT_EQ(report[1]["object"], "Room/Speaker");
+  EXPECT_EQ(report[1]["clip"], "click");
+  EXPECT_NEAR(report[1]["time"].get<double>(), 0.05, 1e-6);
+}
+
+TEST(Audio, ASoundPlaysForItsClipsLengthInUnscaledTime) {
+  Sound s;
+  EXPECT_NEAR(s.audio.ClipLength("beep"), 0.1, 1e-4);
+  s.engine.time().timeScale = 0.0001f;
+  s.speaker->Play();
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.frames(5);
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.frames(2);
+  EXPECT_FALSE(s.speaker->isPlaying());
+}
+
+TEST(Audio, ALoopPlaysUntilStopped) {
+  Sound s(R"({"clip": "beep", "loop": true})");
+  s.speaker->Play();
+  s.frames(60);
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.speaker->Stop();
+  EXPECT_FALSE(s.speaker->isPlaying());
+}
+
+TEST(Audio, OneShotsOverlapAndPlayStartsTheClipOver) {
+  Sound s(R"({"clip": "music"})");
+  s.speaker->Play();
+  s.frames(12);  // 0.2 s of 0.5
+  s.speaker->PlayOneShot("beep");
+  s.frames(12);  // 0.4 s: the clip still plays, the one-shot has ended
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.speaker->Play();  // from the start again
+  s.frames(24);
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.frames(8);
+  EXPECT_FALSE(s.speaker->isPlaying());
+  s.speaker->PlayOneShot("beep");
+  EXPECT_TRUE(s.speaker->isPlaying());  // a one-shot alone plays too
+  s.speaker->Stop();                    // and Stop ends it
+  EXPECT_FALSE(s.speaker->isPlaying());
+  EXPECT_EQ(s.audio.played().size(), 4u);
+}
+
+TEST(Audio, AMissingClipIsRecordedAndSilentWithoutALogLineHeadless) {
+  Sound s(R"({"clip": "nothing-here"})");
+  s.speaker->Play();
+  s.speaker->PlayOneShot("nothing-here");
+  s.frames(1);
+  EXPECT_FALSE(s.speaker->isPlaying());
+  EXPECT_EQ(s.audio.played().size(), 2u);
+  EXPECT_TRUE(s.engine.log().lines().empty());
+  Json services = Json::object();
+  s.audio.Report(services);
+  EXPECT_EQ(services["audio"]["device"], false);
+  EXPECT_EQ(services["audio"]["missingClips"], Json::array({"nothing-here"}));
+}
+
+TEST(Audio, PlayOnAwakePlaysEachTimeTheSourceIsEnabledAndDisablingStopsIt) {
+  Sound s(R"({"clip": "beep", "loop": true, "playOnAwake": true})");
+  EXPECT_TRUE(s.speaker->isPlaying());
+  s.engine.Find("Room")->SetActive(false);
+  EXPECT_FALSE(s.speaker->isPlaying());
+  s.speaker->Play();  // an inactive source plays nothing
+  EXPECT_FALSE(s.speaker->isPlaying());
+  s.engine.findObject("Room")->SetActive(true);
+  EXPECT_TRUE(s.speaker->isPlaying());
+  EXPECT_EQ(s.audio.played().size(), 2u);
+  s.engine.Destroy(s.engine.Find("Room"));
+  s.frames(1);
+  EXPECT_TRUE(s.engine.objects().empty());
+}
+
+TEST(Audio, AnEmptyClipPlaysNothing) {
+  Sound s(R"({"clip": ""})");
+  s.speaker->Play();
+  s.speaker->PlayOneShot("");
+  EXPECT_TRUE(s.audio.played().empty());
+}
+
+TEST(Audio, FieldsAreDeclared) {
+  Sound s(R"({"clip": "beep", "volume": 0.3, "loop": true, "playOnAwake": false})");
+  EXPECT_EQ(s.speaker->clip, "beep");
+  EXPECT_FLOAT_EQ(s.speaker->volume, 0.3f);
+  EXPECT_TRUE(s.speaker->loop);
+  EXPECT_EQ(AudioSource::StaticClass().field("isPlaying")->get(*s.speaker), false);
+}
+
+// With a device (SDL's dummy driver, which needs no sound card), every playing sound is mixed
+// with its source's volume, and volume changes are heard while the sound plays.
+TEST(Audio, WithADeviceSoundsAreMixedWithTheirVolumes) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s(R"({"clip": "music", "loop": true, "volume": 0.5})");
+  if (!s.audio.OpenDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  EXPECT_TRUE(s.audio.deviceOpen());
+  float out[512];
+  auto level = [&] {
+    s.audio.Mix(out, 256);
+    return out[100];
+  };
+  EXPECT_NEAR(level(), 0.0f, 1e-6);
+  s.speaker->Play();
+  EXPECT_NEAR(level(), 0.25f, 1e-3);
+  EXPECT_NEAR(out[101], 0.25f, 1e-3);  // both channels
+  s.speaker->volume = 1;
+  s.frames(1);
+  EXPECT_NEAR(level(), 0.5f, 1e-3);
+  s.speaker->PlayOneShot("hum");
+  EXPECT_NEAR(level(), 0.75f, 1e-3);
+  s.speaker->Stop();
+  EXPECT_NEAR(level(), 0.0f, 1e-6);
+  // With a device, a missing clip is written to the log, once.
+  s.speaker->PlayOneShot("nothing-here");
+  s.speaker->PlayOneShot("nothing-here");
+  EXPECT_NEAR(level(), 0.0f, 1e-6);
+  ASSERT_EQ(s.engine.log().lines().size(), 1u);
+  EXPECT_NE(s.engine.log().lines()[0].find("Sound clip \"nothing-here\" is missing"), std::string::npos);
+}
+
+TEST(Audio, ASoundThatPlaysWhenTheDeviceOpensIsHeard) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s(R"({"clip": "music", "loop": true})");
+  s.speaker->Play();
+  s.frames(3);
+  if (!s.audio.OpenDevice()) GTEST_SKIP() << "no audio device";
+  float out[512];
+  s.audio.Mix(out, 256);
+  EXPECT_NEAR(out[0], 0.5f, 1e-3);
+}
+
+}  // namespace
+}  // namespace fc

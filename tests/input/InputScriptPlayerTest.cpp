@@ -1,0 +1,221 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Widgets.h"
+#include "game/services/Advertising.h"
+#include "tests/ui/PointerProbe.h"
+
+namespace fc {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// Writes what the behaviours of a frame see of Input.
+class IoInputWatcher : public Component {
+  FC_COMPONENT(IoInputWatcher, Component)
+ public:
+  std::vector<std::string> seen;
+  void Update() override {
+    Input& in = Input::Of(engine());
+    std::string s;
+    if (in.GetKeyDown("F")) s += "F-down ";
+    if (in.GetKey("F")) s += "F ";
+    if (in.GetButtonDown("Jump")) s += "Jump-down ";
+    if (in.GetAxis("Horizontal") != 0) s += "H=" + Json(in.GetAxis("Horizontal")).dump() + " ";
+    if (in.GetAxis("Mouse X") != 0) s += "MX=" + Json(in.GetAxis("Mouse X")).dump() + " ";
+    if (in.GetMouseButtonDown(1)) s += "M1-down ";
+    for (const Touch& t : in.touches()) s += "touch" + std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + " ";
+    seen.push_back(s);
+  }
+};
+FC_REGISTER(IoInputWatcher)
+void IoInputWatcher::Bind(ClassBuilder<IoInputWatcher>&) {}
+
+Json ControlsScene(const std::string& name = "Controls") {
+  return Json::parse(R"({"name": ")" + name + R"(", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "JumpButton", "components": {
+        "RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-100, 100, 0], "size": [120, 120, 0]},
+        "IoPointerProbe": {}}},
+      {"name": "Stick", "tag": "Joystick", "components": {
+        "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [200, 200, 0], "size": [200, 200, 0]},
+        "Joystick": {}}}]},
+    {"name": "Probe", "components": {"IoPointerProbe": {}, "IoInputWatcher": {}}}]})");
+}
+
+struct ScriptRun {
+  Engine engine;
+  InputScriptPlayer& player = InputScriptPlayer::Of(engine);
+  explicit ScriptRun(const std::string& script, Json scene = ControlsScene()) {
+    ProbeLog().clear();
+    engine.LoadSceneNow(scene, "test");
+    player.Play(InputScript::Parse(script, "s.txt"));
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; i++) engine.Frame(kFrame);
+  }
+};
+
+TEST(InputScriptPlayer, AppliesEventsByUnscaledTimeEvenWhenTimeIsAlmostStopped) {
+  ScriptRun run("1.0 key down F\n2.0 key up F\n");
+  run.engine.time().timeScale = 0.0001f;
+  run.frames(59);
+  EXPECT_FALSE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_EQ(run.player.applied(), 0u);
+  run.frames(1);
+  EXPECT_TRUE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_EQ(run.player.applied(), 1u);
+  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  EXPECT_EQ(watcher->seen.back(), "F-down F ");
+  run.frames(60);
+  EXPECT_FALSE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_TRUE(run.player.finished());
+  EXPECT_LT(run.engine.time().time, 0.001);
+}
+
+TEST(InputScriptPlayer, EventsOfOneFrameAreAllAppliedInOrder) {
+  ScriptRun run("0 call Probe IoPointerProbe.Note a\n0.001 call Probe IoPointerProbe.Note b\n"
+          "0.01 call Probe IoPointerProbe.Note c\n0.5 call Probe IoPointerProbe.Note d\n");
+  run.frames(1);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Probe.Note(a)", "Probe.Note(b)", "Probe.Note(c)"}));
+}
+
+TEST(InputScriptPlayer, PointerLinesPressReleaseLeaveAndClickTheNamedControl) {
+  ScriptRun run("0 down JumpButton\n0.1 up JumpButton\n0.2 down JumpButton\n0.25 leave JumpButton\n0.3 up JumpButton\n"
+          "0.4 click Canvas/JumpButton\n");
+  run.frames(30);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{
+                            "JumpButton.Enter", "JumpButton.Down", "JumpButton.Up", "JumpButton.Click", "JumpButton.Exit",
+                            "JumpButton.Enter", "JumpButton.Down", "JumpButton.Exit", "JumpButton.Up",
+                            "JumpButton.Enter", "JumpButton.Down", "JumpButton.Up", "JumpButton.Click", "JumpButton.Exit"}));
+  // The scripted finger presses the middle of the control.
+  auto* probe = run.engine.Find("JumpButton")->GetComponent<IoPointerProbe>();
+  EXPECT_EQ(probe->last.position, (Vec2{1180, 100}));
+  EXPECT_EQ(probe->last.pointerId, -1);
+}
+
+TEST(InputScriptPlayer, AMissingControlWritesALogLineAndTheRunGoesOn) {
+  ScriptRun run("0 down Nothing\n0 click JumpButton\n");
+  run.frames(1);
+  ASSERT_EQ(run.engine.log().lines().size(), 1u);
+  EXPECT_EQ(run.engine.log().lines()[0], "Input script s.txt:1: no active control \"Nothing\"");
+  EXPECT_EQ(ProbeLog().size(), 5u);
+}
+
+TEST(InputScriptPlayer, InactiveControlsCannotBePressed) {
+  ScriptRun run("0.1 click JumpButton\n");
+  run.engine.Find("JumpButton")->SetActive(false);
+  run.frames(10);
+  EXPECT_TRUE(ProbeLog().empty());
+  EXPECT_EQ(run.engine.log().lines().size(), 1u);
+}
+
+TEST(InputScriptPlayer, HoldsTheJoystickUntilChangedAndAcrossSceneLoads) {
+  ScriptRun run("0 joystick 1 1\n0.5 joystick 0 0\n");
+  run.engine.RegisterScene("Next", ControlsScene("Next"));
+  run.frames(1);
+  auto* stick = run.engine.FindWithTag("Joystick")->GetComponent<Joystick>();
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 1);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 1);
+  // A finger lifted from the joystick does not end a scripted hold.
+  stick->OnPointerUp({});
+  run.frames(1);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 1);
+  run.engine.LoadScene("Next");
+  run.frames(2);
+  ASSERT_EQ(run.engine.sceneName(), "Next");
+  auto* next = run.engine.FindWithTag("Joystick")->GetComponent<Joystick>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FLOAT_EQ(next->Horizontal(), 1);
+  EXPECT_FLOAT_EQ(next->Vertical(), 1);
+  EXPECT_TRUE(run.player.holdsJoystick());
+  run.frames(30);
+  EXPECT_FLOAT_EQ(next->Horizontal(), 0);
+  EXPECT_FALSE(run.player.holdsJoystick());
+  next->SetValue(0.5f, 0);  // let go: the joystick is its own again
+  run.frames(1);
+  EXPECT_FLOAT_EQ(next->Horizontal(), 0.5f);
+}
+
+TEST(InputScriptPlayer, WithoutATaggedObjectTheFirstJoystickIsHeld) {
+  Json scene = ControlsScene();
+  scene["objects"][0]["children"][1]["tag"] = "Untagged";
+  ScriptRun run("0 joystick -0.5 0.25\n", scene);
+  run.frames(1);
+  auto* stick = run.engine.Find("Stick")->GetComponent<Joystick>();
+  EXPECT_FLOAT_EQ(stick->Horizontal(), -0.5f);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0.25f);
+}
+
+TEST(InputScriptPlayer, KeyButtonAxisMouseAndTouchLinesReachInputThatFrame) {
+  ScriptRun run("0 key down F\n0 button Jump down\n0 axis Horizontal 0.5\n0 mouse move 5 -2\n0 mouse button 1 down\n"
+          "0 touch begin 4 300 600\n0.02 touch move 4 320 600\n0.04 touch end 4 320 600\n");
+  run.frames(4);
+  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  ASSERT_EQ(watcher->seen.size(), 4u);
+  EXPECT_EQ(watcher->seen[0], "F-down F Jump-down H=0.5 MX=5.0 M1-down touch4:began ");
+  EXPECT_EQ(watcher->seen[1], "F H=0.5 touch4:moved ");
+  EXPECT_EQ(watcher->seen[2], "F H=0.5 touch4:ended ");
+  EXPECT_EQ(watcher->seen[3], "F H=0.5 ");
+}
+
+TEST(InputScriptPlayer, ScriptedTouchesPressControlsInTheSameFrame) {
+  ScriptRun run("0 touch begin 1 1180 100\n0.02 touch end 1 1180 100\n");
+  run.frames(1);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"JumpButton.Enter", "JumpButton.Down"}));
+  EXPECT_TRUE(PointerRouter::Of(run.engine).IsFingerOwned(1));
+  run.frames(1);
+  EXPECT_EQ(ProbeLog().size(), 5u);
+  EXPECT_EQ(ProbeLog().back(), "JumpButton.Exit");
+}
+
+TEST(InputScriptPlayer, CallLinesRunOperationsAndAFailureIsOneLogLine) {
+  ScriptRun run("0 call Probe IoPointerProbe.Note hello world\n0 call Probe IoPointerProbe.Take 2.5\n"
+          "0 call Nobody IoPointerProbe.Poke\n0 call Canvas IoPointerProbe.Poke\n0 call Canvas/JumpButton IoPointerProbe.Poke\n");
+  run.frames(1);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Probe.Note(hello world)", "Probe.Take(2.5)", "JumpButton.Poke"}));
+  ASSERT_EQ(run.engine.log().lines().size(), 2u);
+  EXPECT_EQ(run.engine.log().lines()[0], "Input script s.txt:3: call IoPointerProbe.Poke: no object \"Nobody\"");
+  EXPECT_EQ(run.engine.log().lines()[1], "Input script s.txt:4: call IoPointerProbe.Poke: object \"Canvas\" has no IoPointerProbe");
+}
+
+TEST(InputScriptPlayer, CallLinesReachInactiveObjectsByPath) {
+  ScriptRun run("0 call Canvas/JumpButton IoPointerProbe.Poke\n");
+  run.engine.Find("Canvas")->SetActive(false);
+  run.frames(1);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"JumpButton.Poke"}));
+}
+
+TEST(InputScriptPlayer, AdLinesDriveTheAdvertisingService) {
+  ScriptRun run("0 ad rewarded unready\n0.1 ad rewarded ready\n0.3 ad complete\n0.4 ad skip\n0.5 ad interstitial unready\n");
+  Advertising& ads = Advertising::Of(run.engine);
+  int completed = 0;
+  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
+  run.frames(1);
+  EXPECT_FALSE(ads.IsRewardedReady());
+  run.frames(6);
+  EXPECT_TRUE(ads.IsRewardedReady());
+  ads.ShowRewarded();
+  run.frames(12);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(ads.rewardedShowing());
+  run.frames(6);
+  ASSERT_EQ(run.engine.log().lines().size(), 1u);
+  EXPECT_EQ(run.engine.log().lines()[0], "Input script s.txt:4: ad skip: no rewarded advert is showing");
+  run.frames(6);
+  EXPECT_FALSE(ads.IsInterstitialReady());
+}
+
+TEST(InputScriptPlayer, ReportsItsScript) {
+  ScriptRun run("0 key down A\n5 key up A\n");
+  run.frames(1);
+  Json services = Json::object();
+  run.player.Report(services);
+  EXPECT_EQ(services["input"]["script"], "s.txt");
+  EXPECT_EQ(services["input"]["events"], 2);
+  EXPECT_EQ(services["input"]["applied"], 1);
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,188 @@
+#include "engine/input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/ui/Button.h"
+
+namespace fc {
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+std::string ErrorOf(const std::string& text, const std::string& source = "script.txt") {
+  try {
+    InputScript::Parse(text, source);
+  } catch (const InputScriptError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(InputScript, ReadsEveryKindOfLine) {
+  InputScript s = InputScript::Parse(R"(# a whole-line comment
+
+0.0 joystick 0 1          # held
+1.0 down JumpButton
+1.1 up JumpButton
+1.2 leave SprintButton
+1.3 click Canvas/Menu/Play
+2.0 key down F
+2.1 key up LeftShift
+2.2 button Jump down
+2.3 button Jump up
+2.4 axis Horizontal -0.5
+3.0 touch begin 1 900 300
+3.1 touch move 1 910 300
+3.2 touch stationary 1 910 300
+3.3 touch end 1 910 300
+3.4 touch cancel 2 5 6
+3.5 mouse move 5 -2
+3.6 mouse button 0 down
+3.7 mouse button 2 up
+3.8 mouse position 640 360
+4.0 call Canvas/Shop Button.Click
+4.1 call Menu Button.Click HouseScene
+5.0 ad rewarded ready
+5.1 ad interstitial unready
+5.2 ad complete
+5.3 ad skip
+5.4 ad close
+5.5 ad banner unready
+)",
+                                     "all.txt");
+  ASSERT_EQ(s.events.size(), 27u);
+  EXPECT_EQ(s.source, "all.txt");
+  const auto& e = s.events;
+  EXPECT_EQ(e[0].kind, Kind::Joystick);
+  EXPECT_FLOAT_EQ(e[0].x, 0);
+  EXPECT_FLOAT_EQ(e[0].y, 1);
+  EXPECT_EQ(e[0].line, 3);
+  EXPECT_EQ(e[1].kind, Kind::PointerDown);
+  EXPECT_EQ(e[1].target, "JumpButton");
+  EXPECT_DOUBLE_EQ(e[1].time, 1.0);
+  EXPECT_EQ(e[2].kind, Kind::PointerUp);
+  EXPECT_EQ(e[3].kind, Kind::PointerLeave);
+  EXPECT_EQ(e[3].target, "SprintButton");
+  EXPECT_EQ(e[4].kind, Kind::Click);
+  EXPECT_EQ(e[4].target, "Canvas/Menu/Play");
+  EXPECT_EQ(e[5].kind, Kind::Key);
+  EXPECT_EQ(e[5].name, "F");
+  EXPECT_TRUE(e[5].down);
+  EXPECT_EQ(e[6].name, "LeftShift");
+  EXPECT_FALSE(e[6].down);
+  EXPECT_EQ(e[7].kind, Kind::Button);
+  EXPECT_EQ(e[7].name, "Jump");
+  EXPECT_TRUE(e[7].down);
+  EXPECT_FALSE(e[8].down);
+  EXPECT_EQ(e[9].kind, Kind::Axis);
+  EXPECT_EQ(e[9].name, "Horizontal");
+  EXPECT_FLOAT_EQ(e[9].x, -0.5f);
+  EXPECT_EQ(e[10].kind, Kind::Touch);
+  EXPECT_EQ(e[10].phase, TouchPhase::Began);
+  EXPECT_EQ(e[10].id, 1);
+  EXPECT_FLOAT_EQ(e[10].x, 900);
+  EXPECT_FLOAT_EQ(e[10].y, 300);
+  EXPECT_EQ(e[11].phase, TouchPhase::Moved);
+  EXPECT_EQ(e[12].phase, TouchPhase::Stationary);
+  EXPECT_EQ(e[13].phase, TouchPhase::Ended);
+  EXPECT_EQ(e[14].phase, TouchPhase::Canceled);
+  EXPECT_EQ(e[14].id, 2);
+  EXPECT_EQ(e[15].kind, Kind::MouseMove);
+  EXPECT_FLOAT_EQ(e[15].x, 5);
+  EXPECT_FLOAT_EQ(e[15].y, -2);
+  EXPECT_EQ(e[16].kind, Kind::MouseButton);
+  EXPECT_EQ(e[16].id, 0);
+  EXPECT_TRUE(e[16].down);
+  EXPECT_EQ(e[17].id, 2);
+  EXPECT_FALSE(e[17].down);
+  EXPECT_EQ(e[18].kind, Kind::MousePosition);
+  EXPECT_EQ(e[19].kind, Kind::Call);
+  EXPECT_EQ(e[19].target, "Canvas/Shop");
+  EXPECT_EQ(e[19].name, "Button.Click");
+  EXPECT_FALSE(e[19].hasArgument);
+  EXPECT_TRUE(e[20].hasArgument);
+  EXPECT_EQ(e[20].argument, "HouseScene");
+  EXPECT_EQ(e[21].kind, Kind::AdReady);
+  EXPECT_EQ(e[21].name, "rewarded");
+  EXPECT_TRUE(e[21].down);
+  EXPECT_EQ(e[22].name, "interstitial");
+  EXPECT_FALSE(e[22].down);
+  EXPECT_EQ(e[23].kind, Kind::AdComplete);
+  EXPECT_EQ(e[24].kind, Kind::AdSkip);
+  EXPECT_EQ(e[25].kind, Kind::AdClose);
+  EXPECT_EQ(e[26].name, "banner");
+}
+
+TEST(InputScript, QuotesKeepSpacesInNamesAndArguments) {
+  InputScript s = InputScript::Parse("1 down \"Play Button\"\n2 call \"Main Menu\" Button.Click \"Big City\"  # c\n"
+                                     "3 up Play Button\n",
+                                     "q.txt");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].target, "Play Button");
+  EXPECT_EQ(s.events[1].target, "Main Menu");
+  EXPECT_EQ(s.events[1].argument, "Big City");
+  EXPECT_EQ(s.events[2].target, "Play Button");
+}
+
+TEST(InputScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
+  InputScript s = InputScript::Parse("2 key down A\n1 key down B\n1 key down C\n0.5 key down D\n", "s.txt");
+  std::vector<std::string> order;
+  for (const auto& e : s.events) order.push_back(e.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "C", "A"}));
+}
+
+TEST(InputScript, ABadLineNamesTheFileAndLine) {
+  EXPECT_EQ(ErrorOf("0 key down A\n\n# fine\n1 jumpp\n"), "script.txt:4: unknown event 'jumpp'");
+  EXPECT_EQ(ErrorOf("x down A\n"), "script.txt:1: expected a time in seconds, got 'x'");
+  EXPECT_EQ(ErrorOf("-1 down A\n"), "script.txt:1: a time cannot be negative");
+  EXPECT_EQ(ErrorOf("1\n"), "script.txt:1: expected an event after the time");
+  EXPECT_EQ(ErrorOf("1 joystick 0\n"), "script.txt:1: expected \"TIME joystick X Y\"");
+  EXPECT_EQ(ErrorOf("1 joystick 0 up\n"), "script.txt:1: expected a number for y, got 'up'");
+  EXPECT_EQ(ErrorOf("1 down\n"), "script.txt:1: expected \"TIME down|up|leave|click NAME\"");
+  EXPECT_EQ(ErrorOf("1 key press F\n"), "script.txt:1: expected down or up, got 'press'");
+  EXPECT_EQ(ErrorOf("1 key down Spacee\n"),
+            "script.txt:1: unknown key 'Spacee' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
+  EXPECT_EQ(ErrorOf("1 button Jump\n"), "script.txt:1: expected \"TIME button NAME down|up\"");
+  EXPECT_EQ(ErrorOf("1 axis Horizontal lots\n"), "script.txt:1: expected a number for the axis, got 'lots'");
+  EXPECT_EQ(ErrorOf("1 touch tap 1 2 3\n"),
+            "script.txt:1: unknown touch phase 'tap' (begin, move, stationary, end, cancel)");
+  EXPECT_EQ(ErrorOf("1 touch begin 1.5 2 3\n"), "script.txt:1: expected a whole number for the finger id, got '1.5'");
+  EXPECT_EQ(ErrorOf("1 touch begin 1 2\n"),
+            "script.txt:1: expected \"TIME touch begin|move|stationary|end|cancel ID X Y\"");
+  EXPECT_EQ(ErrorOf("1 mouse wheel 1 2\n"), "script.txt:1: unknown mouse event 'wheel' (move, button, position)");
+  EXPECT_EQ(ErrorOf("1 mouse button 9 down\n"), "script.txt:1: a mouse button is 0 to 4");
+  EXPECT_EQ(ErrorOf("1 call Menu\n"), "script.txt:1: expected \"TIME call PATH Component.Operation [ARGUMENT]\"");
+  EXPECT_EQ(ErrorOf("1 call Menu Click\n"), "script.txt:1: expected Component.Operation, got 'Click'");
+  EXPECT_EQ(ErrorOf("1 call Menu NoSuchThing.Click\n"), "script.txt:1: unknown component 'NoSuchThing'");
+  EXPECT_EQ(ErrorOf("1 call Menu Button.Press\n"), "script.txt:1: Button has no operation 'Press'");
+  EXPECT_EQ(ErrorOf("1 ad rewarded maybe\n"), "script.txt:1: expected ready or unready, got 'maybe'");
+  EXPECT_EQ(ErrorOf("1 ad video ready\n"),
+            "script.txt:1: unknown advert event 'video' (interstitial, rewarded, banner, complete, skip, close)");
+  EXPECT_EQ(ErrorOf("1 ad complete now\n"), "script.txt:1: expected \"TIME ad complete\"");
+  EXPECT_EQ(ErrorOf("1 down \"Play\n"), "script.txt:1: a quote is not closed");
+}
+
+TEST(InputScript, ReadsAFileAndNamesAMissingOne) {
+  std::string path = ::testing::TempDir() + "io_script.txt";
+  {
+    std::ofstream out(path);
+    out << "0 key down A\r\n0.5 bogus\r\n";
+  }
+  try {
+    InputScript::ReadFile(path);
+    FAIL() << "expected an error";
+  } catch (const InputScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), path + ":2: unknown event 'bogus'");
+  }
+  EXPECT_THROW(InputScript::ReadFile(path + ".none"), InputScriptError);
+  {
+    std::ofstream out(path);
+    out << "0 key down A\r\n";
+  }
+  EXPECT_EQ(InputScript::ReadFile(path).events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fc

@@ -1,0 +1,248 @@
+#include "engine/ui/PointerRouter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Widgets.h"
+#include "tests/ui/PointerProbe.h"
+
+namespace fc {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// Screen 1000 x 500. "Left" covers x 0..200, y 0..200; "Right" x 800..1000, y 0..200;
+// "Panel" (an image) x 300..700, y 100..400 with "Ok" (a probe) x 450..550, y 200..300 on it, whose
+// "Icon" child (an image) covers its middle.
+Json Scene() {
+  return Json::parse(R"({"name": "UI", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}},
+     "children": [
+      {"name": "Left", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [200, 200, 0]},
+        "IoPointerProbe": {}}},
+      {"name": "Right", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [900, 100, 0], "size": [200, 200, 0]},
+        "IoPointerProbe": {}}},
+      {"name": "Panel", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [500, 250, 0], "size": [400, 300, 0]},
+        "Image": {}},
+       "children": [
+        {"name": "Ok", "components": {"RectTransform": {"size": [100, 100, 0]}, "IoPointerProbe": {}},
+         "children": [{"name": "Icon", "components": {"RectTransform": {"size": [50, 50, 0]}, "Image": {}}}]}]},
+      {"name": "Label", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 400, 0], "size": [100, 100, 0]}}}]}]})");
+}
+
+struct Routing {
+  Engine engine;
+  Input& input = Input::Of(engine);
+  PointerRouter& router = PointerRouter::Of(engine);
+  Routing() {
+    ProbeLog().clear();
+    input.screenSize = {1000, 500};
+    engine.LoadSceneNow(Scene(), "test");
+  }
+  void frame() { engine.Frame(kFrame); }
+  void touch(int id, TouchPhase phase, Vec2 p) { input.SetTouch(id, phase, p); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(PointerRouter, ATapPressesReleasesAndClicksTheControlThenExits) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {100, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down"}));
+  EXPECT_TRUE(r.router.IsFingerOwned(1));
+  EXPECT_EQ(r.router.OwnerOf(1), r.engine.Find("Left"));
+  r.touch(1, TouchPhase::Ended, {100, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down", "Left.Up", "Left.Click", "Left.Exit"}));
+  r.frame();
+  EXPECT_FALSE(r.router.IsFingerOwned(1));
+}
+
+TEST(PointerRouter, TheFingerIsTheControlsWhileItRestsAndExitComesWhenItLifts) {
+  Routing r;
+  r.touch(2, TouchPhase::Began, {900, 100});
+  r.frame();
+  for (int i = 0; i < 5; i++) {
+    r.touch(2, TouchPhase::Stationary, {900, 100});
+    r.frame();
+    EXPECT_TRUE(r.router.IsFingerOwned(2));
+  }
+  EXPECT_EQ(ProbeLog(), (Log{"Right.Enter", "Right.Down"}));
+  r.touch(2, TouchPhase::Ended, {900, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog().back(), "Right.Exit");
+}
+
+TEST(PointerRouter, SlidingOffAControlExitsAndLiftingThereDoesNotClick) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {900, 100});
+  r.frame();
+  r.touch(1, TouchPhase::Moved, {950, 150});
+  r.frame();
+  r.touch(1, TouchPhase::Moved, {900, 300});  // off the control
+  r.frame();
+  EXPECT_TRUE(r.router.IsFingerOwned(1));  // still its finger
+  r.touch(1, TouchPhase::Ended, {900, 300});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Right.Enter", "Right.Down", "Right.Drag", "Right.Drag", "Right.Exit", "Right.Up"}));
+  auto* right = r.engine.Find("Right")->GetComponent<IoPointerProbe>();
+  EXPECT_EQ(right->last.pointerId, 1);
+}
+
+TEST(PointerRouter, ComingBackOverTheControlEntersAgainAndClicks) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {900, 100});
+  r.frame();
+  r.touch(1, TouchPhase::Moved, {900, 300});
+  r.frame();
+  r.touch(1, TouchPhase::Moved, {900, 120});
+  r.frame();
+  r.touch(1, TouchPhase::Ended, {900, 120});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Right.Enter", "Right.Down", "Right.Drag", "Right.Exit", "Right.Drag", "Right.Enter",
+                             "Right.Up", "Right.Click", "Right.Exit"}));
+}
+
+TEST(PointerRouter, AFingerThatLandsElsewhereIsNotOwnedAndPressesNothing) {
+  Routing r;
+  r.touch(3, TouchPhase::Began, {900, 450});  // nothing there
+  r.frame();
+  EXPECT_FALSE(r.router.IsFingerOwned(3));
+  r.touch(3, TouchPhase::Moved, {900, 100});  // over Right now
+  r.frame();
+  r.touch(3, TouchPhase::Ended, {900, 100});
+  r.frame();
+  EXPECT_TRUE(ProbeLog().empty());
+}
+
+TEST(PointerRouter, TwoFingersOnTwoControlsAreRoutedApart) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {100, 100});
+  r.touch(2, TouchPhase::Began, {900, 100});
+  r.touch(3, TouchPhase::Began, {800, 450});
+  r.frame();
+  EXPECT_TRUE(r.router.IsFingerOwned(1));
+  EXPECT_TRUE(r.router.IsFingerOwned(2));
+  EXPECT_FALSE(r.router.IsFingerOwned(3));
+  r.touch(2, TouchPhase::Ended, {900, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down", "Right.Enter", "Right.Down", "Right.Up", "Right.Click",
+                             "Right.Exit"}));
+}
+
+TEST(PointerRouter, ACancelledTouchReleasesWithoutAClick) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {100, 100});
+  r.frame();
+  r.touch(1, TouchPhase::Canceled, {100, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down", "Left.Up", "Left.Exit"}));
+}
+
+TEST(PointerRouter, TheTopmostControlTakesThePointerAndImagesPassItToTheirControl) {
+  Routing r;
+  EXPECT_EQ(r.router.ControlAt({500, 250}), r.engine.Find("Canvas/Panel/Ok"));  // on the icon: its button
+  EXPECT_EQ(r.router.ControlAt({460, 210}), r.engine.Find("Canvas/Panel/Ok"));
+  EXPECT_EQ(r.router.ControlAt({320, 120}), r.engine.Find("Canvas/Panel"));  // the panel blocks
+  EXPECT_EQ(r.router.ControlAt({100, 400}), nullptr);  // a bare rectangle catches nothing
+  EXPECT_EQ(r.router.ControlAt({900, 450}), nullptr);  // the canvas itself neither
+  EXPECT_TRUE(r.router.IsOverControl({320, 120}));
+  EXPECT_FALSE(r.router.IsOverControl({900, 450}));
+  r.touch(1, TouchPhase::Began, {500, 250});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down"}));
+  r.touch(2, TouchPhase::Began, {320, 120});
+  r.frame();
+  EXPECT_TRUE(r.router.IsFingerOwned(2));  // by the panel, which does nothing with it
+  EXPECT_EQ(ProbeLog().size(), 2u);
+}
+
+TEST(PointerRouter, LaterInTheHierarchyLiesOnTopAndAHigherCanvasAboveThat) {
+  Json scene = Scene();
+  // A second control over "Left", later in the hierarchy.
+  scene["objects"][0]["children"].push_back(Json::parse(
+      R"({"name": "Cover", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [50, 50, 0]}, "IoPointerProbe": {}}})"));
+  Routing r;
+  r.engine.LoadSceneNow(scene, "test");
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Cover"));
+  EXPECT_EQ(r.router.ControlAt({20, 20}), r.engine.Find("Left"));
+  // A canvas listed first but sorted higher wins.
+  scene["objects"].insert(scene["objects"].begin(), Json::parse(R"({"name": "Top", "components": {"Canvas": {"sortOrder": 5}},
+      "children": [{"name": "Popup", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [10, 10, 0]}, "IoPointerProbe": {}}}]})"));
+  r.engine.LoadSceneNow(scene, "test");
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Top/Popup"));
+  // Hidden or see-through controls are passed over.
+  r.engine.Find("Top/Popup")->SetActive(false);
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Cover"));
+  r.engine.Find("Cover")->GetComponent<RectTransform>()->raycastTarget = false;
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Canvas/Left"));
+}
+
+TEST(PointerRouter, TheMouseIsOneMoreFinger) {
+  Routing r;
+  r.input.mousePosition = {100, 100};
+  r.input.SetMouseButton(0, true);
+  r.frame();
+  EXPECT_TRUE(r.router.IsFingerOwned(PointerRouter::kMouseFinger));
+  r.input.mousePosition = {120, 110};
+  r.frame();
+  r.input.SetMouseButton(0, false);
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down", "Left.Drag", "Left.Up", "Left.Click", "Left.Exit"}));
+  // A click quicker than a frame still clicks.
+  ProbeLog().clear();
+  r.input.mousePosition = {900, 100};
+  r.input.SetMouseButton(0, true);
+  r.input.SetMouseButton(0, false);
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Right.Enter", "Right.Down", "Right.Up", "Right.Click", "Right.Exit"}));
+}
+
+TEST(PointerRouter, RoutingTwiceInAFrameRoutesNothingTwice) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {100, 100});
+  r.router.Route();
+  r.router.Route();
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down"}));
+}
+
+TEST(PointerRouter, DrivesTheJoystickAndASprintStyleLatch) {
+  Json scene = Json::parse(R"({"name": "Stick", "objects": [
+    {"name": "Stick", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [200, 200, 0], "size": [200, 200, 0]},
+     "Joystick": {}}}]})");
+  Routing r;
+  r.engine.LoadSceneNow(scene, "test");
+  auto* stick = r.engine.Find("Stick")->GetComponent<Joystick>();
+  r.touch(1, TouchPhase::Began, {200, 250});
+  r.frame();
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0.5f);
+  r.touch(1, TouchPhase::Moved, {300, 200});
+  r.frame();
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 1);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0);
+  r.touch(1, TouchPhase::Moved, {600, 200});  // far off the control: still its finger
+  r.frame();
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 1);
+  r.touch(1, TouchPhase::Ended, {600, 200});
+  r.frame();
+  EXPECT_FLOAT_EQ(stick->Horizontal(), 0);
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0);
+}
+
+TEST(PointerRouter, AControlDestroyedUnderAFingerIsForgotten) {
+  Routing r;
+  r.touch(1, TouchPhase::Began, {100, 100});
+  r.frame();
+  r.engine.Destroy(r.engine.Find("Left"));
+  r.frame();
+  r.touch(1, TouchPhase::Moved, {110, 100});
+  r.frame();
+  r.touch(1, TouchPhase::Ended, {110, 100});
+  r.frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down"}));
+}
+
+}  // namespace
+}  // namespace fc
