@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+#include <new>
+
 #include "engine/core/Engine.h"
 
 namespace fc {
@@ -12,6 +15,64 @@ ClassInfo& Component::StaticClass() {
   }();
   return info;
 }
+
+namespace {
+// Size classes of 16 bytes up to 1 KiB; each takes memory in growing chunks that it keeps, and
+// reuses what its components give back. Larger components use the ordinary heap.
+class ComponentPool {
+ public:
+  void* allocate(std::size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    SizeClass& sc = classes_[index(size)];
+    if (sc.free) {
+      Node* n = sc.free;
+      sc.free = n->next;
+      return n;
+    }
+    const std::size_t bytes = (index(size) + 1) * kStep;
+    if (sc.cursor + bytes > sc.end) {
+      sc.chunkBytes = std::min<std::size_t>(sc.chunkBytes ? sc.chunkBytes * 2 : 16 * bytes, kMaxChunk);
+      sc.chunkBytes = std::max(sc.chunkBytes, bytes);
+      sc.cursor = static_cast<char*>(::operator new(sc.chunkBytes));
+      sc.end = sc.cursor + sc.chunkBytes;
+    }
+    void* p = sc.cursor;
+    sc.cursor += bytes;
+    return p;
+  }
+  void deallocate(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size > kLargest) {
+      ::operator delete(p);
+      return;
+    }
+    SizeClass& sc = classes_[index(size)];
+    sc.free = new (p) Node{sc.free};
+  }
+
+ private:
+  static constexpr std::size_t kStep = 16, kLargest = 1024, kMaxChunk = 256 * 1024;
+  struct Node {
+    Node* next;
+  };
+  struct SizeClass {
+    Node* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+    std::size_t chunkBytes = 0;
+  };
+  static std::size_t index(std::size_t size) { return size ? (size - 1) / kStep : 0; }
+  SizeClass classes_[kLargest / kStep];
+};
+
+ComponentPool& Pool() {
+  static ComponentPool* pool = new ComponentPool();  // never destroyed: components may outlive statics
+  return *pool;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) { return Pool().allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { Pool().deallocate(p, size); }
 
 Component::Component() : alive_(std::make_shared<const int>(0)) {}
 Component::~Component() = default;

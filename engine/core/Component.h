@@ -10,6 +10,7 @@
 //   FC_REGISTER(Spinner)
 //   void Spinner::Bind(ClassBuilder<Spinner>& c) { c.field("speed", &Spinner::speed); }
 #pragma once
+#include <new>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -35,6 +36,12 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // Components live in pools of their size, made one after another, so that the frame's update
+  // walks memory in order. Made and destroyed on the engine's thread only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
 
   static ClassInfo& StaticClass();
   virtual const ClassInfo& classInfo() const = 0;
