@@ -49,9 +49,8 @@ class AudioSystem : public EngineModule {
   bool deviceOpen() const;
   std::string soundsFolder;  // default: DataPath("assets/sounds")
 
+  // Every sound started, in order: the report's "sounds".
   const std::vector<PlayedSound>& played() const { return played_; }
-  // The report's "sounds": [{"time", "object", "clip"}, ...]
-  Json SoundsReport() const;
   // "audio": {"device": bool, "missingClips": [...]}
   void Report(Json& services) const override;
   // Length of a clip in seconds (0 when its file is missing).

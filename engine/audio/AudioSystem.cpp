@@ -233,12 +233,6 @@ void AudioSystem::Mix(float* out, int frames) {
   impl_->unlock();
 }
 
-Json AudioSystem::SoundsReport() const {
-  Json list = Json::array();
-  for (const PlayedSound& s : played_) list.push_back({{"time", s.time}, {"object", s.object}, {"clip", s.clip}});
-  return list;
-}
-
 void AudioSystem::Report(Json& services) const {
   services["audio"] = {{"device", deviceOpen()}, {"missingClips", impl_->missing}};
 }

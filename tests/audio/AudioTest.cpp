@@ -75,11 +75,6 @@ TEST(Audio, EverySoundStartedIsRecordedWithTimeObjectAndClip) {
   EXPECT_EQ(s.audio.played()[0].clip, "beep");
   EXPECT_EQ(s.audio.played()[1].clip, "click");
   EXPECT_EQ(s.audio.played()[2].clip, "beep");
-  Json report = s.audio.SoundsReport();
-  ASSERT_EQ(report.size(), 3u);
-  EXPECT_EQ(report[1]["object"], "Room/Speaker");
-  EXPECT_EQ(report[1]["clip"], "click");
-  EXPECT_NEAR(report[1]["time"].get<double>(), 0.05, 1e-6);
 }
 
 TEST(Audio, ASoundPlaysForItsClipsLengthInUnscaledTime) {
