@@ -1,0 +1,20 @@
+// A perspective camera looking along its object's forward axis (+z). The window draws the scene
+// from the active camera: the one on the player (the object tagged "Player" or one of its
+// children), else the first active camera of the scene.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace fc {
+
+class Camera : public Component {
+  FC_COMPONENT(Camera, Component)
+ public:
+  float fieldOfView = 60;    // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+
+  // The camera the scene is drawn from, or nullptr when the scene has none.
+  static Camera* Main(const Engine& engine);
+};
+
+}  // namespace fc

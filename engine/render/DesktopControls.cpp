@@ -1,0 +1,84 @@
+#include "engine/render/DesktopControls.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fc {
+
+namespace {
+PointerEvent EventFor(GameObject& control) {
+  PointerEvent e;
+  e.pointerId = -1;  // as scripted presses
+  if (const RectTransform* rt = control.GetComponent<RectTransform>()) e.position = rt->screenRect().center();
+  return e;
+}
+}  // namespace
+
+void DesktopControls::send(Engine& engine, const char* control, Engine::Pointer kind) {
+  // Looked up for each event: an event may deactivate or replace the control.
+  if (GameObject* target = engine.Find(control)) engine.SendPointer(*target, kind, EventFor(*target));
+}
+
+Vec2 DesktopControls::direction() const {
+  Vec2 v{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f)};
+  const float l = v.length();
+  return l > 1 ? v * (1 / l) : v;
+}
+
+void DesktopControls::OnKey(Engine& engine, const std::string& key, bool down) {
+  bool direction = true;
+  if (key == "W") w_ = down;
+  else if (key == "A") a_ = down;
+  else if (key == "S") s_ = down;
+  else if (key == "D") d_ = down;
+  else if (key == "Up") arrowUp_ = down;
+  else if (key == "Down") arrowDown_ = down;
+  else if (key == "Left") arrowLeft_ = down;
+  else if (key == "Right") arrowRight_ = down;
+  else direction = false;
+  if (direction) {
+    up_ = w_ || arrowUp_;
+    down_ = s_ || arrowDown_;
+    left_ = a_ || arrowLeft_;
+    right_ = d_ || arrowRight_;
+    Input& input = Input::Of(engine);
+    const Vec2 v = this->direction();
+    input.SetAxis("Horizontal", v.x);
+    input.SetAxis("Vertical", v.y);
+    return;
+  }
+  if (key == "Space") {
+    Input::Of(engine).SetButton("Jump", down);
+    if (down) {
+      send(engine, "JumpButton", Engine::Pointer::Down);
+      send(engine, "JumpButton", Engine::Pointer::Up);
+    }
+  } else if (key == "C") {
+    if (down) {
+      send(engine, "CrouchButton", Engine::Pointer::Down);
+      send(engine, "CrouchButton", Engine::Pointer::Up);
+    }
+  } else if (key == "LeftShift") {
+    if (down) {
+      send(engine, "SprintButton", Engine::Pointer::Down);
+    } else {
+      send(engine, "SprintButton", Engine::Pointer::Exit);
+      send(engine, "SprintButton", Engine::Pointer::Up);
+    }
+  } else if (key == "Escape" && down) {
+    engine.Quit();
+  }
+}
+
+void DesktopControls::Apply(Engine& engine) {
+  if (!steering() && !holding_) return;
+  Joystick* joystick = nullptr;
+  if (GameObject* o = engine.FindWithTag("Joystick")) joystick = o->GetComponent<Joystick>();
+  holding_ = steering();
+  if (!joystick) return;
+  const Vec2 v = direction();
+  joystick->SetValue(v.x, v.y);
+}
+
+}  // namespace fc

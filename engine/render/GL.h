@@ -1,0 +1,84 @@
+// The OpenGL 3.3 core functions the renderer uses, loaded once a context is current through
+// SDL_GL_GetProcAddress. They live in fc::gl (gl::Clear for glClear), so no system GL header is
+// needed and nothing clashes with one.
+#pragma once
+#include <GL/glcorearb.h>
+
+#include <string>
+
+#define FC_GL_FUNCTIONS(X)                                                \
+  X(PFNGLGETSTRINGPROC, GetString)                                        \
+  X(PFNGLGETERRORPROC, GetError)                                          \
+  X(PFNGLCLEARPROC, Clear)                                                \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
+  X(PFNGLVIEWPORTPROC, Viewport)                                          \
+  X(PFNGLENABLEPROC, Enable)                                              \
+  X(PFNGLDISABLEPROC, Disable)                                            \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                        \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                        \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                                        \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                            \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                            \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                      \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                      \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                      \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                      \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                    \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)            \
+  X(PFNGLCREATESHADERPROC, CreateShader)                                  \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                  \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                                \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                    \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                          \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                                  \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                                  \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                      \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                    \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                  \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                        \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                      \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                      \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                          \
+  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                          \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                        \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                                        \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                        \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                        \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                  \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                      \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                                    \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                              \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                                    \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                                      \
+  X(PFNGLREADBUFFERPROC, ReadBuffer)                                      \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                            \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                            \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                      \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)            \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)              \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                          \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                          \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                    \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                    \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+
+namespace fc::gl {
+
+#define FC_GL_DECLARE(type, name) extern type name;
+FC_GL_FUNCTIONS(FC_GL_DECLARE)
+#undef FC_GL_DECLARE
+
+// Loads every function of the list from the current context. False, naming the first one
+// missing, if the context lacks any.
+bool Load(std::string* error);
+
+}  // namespace fc::gl

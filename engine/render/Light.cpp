@@ -1,0 +1,11 @@
+#include "engine/render/Light.h"
+
+namespace fc {
+
+FC_REGISTER(Light)
+void Light::Bind(ClassBuilder<Light>& c) {
+  c.field("color", &Light::color);
+  c.field("intensity", &Light::intensity);
+}
+
+}  // namespace fc

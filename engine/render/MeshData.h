@@ -1,0 +1,35 @@
+// The geometry of the built-in meshes: positions and normals in the object's own space, and
+// triangles. Built on the CPU, so it is the same headless and in the window.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace fc {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+  Vec3 boundsMin, boundsMax;
+
+  static MeshData Build(PrimitiveMesh mesh);
+  static MeshData Cube();                                       // 1 x 1 x 1
+  static MeshData Sphere(int segments = 32, int rings = 16);    // diameter 1
+  static MeshData Capsule(int segments = 32, int capRings = 8); // diameter 1, height 2
+  static MeshData Cylinder(int segments = 32);                  // diameter 1, height 2
+  static MeshData Plane(int cells = 10);                        // 10 x 10 in x-z, facing +y
+  // A 1 x 1 quad in the x-y plane facing -z (towards a camera behind it), for sprites.
+  static MeshData Quad();
+
+ private:
+  void finish();
+};
+
+}  // namespace fc

@@ -1,0 +1,32 @@
+// Draws one of the built-in meshes in a flat colour, with the object's world transform.
+// Meshes (sizes at scale 1, as common engines make them): "cube" 1 x 1 x 1, "sphere" 1 across,
+// "capsule" 1 across and 2 tall, "cylinder" 1 across and 2 tall, "plane" 10 x 10 facing up.
+// The component is data: it exists headless too, and only the window draws it.
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace fc {
+
+enum class PrimitiveMesh { Cube, Sphere, Capsule, Cylinder, Plane };
+// False for a name that is none of the five.
+bool ParsePrimitiveMesh(const std::string& name, PrimitiveMesh& out);
+const char* PrimitiveMeshName(PrimitiveMesh mesh);
+
+class MeshRenderer : public Component {
+  FC_COMPONENT(MeshRenderer, Component)
+ public:
+  Color color{1, 1, 1, 1};
+
+  PrimitiveMesh primitive() const { return primitive_; }
+  const std::string& mesh() const { return mesh_; }
+  // Throws FieldError for a name that is not a built-in mesh.
+  void SetMesh(const std::string& name);
+
+ private:
+  std::string mesh_ = "cube";
+  PrimitiveMesh primitive_ = PrimitiveMesh::Cube;
+};
+
+}  // namespace fc

@@ -1,0 +1,312 @@
+#include "engine/render/Painter.h"
+
+#include <cmath>
+
+#include "engine/render/GL.h"
+#include "engine/render/Mat4.h"
+
+namespace fc {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProj * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+  else if (uMode == 2) fragColor = vColor * texture(uTex, vUv);
+  else fragColor = vColor;
+}
+)";
+
+constexpr float kPi = 3.14159265358979f;
+constexpr size_t kMaxVertices = 1 << 16;
+
+int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 64); }
+
+}  // namespace
+
+Painter::~Painter() { Release(); }
+
+void Painter::Release() {
+  if (!gl::DeleteBuffers) return;
+  if (vbo_) gl::DeleteBuffers(1, &vbo_);
+  if (vao_) gl::DeleteVertexArrays(1, &vao_);
+  vbo_ = vao_ = 0;
+  shader_.Release();
+}
+
+bool Painter::Init(std::string* error) {
+  if (!shader_.Build(kVertex, kFragment, error)) return false;
+  uProj_ = shader_.Uniform("uProj");
+  uMode_ = shader_.Uniform("uMode");
+  uTex_ = shader_.Uniform("uTex");
+  gl::GenVertexArrays(1, &vao_);
+  gl::BindVertexArray(vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  capacity_ = kMaxVertices;
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+  gl::BindVertexArray(0);
+  vertices_.reserve(kMaxVertices);
+  lines_.reserve(64);
+  return true;
+}
+
+void Painter::Begin(float screenWidth, float screenHeight) {
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  const Mat4 proj = Mat4::Ortho(std::max(screenWidth, 1.0f), std::max(screenHeight, 1.0f));
+  gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj.m);
+  gl::Uniform1i(uTex_, 0);
+  gl::Uniform1i(uMode_, kSolid);
+  mode_ = kSolid;
+  texture_ = 0;
+  vertices_.clear();
+}
+
+void Painter::End() {
+  flush();
+  gl::BindVertexArray(0);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_TRUE);
+}
+
+void Painter::use(Mode mode, unsigned texture) {
+  if (mode == mode_ && (mode == kSolid || texture == texture_) && vertices_.size() + 512 < kMaxVertices) return;
+  flush();
+  mode_ = mode;
+  texture_ = texture;
+  gl::Uniform1i(uMode_, mode);
+  if (mode != kSolid) {
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+  }
+}
+
+void Painter::flush() {
+  if (vertices_.empty()) return;
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+void Painter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+  if (vertices_.size() + 6 > kMaxVertices) flush();
+  vertex(x0, y0, u0, v0, c);
+  vertex(x1, y0, u1, v0, c);
+  vertex(x1, y1, u1, v1, c);
+  vertex(x0, y0, u0, v0, c);
+  vertex(x1, y1, u1, v1, c);
+  vertex(x0, y1, u0, v1, c);
+}
+
+void Painter::Rect(Rect2 r, Color c) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  use(kSolid, 0);
+  quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 0, 0, c);
+}
+
+void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
+  use(kSolid, 0);
+  if (vertices_.size() + 3 > kMaxVertices) flush();
+  vertex(a.x, a.y, 0, 0, color);
+  vertex(b.x, b.y, 0, 0, color);
+  vertex(c.x, c.y, 0, 0, color);
+}
+
+void Painter::Circle(Vec2 centre, float radius, Color c) {
+  if (radius <= 0 || c.a <= 0) return;
+  use(kSolid, 0);
+  const int n = Segments(radius);
+  for (int i = 0; i < n; i++) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+    Triangle(centre, {centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)},
+             {centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, c);
+  }
+}
+
+void Painter::Ring(Vec2 centre, float radius, float thickness, Color c) {
+  if (radius <= 0 || thickness <= 0 || c.a <= 0) return;
+  use(kSolid, 0);
+  const int n = Segments(radius);
+  const float inner = std::max(radius - thickness, 0.0f);
+  for (int i = 0; i < n; i++) {
+    const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+    const Vec2 o0{std::cos(a0), std::sin(a0)}, o1{std::cos(a1), std::sin(a1)};
+    const Vec2 p0 = centre + o0 * radius, p1 = centre + o1 * radius, q0 = centre + o0 * inner, q1 = centre + o1 * inner;
+    Triangle(q0, p0, p1, c);
+    Triangle(q0, p1, q1, c);
+  }
+}
+
+void Painter::RoundedRect(Rect2 r, float radius, Color c) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+  if (radius < 1) return Rect(r, c);
+  use(kSolid, 0);
+  // The middle column, the two side columns, and a quarter disc in each corner.
+  quad(r.x + radius, r.y, r.x + r.w - radius, r.y + r.h, 0, 0, 0, 0, c);
+  quad(r.x, r.y + radius, r.x + radius, r.y + r.h - radius, 0, 0, 0, 0, c);
+  quad(r.x + r.w - radius, r.y + radius, r.x + r.w, r.y + r.h - radius, 0, 0, 0, 0, c);
+  const Vec2 corners[4] = {{r.x + r.w - radius, r.y + r.h - radius},
+                           {r.x + radius, r.y + r.h - radius},
+                           {r.x + radius, r.y + radius},
+                           {r.x + r.w - radius, r.y + radius}};
+  const int n = std::max(Segments(radius) / 4, 3);
+  for (int k = 0; k < 4; k++)
+    for (int i = 0; i < n; i++) {
+      const float a0 = kPi / 2 * (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(n));
+      const float a1 = kPi / 2 * (static_cast<float>(k) + static_cast<float>(i + 1) / static_cast<float>(n));
+      const Vec2 o = corners[k];
+      Triangle(o, {o.x + radius * std::cos(a0), o.y + radius * std::sin(a0)},
+               {o.x + radius * std::cos(a1), o.y + radius * std::sin(a1)}, c);
+    }
+}
+
+void Painter::Image(unsigned texture, Rect2 r, Color tint, float u0, float v0, float u1, float v1) {
+  if (!texture || r.w <= 0 || r.h <= 0) return;
+  use(kTexture, texture);
+  // Textures keep their top row first, the screen counts up from the bottom.
+  quad(r.x, r.y, r.x + r.w, r.y + r.h, u0, v1, u1, v0, tint);
+}
+
+void Painter::upload(const FontAtlas& atlas) {
+  if (atlas.uploaded) return;
+  flush();  // what is batched keeps the texture it was batched with
+  atlas.uploaded = true;
+  unsigned t = 0;
+  gl::GenTextures(1, &t);
+  gl::BindTexture(GL_TEXTURE_2D, t);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.bitmap.data());
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlas.texture = t;
+  texture_ = 0;  // the binding changed
+}
+
+void Painter::TextLine(Font& font, std::string_view utf8, float x, float y, float pixelSize, Color c) {
+  if (utf8.empty() || c.a <= 0 || !font.loaded()) return;
+  const FontAtlas& atlas = font.Atlas(pixelSize);
+  upload(atlas);
+  use(kGlyph, atlas.texture);
+  const float k = pixelSize / static_cast<float>(atlas.pixelSize);
+  float pen = std::round(x);
+  const float base = std::round(y);
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned cp = Font::NextCodepoint(utf8, i);
+    const FontGlyph& g = Font::Glyph(atlas, cp);
+    if (g.x1 > g.x0) quad(pen + g.x0 * k, base - g.y1 * k, pen + g.x1 * k, base - g.y0 * k, g.u0, g.v1, g.u1, g.v0, c);
+    pen += g.advance * k;
+  }
+}
+
+void Painter::Text(Font& font, std::string_view text, Rect2 r, float pixelSize, Color c, TextAlign align) {
+  if (text.empty() || c.a <= 0 || !font.loaded() || pixelSize <= 0) return;
+  // Break into lines: at newlines, and before a word that would pass the right edge.
+  lines_.clear();
+  const float maxWidth = r.w;
+  size_t lineBegin = 0;
+  while (lineBegin <= text.size()) {
+    size_t newline = text.find('\n', lineBegin);
+    if (newline == std::string_view::npos) newline = text.size();
+    size_t begin = lineBegin;
+    while (true) {
+      // Grow the line word by word.
+      size_t end = begin, lastFit = begin;
+      float fitWidth = 0;
+      while (end < newline) {
+        size_t next = text.find(' ', end + 1);
+        if (next == std::string_view::npos || next > newline) next = newline;
+        const float w = font.Measure(text.substr(begin, next - begin), pixelSize);
+        if (w > maxWidth && lastFit > begin) break;
+        lastFit = next;
+        fitWidth = w;
+        end = next;
+      }
+      if (lastFit == begin) lastFit = newline;  // an empty line
+      lines_.push_back({begin, lastFit, fitWidth});
+      begin = lastFit;
+      while (begin < newline && text[begin] == ' ') begin++;
+      if (begin >= newline) break;
+    }
+    lineBegin = newline + 1;
+    if (newline == text.size()) break;
+  }
+  const FontAtlas& atlas = font.Atlas(pixelSize);
+  const float k = pixelSize / static_cast<float>(atlas.pixelSize);
+  const float ascent = atlas.ascent * k, descent = atlas.descent * k;
+  const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * k;
+  const float blockHeight = lineHeight * static_cast<float>(lines_.size() - 1) + (ascent - descent);
+  float baseline = r.y + r.h / 2 + blockHeight / 2 - ascent;
+  for (const Line& line : lines_) {
+    float x = r.x;
+    if (align == TextAlign::Center) x = r.x + (r.w - line.width) / 2;
+    if (align == TextAlign::Right) x = r.x + r.w - line.width;
+    TextLine(font, text.substr(line.begin, line.end - line.begin), x, baseline, pixelSize, c);
+    baseline -= lineHeight;
+  }
+}
+
+unsigned Painter::MakeTexture(const unsigned char* rgba, int width, int height) {
+  if (!rgba || width <= 0 || height <= 0) return 0;
+  unsigned t = 0;
+  gl::GenTextures(1, &t);
+  gl::BindTexture(GL_TEXTURE_2D, t);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+void Painter::FreeTexture(unsigned texture) {
+  if (texture && gl::DeleteTextures) gl::DeleteTextures(1, &texture);
+}
+
+void Painter::FreeFontTextures(const Font& font) {
+  for (const auto& [size, atlas] : font.atlases())
+    if (atlas->uploaded) {
+      FreeTexture(atlas->texture);
+      atlas->texture = 0;
+      atlas->uploaded = false;
+    }
+}
+
+}  // namespace fc

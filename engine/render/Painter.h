@@ -1,0 +1,82 @@
+// Draws 2D shapes and text over the scene in screen pixels (origin at the bottom-left corner):
+// rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls.
+// Needs a current OpenGL 3.3 context.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Font.h"
+#include "engine/render/Shader.h"
+
+namespace fc {
+
+struct Rect2 {
+  float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vec2 center() const { return {x + w / 2, y + h / 2}; }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Painter {
+ public:
+  Painter() = default;
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  bool Init(std::string* error);
+  void Release();
+
+  // Starts a layer of drawing over a screen of that size in pixels (the framebuffer may have
+  // more pixels on a high-density display: everything is scaled to it).
+  void Begin(float screenWidth, float screenHeight);
+  void End();
+
+  void Rect(Rect2 r, Color c);
+  void RoundedRect(Rect2 r, float radius, Color c);
+  void Circle(Vec2 centre, float radius, Color c);
+  void Ring(Vec2 centre, float radius, float thickness, Color c);
+  void Triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+  // A quad with an RGBA texture.
+  void Image(unsigned texture, Rect2 r, Color tint, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+
+  // Text in a rectangle: wrapped at word breaks to its width, lines centred horizontally as
+  // `align` says, and the block centred vertically. Newlines break lines.
+  void Text(Font& font, std::string_view utf8, Rect2 r, float pixelSize, Color c, TextAlign align = TextAlign::Center);
+  // One line with its baseline's left end at (x, y).
+  void TextLine(Font& font, std::string_view utf8, float x, float y, float pixelSize, Color c);
+
+  // Makes an RGBA texture of width x height pixels (top row first); 0 on failure.
+  static unsigned MakeTexture(const unsigned char* rgba, int width, int height);
+  static void FreeTexture(unsigned texture);
+  static void FreeFontTextures(const Font& font);
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  enum Mode { kSolid = 0, kGlyph = 1, kTexture = 2 };
+  void use(Mode mode, unsigned texture);
+  void flush();
+  void vertex(float x, float y, float u, float v, Color c) { vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }
+  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
+  void upload(const FontAtlas& atlas);
+
+  Shader shader_;
+  unsigned vao_ = 0, vbo_ = 0;
+  size_t capacity_ = 0;
+  int uProj_ = -1, uMode_ = -1, uTex_ = -1;
+  Mode mode_ = kSolid;
+  unsigned texture_ = 0;
+  std::vector<Vertex> vertices_;
+  struct Line {
+    size_t begin, end;
+    float width;
+  };
+  std::vector<Line> lines_;
+};
+
+}  // namespace fc

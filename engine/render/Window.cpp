@@ -1,0 +1,394 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/render/DesktopControls.h"
+#include "engine/render/Font.h"
+#include "engine/render/GL.h"
+#include "engine/render/Painter.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlKeys.h"
+#include "engine/render/ServiceOverlays.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/PointerRouter.h"
+
+namespace fc {
+
+namespace {
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kMouseFinger = PointerRouter::kMouseFinger;
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+struct Window::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+  Engine& engine;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  int width = 0, height = 0;  // window size, as Input sees it
+  // The frame is drawn here, then copied to the window, so that it can still be read back.
+  unsigned fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  int fbWidth = 0, fbHeight = 0;
+  bool haveFrame = false;
+  Renderer renderer;
+  Painter painter;
+  UiRenderer ui;
+  Font font;
+  ServiceOverlays overlays;
+  DesktopControls desktop;
+  Clock::time_point lastShown{};
+
+  // Pointers: SDL finger ids -> our small ids; fingers and the mouse taken by an overlay.
+  struct Finger {
+    SDL_FingerID sdl;
+    int id;
+    bool overlay;  // went down on an overlay: its moves and lift stay there
+  };
+  std::vector<Finger> fingers;
+  bool mouseDown = false;       // the primary button, as the mouse finger
+  bool mouseOnOverlay = false;  // the primary button went down on an overlay
+  std::vector<const char*> keysHeld;
+
+  Input& input() { return Input::Of(engine); }
+  Vec2 screen() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+  Vec2 mousePoint(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(height - 1 - y)};
+  }
+  Vec2 touchPoint(float x, float y) const {
+    return {x * static_cast<float>(width), (1 - y) * static_cast<float>(height)};
+  }
+
+  void releaseGl();
+  bool ensureFramebuffer(std::string* error);
+  void drawFrame();
+  void handle(const SDL_Event& e);
+  void key(const char* name, bool down);
+  void releaseEverything();
+  Finger* finger(SDL_FingerID sdl) {
+    for (Finger& f : fingers)
+      if (f.sdl == sdl) return &f;
+    return nullptr;
+  }
+  int freeFingerId() const {
+    for (int id = 0;; id++) {
+      bool used = false;
+      for (const Finger& f : fingers) used = used || f.id == id;
+      if (!used) return id;
+    }
+  }
+};
+
+Window::Window(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {}
+
+Window::~Window() { Close(); }
+
+bool Window::isOpen() const { return impl_->window != nullptr; }
+Vec2 Window::size() const { return impl_->screen(); }
+
+bool Window::Open(int width, int height, const std::string& title, std::string* error) {
+  Close();
+  Impl& m = *impl_;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Close();
+    return false;
+  };
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not a touch screen
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches also move the pointer; ignored below
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+  m.videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                              std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m.window) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  m.context = SDL_GL_CreateContext(m.window);
+  if (!m.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(m.window, m.context);
+  std::string why;
+  if (!gl::Load(&why)) return fail(why);
+  SDL_GL_SetSwapInterval(1);
+  SDL_GetWindowSize(m.window, &m.width, &m.height);
+  if (!m.renderer.Init(&why) || !m.painter.Init(&why)) return fail("cannot build the shaders: " + why);
+  if (!m.ensureFramebuffer(&why)) return fail(why);
+
+  const std::string shipped = DataPath("assets/fonts/DejaVuSans.ttf");
+  std::error_code ec;
+  if (!m.font.Load(std::filesystem::is_regular_file(shipped, ec) ? shipped : kSystemFont, &why))
+    engine().log().Write("Window: no font, text is not drawn (" + why + ")");
+
+  // The controls and the pointers they see.
+  Input& input = m.input();
+  input.screenSize = m.screen();
+  engine().module<PointerRouter>();
+  m.lastShown = Clock::now();
+  return true;
+}
+
+void Window::Impl::releaseGl() {
+  if (!context) return;
+  SDL_GL_MakeCurrent(window, context);
+  Painter::FreeFontTextures(font);
+  ui.Release();
+  painter.Release();
+  renderer.Release();
+  if (fbo) gl::DeleteFramebuffers(1, &fbo);
+  if (colorBuffer) gl::DeleteRenderbuffers(1, &colorBuffer);
+  if (depthBuffer) gl::DeleteRenderbuffers(1, &depthBuffer);
+  fbo = colorBuffer = depthBuffer = 0;
+  fbWidth = fbHeight = 0;
+}
+
+void Window::Close() {
+  Impl& m = *impl_;
+  m.releaseGl();
+  if (m.context) SDL_GL_DeleteContext(m.context);
+  if (m.window) SDL_DestroyWindow(m.window);
+  m.context = nullptr;
+  m.window = nullptr;
+  m.haveFrame = false;
+  m.fingers.clear();
+  m.keysHeld.clear();
+  m.mouseDown = m.mouseOnOverlay = false;
+  if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  m.videoStarted = false;
+}
+
+bool Window::Impl::ensureFramebuffer(std::string* error) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (fbo && w == fbWidth && h == fbHeight) return true;
+  if (!fbo) {
+    gl::GenFramebuffers(1, &fbo);
+    gl::GenRenderbuffers(1, &colorBuffer);
+    gl::GenRenderbuffers(1, &depthBuffer);
+  }
+  gl::BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    if (error) *error = "the OpenGL frame buffer is incomplete";
+    return false;
+  }
+  fbWidth = w;
+  fbHeight = h;
+  haveFrame = false;
+  return true;
+}
+
+void Window::Impl::drawFrame() {
+  SDL_GL_MakeCurrent(window, context);
+  if (!ensureFramebuffer(nullptr)) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  renderer.Draw(engine, fbWidth, fbHeight);
+  painter.Begin(static_cast<float>(width), static_cast<float>(height));
+  ui.Draw(engine, painter, font);
+  overlays.Draw(engine, painter, font, screen());
+  painter.End();
+  haveFrame = true;
+}
+
+void Window::OnRender() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  m.drawFrame();
+  // Copy the frame to the window and show it.
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::BlitFramebuffer(0, 0, m.fbWidth, m.fbHeight, 0, 0, m.fbWidth, m.fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_SwapWindow(m.window);
+  // Hold the frame rate to the target, if the game set one.
+  const int target = engine().time().targetFrameRate;
+  if (target > 0) {
+    const auto due = m.lastShown + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    const auto now = Clock::now();
+    if (now < due) std::this_thread::sleep_for(due - now);
+  }
+  m.lastShown = Clock::now();
+}
+
+bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  if (!m.window) return false;
+  if (!m.haveFrame) m.drawFrame();
+  if (!m.haveFrame) return false;
+  SDL_GL_MakeCurrent(m.window, m.context);
+  width = m.fbWidth;
+  height = m.fbHeight;
+  std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  gl::ReadBuffer(GL_COLOR_ATTACHMENT0);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // OpenGL gives the bottom row first.
+  rgba.resize(rows.size());
+  const size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; y++)
+    std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride, rgba.data() + y * stride);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window shows no see-through pixels
+  return true;
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  return ReadPixels(rgba, w, h) && WritePng(path, rgba.data(), w, h);
+}
+
+// ---------------------------------------------------------------- input
+
+void Window::Impl::key(const char* name, bool down) {
+  auto it = std::find(keysHeld.begin(), keysHeld.end(), name);
+  if (down == (it != keysHeld.end())) return;  // no change (or an auto-repeat)
+  if (down) {
+    keysHeld.push_back(name);
+  } else {
+    keysHeld.erase(it);
+  }
+  input().SetKey(name, down);
+  desktop.OnKey(engine, name, down);
+}
+
+// The window lost the keyboard or the pointer: let go of whatever is held.
+void Window::Impl::releaseEverything() {
+  while (!keysHeld.empty()) key(keysHeld.back(), false);
+  Input& in = input();
+  for (int b = 0; b < 3; b++)
+    if (in.GetMouseButton(b)) in.SetMouseButton(b, false);
+  if (mouseDown) in.SetTouch(kMouseFinger, TouchPhase::Canceled, in.mousePosition);
+  mouseDown = mouseOnOverlay = false;
+}
+
+void Window::HandleEvent(const SDL_Event& e) { impl_->handle(e); }
+
+void Window::Impl::handle(const SDL_Event& e) {
+  Input& in = input();
+  switch (e.type) {
+    case SDL_QUIT:
+      engine.Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.Quit();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        width = std::max(e.window.data1, 1);
+        height = std::max(e.window.data2, 1);
+        in.screenSize = screen();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (const char* name = KeyNameOf(e.key.keysym.scancode)) key(name, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
+      const Vec2 p = mousePoint(e.motion.x, e.motion.y);
+      in.mousePosition = p;
+      if (e.motion.state != 0)
+        in.AddMouseMove(static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel,
+                        -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel);
+      // The finger follows the pointer while it is down, so that it and the mouse agree.
+      if (mouseDown) in.SetTouch(kMouseFinger, TouchPhase::Moved, p);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (button < 0) break;
+      const Vec2 p = mousePoint(e.button.x, e.button.y);
+      in.mousePosition = p;
+      if (button == 0) {
+        if (down) {
+          if (mouseDown || mouseOnOverlay) break;
+          mouseOnOverlay = overlays.PointerDown(engine, screen(), p);
+          if (mouseOnOverlay) break;
+          mouseDown = true;
+          in.SetMouseButton(0, true);
+          in.SetTouch(kMouseFinger, TouchPhase::Began, p);
+        } else {
+          if (mouseOnOverlay) {
+            mouseOnOverlay = false;
+            overlays.PointerUp(engine, screen(), p);
+            break;
+          }
+          if (!mouseDown) break;
+          mouseDown = false;
+          in.SetTouch(kMouseFinger, TouchPhase::Ended, p);
+          in.SetMouseButton(0, false);
+        }
+        break;
+      }
+      if (down && ServiceOverlays::Modal(engine)) break;
+      in.SetMouseButton(button, down);
+      break;
+    }
+    case SDL_FINGERDOWN: {
+      if (finger(e.tfinger.fingerId)) break;
+      const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
+      Finger f{e.tfinger.fingerId, freeFingerId(), false};
+      f.overlay = overlays.PointerDown(engine, screen(), p);
+      fingers.push_back(f);
+      if (!f.overlay) in.SetTouch(f.id, TouchPhase::Began, p);
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      const Finger* f = finger(e.tfinger.fingerId);
+      if (f && !f->overlay) in.SetTouch(f->id, TouchPhase::Moved, touchPoint(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERUP: {
+      Finger* f = finger(e.tfinger.fingerId);
+      if (!f) break;
+      const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
+      if (f->overlay) {
+        overlays.PointerUp(engine, screen(), p);
+      } else {
+        in.SetTouch(f->id, TouchPhase::Ended, p);
+      }
+      fingers.erase(fingers.begin() + (f - fingers.data()));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Window::OnInput() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) m.handle(e);
+  m.desktop.Apply(engine());
+  // This module may come after the router in the input phase: route what came in now.
+  if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
+}
+
+}  // namespace fc

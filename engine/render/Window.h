@@ -1,0 +1,60 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, as an engine module.
+//
+//   auto& window = engine.module<Window>();
+//   if (!window.Open(1280, 720, "farecity", &error)) ...   // then each engine.Frame() does:
+//     OnInput:  window events -> Input (touches, the mouse, keys), the desktop keys -> the
+//               on-screen controls (DesktopControls), the advert overlay's buttons; then the
+//               pointers are routed to the controls (PointerRouter) in the same frame
+//     OnRender: the scene (Renderer), the controls (UiRenderer), the loading screen, advert and
+//               banner (ServiceOverlays); then the frame is shown, and held back to the engine's
+//               targetFrameRate when one is set
+//   window.SaveScreenshot("last.png");
+//
+// Pointers: each finger on a touch screen keeps one small id (0, 1, ...) while it is down; the
+// mouse is one more finger, PointerRouter::kMouseFinger (-1), while its primary button is held,
+// besides being the mouse (buttons, position, and the "Mouse X" / "Mouse Y" axes, in tenths of
+// a pixel's travel, while a button is held). Positions are pixels from the bottom-left corner.
+// Closing the window or Escape quits (Engine::Quit). Nothing of it runs headless.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+union SDL_Event;
+
+namespace fc {
+
+class Window : public EngineModule {
+ public:
+  explicit Window(Engine& engine);
+  ~Window() override;
+
+  // Opens the window with a drawable of width x height pixels. False, with a reason, when there
+  // is no display or no OpenGL 3.3 context.
+  bool Open(int width, int height, const std::string& title, std::string* error);
+  bool isOpen() const;
+  void Close();
+  // The size in pixels that Input and the controls use (the window's size).
+  Vec2 size() const;
+
+  // Writes the last frame drawn as a PNG file (a frame is drawn first if none was yet).
+  bool SaveScreenshot(const std::string& path);
+  // The last frame, RGBA, top row first.
+  bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
+  // Handles one window event as OnInput does (tests feed events through it).
+  void HandleEvent(const SDL_Event& event);
+
+  void OnInput() override;
+  void OnRender() override;
+
+  static constexpr float kMouseAxisPerPixel = 0.1f;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fc

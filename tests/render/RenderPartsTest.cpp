@@ -1,0 +1,348 @@
+// The parts of engine/render that need no window: the components, the built-in meshes, the
+// matrices, the font, the key names, the desktop keys and the service overlays' buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DesktopControls.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SdlKeys.h"
+#include "engine/render/ServiceOverlays.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/services/Advertising.h"
+#include "game/services/LoadingScreen.h"
+#include "tests/ui/PointerProbe.h"
+
+namespace fc {
+namespace {
+
+using Log = std::vector<std::string>;
+
+Json Scene(const std::string& objects) { return Json::parse(R"({"name": "Render", "objects": [)" + objects + "]}"); }
+
+// ---------------------------------------------------------------- components
+
+TEST(MeshRenderer, ReadsItsMeshAndColourFromTheScene) {
+  Engine engine;
+  engine.LoadSceneNow(Scene(R"({"name": "Pill", "components": {"MeshRenderer": {"mesh": "capsule", "color": [0.1, 0.2, 0.3, 1]}}},
+                             {"name": "Box", "components": {"MeshRenderer": {}}},
+                             {"name": "Card", "components": {"SpriteRenderer": {"color": [1, 0, 0, 0.5]}}})"),
+                      "test");
+  const auto* pill = engine.Find("Pill")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(pill->primitive(), PrimitiveMesh::Capsule);
+  EXPECT_EQ(pill->mesh(), "capsule");
+  EXPECT_EQ(pill->color, (Color{0.1f, 0.2f, 0.3f, 1}));
+  EXPECT_EQ(engine.Find("Box")->GetComponent<MeshRenderer>()->primitive(), PrimitiveMesh::Cube);
+  EXPECT_EQ(engine.Find("Card")->GetComponent<SpriteRenderer>()->color, (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(MeshRenderer::StaticClass().field("mesh")->get(*pill), "capsule");
+}
+
+TEST(MeshRenderer, AnUnknownMeshIsABadSceneNamingTheField) {
+  const Json scene = Scene(R"({"name": "Donut", "components": {"MeshRenderer": {"mesh": "torus"}}})");
+  try {
+    Engine::CheckScene(scene, "donut.json");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("mesh"), std::string::npos) << what;
+    EXPECT_NE(what.find("torus"), std::string::npos) << what;
+  }
+}
+
+TEST(Camera, DefaultsAndTheCameraOnThePlayerComesFirst) {
+  Engine engine;
+  engine.LoadSceneNow(Scene(R"({"name": "Overview", "components": {"Camera": {"fieldOfView": 40}}},
+                             {"name": "Player", "tag": "Player", "children": [{"name": "Eyes", "components": {"Camera": {}}}]})"),
+                      "test");
+  Camera* main = Camera::Main(engine);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->name(), "Eyes");
+  EXPECT_FLOAT_EQ(main->fieldOfView, 60);
+  engine.Find("Player")->SetActive(false);
+  ASSERT_NE(Camera::Main(engine), nullptr);
+  EXPECT_EQ(Camera::Main(engine)->name(), "Overview");
+}
+
+// ---------------------------------------------------------------- meshes and matrices
+
+void ExpectBounds(const MeshData& m, Vec3 lo, Vec3 hi) {
+  EXPECT_NEAR(m.boundsMin.x, lo.x, 1e-4f);
+  EXPECT_NEAR(m.boundsMin.y, lo.y, 1e-4f);
+  EXPECT_NEAR(m.boundsMin.z, lo.z, 1e-4f);
+  EXPECT_NEAR(m.boundsMax.x, hi.x, 1e-4f);
+  EXPECT_NEAR(m.boundsMax.y, hi.y, 1e-4f);
+  EXPECT_NEAR(m.boundsMax.z, hi.z, 1e-4f);
+}
+
+TEST(MeshData, ThePrimitivesHaveTheSizesOfCommonEngines) {
+  ExpectBounds(MeshData::Cube(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+  ExpectBounds(MeshData::Sphere(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+  ExpectBounds(MeshData::Capsule(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f});
+  ExpectBounds(MeshData::Cylinder(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f});
+  ExpectBounds(MeshData::Plane(), {-5, 0, -5}, {5, 0, 5});
+  ExpectBounds(MeshData::Quad(), {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0});
+}
+
+TEST(MeshData, TrianglesAreWholeAndNormalsAreUnitLengthAndPointOutwards) {
+  for (int i = 0; i < 5; i++) {
+    const MeshData m = MeshData::Build(static_cast<PrimitiveMesh>(i));
+    SCOPED_TRACE(PrimitiveMeshName(static_cast<PrimitiveMesh>(i)));
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t index : m.indices) ASSERT_LT(index, m.vertices.size());
+    for (const MeshVertex& v : m.vertices) {
+      EXPECT_NEAR(v.normal.length(), 1, 1e-4f);
+      // Every built-in shape is convex about its centre (the plane faces up).
+      if (i != static_cast<int>(PrimitiveMesh::Plane) && v.position.sqrLength() > 1e-6f) {
+        EXPECT_GE(Dot(v.normal, v.position), -1e-4f);
+      }
+    }
+  }
+  for (const MeshVertex& v : MeshData::Plane().vertices) EXPECT_EQ(v.normal, Vec3::up());
+}
+
+TEST(Mat4, TheCameraSeesWhatLiesAlongItsForwardAxis) {
+  const Mat4 proj = Mat4::Perspective(60, 16.0f / 9, 0.3f, 1000);
+  const Mat4 vp = proj * Mat4::View({0, 1, 0}, Quat::identity());
+  const Vec3 ahead = vp.TransformPoint({0, 1, 10});
+  EXPECT_NEAR(ahead.x, 0, 1e-5f);
+  EXPECT_NEAR(ahead.y, 0, 1e-5f);
+  EXPECT_GT(ahead.z, -1);
+  EXPECT_LT(ahead.z, 1);
+  EXPECT_GT(vp.TransformPoint({3, 1, 10}).x, 0);   // +x is to the right
+  EXPECT_GT(vp.TransformPoint({0, 3, 10}).y, 0);   // +y is up
+  EXPECT_NEAR(vp.TransformPoint({0, 1, 0.3f}).z, -1, 1e-4f);
+  EXPECT_NEAR(vp.TransformPoint({0, 1, 1000}).z, 1, 1e-4f);
+  // A camera turned by a yaw of 90 degrees looks along +x.
+  const Mat4 turned = proj * Mat4::View({0, 0, 0}, Quat::Euler(0, 90, 0));
+  const Vec3 side = turned.TransformPoint({10, 0, 0});
+  EXPECT_NEAR(side.x, 0, 1e-4f);
+  EXPECT_GT(side.z, -1);
+  EXPECT_LT(side.z, 1);
+  // A positive pitch looks down: a point below the eye comes to the middle.
+  const Mat4 down = proj * Mat4::View({0, 0, 0}, Quat::Euler(45, 0, 0));
+  EXPECT_NEAR(down.TransformPoint({0, -10, 10}).y, 0, 1e-4f);
+}
+
+TEST(Mat4, TRSScalesThenTurnsThenMoves) {
+  const Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(0, 90, 0), {2, 1, 1});
+  const Vec3 p = m.TransformPoint({1, 0, 0});  // scaled to (2,0,0), turned to (0,0,-2), moved
+  EXPECT_NEAR(p.x, 1, 1e-5f);
+  EXPECT_NEAR(p.y, 2, 1e-5f);
+  EXPECT_NEAR(p.z, 1, 1e-5f);
+  const Mat4 o = Mat4::Ortho(200, 100);
+  EXPECT_NEAR(o.TransformPoint({0, 0, 0}).x, -1, 1e-6f);
+  EXPECT_NEAR(o.TransformPoint({200, 100, 0}).y, 1, 1e-6f);
+}
+
+// ---------------------------------------------------------------- font
+
+TEST(Font, TheShippedFontMeasuresText) {
+  Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load(DataPath("assets/fonts/DejaVuSans.ttf"), &error)) << error;
+  const float hello = font.Measure("Hello", 24);
+  EXPECT_GT(hello, 24);
+  EXPECT_LT(hello, 24 * 5);
+  EXPECT_GT(font.Measure("Hello World", 24), hello);
+  EXPECT_NEAR(font.Measure("Hello", 48), 2 * hello, hello * 0.1f);
+  EXPECT_GT(font.LineHeight(24), 24);
+  const FontAtlas& atlas = font.Atlas(24);
+  EXPECT_GT(atlas.width, 0);
+  EXPECT_EQ(atlas.bitmap.size(), static_cast<size_t>(atlas.width) * atlas.height);
+  EXPECT_GT(Font::Glyph(atlas, 0x11F).advance, 0);  // ğ
+  EXPECT_GT(Font::Glyph(atlas, 0x20BA).advance, 0);  // the lira sign
+}
+
+TEST(Font, AMissingFileIsRefusedWithItsName) {
+  Font font;
+  std::string error;
+  EXPECT_FALSE(font.Load("/nonexistent/Nothing.ttf", &error));
+  EXPECT_NE(error.find("/nonexistent/Nothing.ttf"), std::string::npos);
+  EXPECT_FALSE(font.loaded());
+}
+
+TEST(Font, DecodesUtf8AndReplacesBadBytes) {
+  const std::string text = "a\xC4\x9F\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";  // a ğ € 😀 and a bad byte
+  std::vector<unsigned> got;
+  for (size_t i = 0; i < text.size();) got.push_back(Font::NextCodepoint(text, i));
+  EXPECT_EQ(got, (std::vector<unsigned>{'a', 0x11F, 0x20AC, 0x1F600, 0xFFFD}));
+  const std::string cut = "\xE2\x82";
+  size_t i = 0;
+  EXPECT_EQ(Font::NextCodepoint(cut, i), 0xFFFDu);
+  EXPECT_EQ(i, cut.size());
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST(SdlKeys, KeysGetTheNamesInputKnows) {
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_W), "W");
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_SPACE), "Space");
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_LSHIFT), "LeftShift");
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_ESCAPE), "Escape");
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_0), "0");
+  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_UP), "Up");
+  EXPECT_EQ(KeyNameOf(SDL_SCANCODE_CAPSLOCK), nullptr);
+  for (int code = 0; code < SDL_NUM_SCANCODES; code++)
+    if (const char* name = KeyNameOf(static_cast<SDL_Scancode>(code))) EXPECT_TRUE(Input::IsKeyName(name)) << name;
+}
+
+// ---------------------------------------------------------------- desktop keys
+
+struct Desk {
+  Engine engine;
+  DesktopControls keys;
+  Desk() {
+    ProbeLog().clear();
+    Input::Of(engine).screenSize = {1000, 500};
+    engine.LoadSceneNow(Scene(R"({"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {}, "Joystick": {}}},
+        {"name": "JumpButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}},
+        {"name": "CrouchButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}},
+        {"name": "SprintButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}})"),
+                        "test");
+  }
+  Joystick& stick() { return *engine.Find("Stick")->GetComponent<Joystick>(); }
+  void key(const char* k, bool down) {
+    keys.OnKey(engine, k, down);
+    keys.Apply(engine);
+  }
+};
+
+TEST(DesktopControls, WasdPushTheJoystickAndSetTheAxes) {
+  Desk d;
+  d.key("W", true);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), 1);
+  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
+  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Vertical"), 1);
+  d.key("D", true);
+  EXPECT_NEAR(d.stick().Horizontal(), std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(d.stick().Vertical(), std::sqrt(0.5f), 1e-5f);
+  d.key("W", false);
+  d.key("A", true);  // left and right cancel
+  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
+  d.key("S", true);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), -1);
+  d.key("A", false);
+  d.key("D", false);
+  d.key("S", false);
+  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), 0);
+  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Horizontal"), 0);
+  // Once let go, the keys leave the joystick to the pointers.
+  d.stick().SetValue(0.5f, 0.5f);
+  d.keys.Apply(d.engine);
+  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0.5f);
+}
+
+TEST(DesktopControls, SpaceAndCPressTheJumpAndCrouchButtons) {
+  Desk d;
+  d.key("Space", true);
+  EXPECT_TRUE(Input::Of(d.engine).GetButton("Jump"));
+  d.key("Space", false);
+  EXPECT_FALSE(Input::Of(d.engine).GetButton("Jump"));
+  d.key("C", true);
+  d.key("C", false);
+  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up", "CrouchButton.Down", "CrouchButton.Up"}));
+}
+
+TEST(DesktopControls, LeftShiftHoldsTheSprintButtonAndEscapeQuits) {
+  Desk d;
+  d.key("LeftShift", true);
+  EXPECT_EQ(ProbeLog(), (Log{"SprintButton.Down"}));
+  d.key("LeftShift", false);
+  EXPECT_EQ(ProbeLog(), (Log{"SprintButton.Down", "SprintButton.Exit", "SprintButton.Up"}));
+  EXPECT_FALSE(d.engine.quitRequested());
+  d.key("Escape", true);
+  EXPECT_TRUE(d.engine.quitRequested());
+}
+
+TEST(DesktopControls, KeysWithoutTheirControlsDoNothing) {
+  Engine engine;
+  engine.LoadSceneNow(Scene(R"({"name": "Empty"})"), "test");
+  DesktopControls keys;
+  for (const char* k : {"W", "Space", "C", "LeftShift"}) {
+    keys.OnKey(engine, k, true);
+    keys.Apply(engine);
+    keys.OnKey(engine, k, false);
+    keys.Apply(engine);
+  }
+  EXPECT_FALSE(engine.quitRequested());
+}
+
+// ---------------------------------------------------------------- service overlays
+
+TEST(ServiceOverlays, TheRewardedAdvertsButtonsCompleteOrSkipIt) {
+  Engine engine;
+  Advertising& ads = Advertising::Of(engine);
+  const Vec2 screen{1280, 720};
+  const auto layout = ServiceOverlays::LayoutFor(screen);
+  int completed = 0, skipped = 0;
+  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
+  ads.SubscribeSkipped([&](const std::string&, const std::string&) { skipped++; });
+  EXPECT_FALSE(ServiceOverlays::Modal(engine));
+  ServiceOverlays overlays;
+  EXPECT_FALSE(overlays.PointerDown(engine, screen, layout.watch.center()));  // nothing showing
+
+  ads.ShowRewarded();
+  EXPECT_TRUE(ServiceOverlays::Modal(engine));
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.watch.center()), ServiceOverlays::Action::WatchToEnd);
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.skip.center()), ServiceOverlays::Action::Skip);
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, {5, 5}), ServiceOverlays::Action::None);
+  // Down on "Watch", up elsewhere: nothing; the overlay still took the pointer.
+  EXPECT_TRUE(overlays.PointerDown(engine, screen, layout.watch.center()));
+  overlays.PointerUp(engine, screen, {5, 5});
+  EXPECT_EQ(completed, 0);
+  EXPECT_TRUE(overlays.PointerDown(engine, screen, {5, 5}));
+  overlays.PointerUp(engine, screen, {5, 5});
+  EXPECT_TRUE(ads.rewardedShowing());
+  overlays.PointerDown(engine, screen, layout.watch.center());
+  overlays.PointerUp(engine, screen, layout.watch.center());
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(ads.rewardedShowing());
+
+  ads.ShowRewarded();
+  overlays.PointerDown(engine, screen, layout.skip.center());
+  overlays.PointerUp(engine, screen, layout.skip.center());
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(ServiceOverlays::Modal(engine));
+}
+
+TEST(ServiceOverlays, AnInterstitialClosesAndABannerTakesNoPointer) {
+  Engine engine;
+  Advertising& ads = Advertising::Of(engine);
+  const Vec2 screen{800, 600};
+  const auto layout = ServiceOverlays::LayoutFor(screen);
+  ads.ShowBanner();
+  EXPECT_FALSE(ServiceOverlays::Modal(engine));
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.banner.center()), ServiceOverlays::Action::None);
+  ads.ShowInterstitial();
+  ASSERT_TRUE(ads.interstitialShowing());
+  EXPECT_TRUE(ServiceOverlays::Modal(engine));
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.watch.center()), ServiceOverlays::Action::None);
+  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.close.center()), ServiceOverlays::Action::Close);
+  EXPECT_TRUE(ServiceOverlays::Run(engine, ServiceOverlays::Action::Close));
+  EXPECT_FALSE(ads.interstitialShowing());
+  EXPECT_FALSE(ServiceOverlays::Run(engine, ServiceOverlays::Action::Close));
+}
+
+TEST(ServiceOverlays, TheLoadingScreenTakesThePointer) {
+  Engine engine;
+  engine.RegisterScene("Next", Scene(R"({"name": "A"})"));
+  engine.LoadSceneNow(Scene(R"({"name": "B"})"), "test");
+  LoadingScreen::Of(engine).LoadScene("Next");
+  EXPECT_TRUE(ServiceOverlays::Modal(engine));
+  for (int i = 0; i < 6; i++) engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.sceneName(), "Next");
+  EXPECT_FALSE(ServiceOverlays::Modal(engine));
+}
+
+}  // namespace
+}  // namespace fc

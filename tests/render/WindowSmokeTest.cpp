@@ -1,0 +1,297 @@
+// The window under a real display (CI runs it under Xvfb; without a display each test is
+// skipped): a frame of a small scene read back as a PNG, and window events reaching Input, the
+// on-screen controls and the advert overlay.
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/input/Input.h"
+#include "engine/render/ServiceOverlays.h"
+#include "engine/ui/Widgets.h"
+#include "game/services/Advertising.h"
+#include "tests/ui/PointerProbe.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace fc {
+namespace {
+
+using Log = std::vector<std::string>;
+constexpr int kWidth = 640, kHeight = 360;
+constexpr double kFrame = 1.0 / 60;
+
+// A floor, a cube in front of the camera, and controls: a title text at the top, the joystick
+// bottom left, "Ok" (a probe) bottom right with a jump and a crouch button beside it.
+Json Scene() {
+  return Json::parse(R"({"name": "Smoke", "objects": [
+    {"name": "Floor", "components": {"MeshRenderer": {"mesh": "plane", "color": [0.3, 0.55, 0.3, 1]}}, "scale": [4, 1, 4]},
+    {"name": "Cube", "position": [0, 0.5, 5], "rotation": [0, 35, 0], "components": {"MeshRenderer": {"mesh": "cube", "color": [0.85, 0.25, 0.2, 1]}}},
+    {"name": "Player", "tag": "Player", "position": [0, 1, 0], "children": [
+      {"name": "Camera", "position": [0, 0.6, 0], "rotation": [10, 0, 0], "components": {"Camera": {}}}]},
+    {"name": "Canvas", "components": {"Canvas": {}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}}, "children": [
+      {"name": "Title", "components": {"RectTransform": {"anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "offset": [0, -30, 0], "size": [400, 50, 0]},
+        "Text": {"text": "Hello, farecity", "fontSize": 30, "color": [1, 1, 1, 1]}}},
+      {"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [90, 90, 0], "size": [140, 140, 0]}, "Joystick": {}}},
+      {"name": "Ok", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-60, 60, 0], "size": [80, 80, 0]}, "Button": {}, "IoPointerProbe": {}}},
+      {"name": "JumpButton", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-160, 60, 0], "size": [80, 80, 0]}, "Button": {}, "IoPointerProbe": {}},
+       "children": [{"name": "Label", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}, "Text": {"text": "Jump", "fontSize": 20}}}]},
+      {"name": "CrouchButton", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-260, 60, 0], "size": [80, 80, 0]}, "Button": {}}}]}]})");
+}
+
+struct Windowed : ::testing::Test {
+  Engine engine;
+  Input& input = Input::Of(engine);
+  Window& window = engine.module<Window>();
+
+  void SetUp() override {
+    ProbeLog().clear();
+    std::string error;
+    if (!window.Open(kWidth, kHeight, "farecity test", &error)) GTEST_SKIP() << "no window here: " << error;
+    engine.LoadSceneNow(Scene(), "smoke");
+    // Let the display's own first events (the window showing, the pointer entering) pass.
+    for (int i = 0; i < 3; i++) {
+      SDL_Delay(30);
+      frame();
+    }
+    ProbeLog().clear();
+  }
+  void frame() { engine.Frame(kFrame); }
+  // SDL counts y down from the top.
+  void mouse(Uint32 type, int x, int yFromBottom) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = kHeight - 1 - yFromBottom;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = kHeight - 1 - yFromBottom;
+    }
+    window.HandleEvent(e);
+  }
+  void key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    window.HandleEvent(e);
+  }
+  void finger(Uint32 type, SDL_FingerID id, float x, float yFromTop) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = yFromTop;
+    window.HandleEvent(e);
+  }
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int yFromTop) const { return &rgb[(static_cast<size_t>(yFromTop) * width + x) * 3]; }
+};
+
+Picture LoadPng(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &n, 3);
+  if (data) {
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+int Difference(const unsigned char* a, const unsigned char* b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+TEST_F(Windowed, AScreenshotShowsTheSkyTheFloorTheCubeAndTheControls) {
+  frame();
+  frame();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("farecity-smoke-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  const Picture shot = LoadPng(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+
+  // Not one colour.
+  int distinct = 0;
+  for (int y = 0; y < shot.height; y += 7)
+    for (int x = 0; x < shot.width; x += 7) distinct += Difference(shot.at(x, y), shot.at(0, 0)) > 30;
+  EXPECT_GT(distinct, 100);
+
+  const Color sky = engine.renderSettings().skyColor;
+  const unsigned char skyRgb[3] = {static_cast<unsigned char>(std::lround(sky.r * 255)),
+                                   static_cast<unsigned char>(std::lround(sky.g * 255)),
+                                   static_cast<unsigned char>(std::lround(sky.b * 255))};
+  EXPECT_LE(Difference(shot.at(10, 60), skyRgb), 6) << "the top left corner is sky";
+  EXPECT_GT(Difference(shot.at(320, 340), skyRgb), 60) << "the bottom middle is floor";
+  EXPECT_GT(Difference(shot.at(320, 215), shot.at(320, 340)), 40) << "the cube stands on the floor";
+  // The buttons' plates (bottom right, 80 x 80 around x 580 and 480, y 60 from the bottom).
+  EXPECT_GT(Difference(shot.at(580, kHeight - 60), shot.at(320, 340)), 60);
+  EXPECT_GT(Difference(shot.at(480, kHeight - 60), shot.at(320, 340)), 60);
+  // The joystick's base lightens the floor under it.
+  EXPECT_GT(Difference(shot.at(90, kHeight - 90 - 50), shot.at(320, 340)), 20);
+  // The title: white glyphs over the sky.
+  int bright = 0;
+  for (int y = 12; y < 48; y++)
+    for (int x = 200; x < 440; x++) bright += shot.at(x, y)[0] > 230 && shot.at(x, y)[2] > 230;
+  EXPECT_GT(bright, 150);
+  int skyLeft = 0;
+  for (int y = 12; y < 48; y++)
+    for (int x = 200; x < 440; x++) skyLeft += Difference(shot.at(x, y), skyRgb) <= 6;
+  EXPECT_GT(skyLeft, 2000) << "text is glyphs, not a block";
+}
+
+TEST_F(Windowed, TheMouseIsOneFingerThatPressesAndClicksControls) {
+  mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
+  EXPECT_TRUE(input.GetMouseButton(0));
+  ASSERT_NE(input.FindTouch(-1), nullptr);
+  EXPECT_EQ(input.FindTouch(-1)->position, (Vec2{580, 60}));
+  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Began);
+  frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down"}));
+  mouse(SDL_MOUSEMOTION, 585, 64);
+  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Moved);
+  EXPECT_EQ(input.FindTouch(-1)->deltaPosition, (Vec2{5, 4}));
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 585, 64);
+  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Ended);
+  frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Drag", "Ok.Up", "Ok.Click", "Ok.Exit"}));
+  EXPECT_EQ(input.FindTouch(-1), nullptr);
+  EXPECT_FALSE(input.GetMouseButton(0));
+}
+
+TEST_F(Windowed, MouseAxesMoveWhileAButtonIsHeld) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 300;
+  e.motion.y = 100;
+  e.motion.xrel = 10;
+  e.motion.yrel = 20;
+  window.HandleEvent(e);
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0);
+  EXPECT_EQ(input.mousePosition, (Vec2{300, kHeight - 1 - 100}));
+  e.motion.state = SDL_BUTTON_RMASK;
+  window.HandleEvent(e);
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 10 * Window::kMouseAxisPerPixel);
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), -20 * Window::kMouseAxisPerPixel);  // up is positive
+}
+
+TEST_F(Windowed, TouchesGetSmallIdsAndPixelsFromTheBottomLeft) {
+  finger(SDL_FINGERDOWN, 9001, 0.75f, 0.25f);
+  finger(SDL_FINGERDOWN, 42, 0.1f, 0.9f);
+  ASSERT_EQ(input.touchCount(), 2);
+  const Touch* first = input.FindTouch(0);
+  const Touch* second = input.FindTouch(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->position, (Vec2{480, 270}));
+  EXPECT_EQ(first->phase, TouchPhase::Began);
+  EXPECT_NEAR(second->position.x, 64, 1e-3f);
+  EXPECT_NEAR(second->position.y, 36, 1e-3f);
+  frame();
+  finger(SDL_FINGERMOTION, 9001, 0.8f, 0.25f);
+  finger(SDL_FINGERUP, 42, 0.1f, 0.9f);
+  ASSERT_NE(input.FindTouch(0), nullptr);
+  ASSERT_NE(input.FindTouch(1), nullptr);
+  EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Moved);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Ended);
+  frame();
+  EXPECT_EQ(input.touchCount(), 1);
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // takes the free id 1
+  ASSERT_NE(input.FindTouch(1), nullptr);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Began);
+  EXPECT_EQ(input.FindTouch(1)->position, (Vec2{320, 180}));
+}
+
+TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
+  key(SDL_SCANCODE_W, true);
+  key(SDL_SCANCODE_W, true);  // a second press without a release (a repeat) changes nothing
+  frame();
+  EXPECT_TRUE(input.GetKey("W"));
+  Joystick* stick = engine.Find("Canvas/Stick")->GetComponent<Joystick>();
+  EXPECT_FLOAT_EQ(stick->Vertical(), 1);
+  key(SDL_SCANCODE_SPACE, true);
+  frame();
+  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up"}));
+  key(SDL_SCANCODE_W, false);
+  key(SDL_SCANCODE_SPACE, false);
+  frame();
+  EXPECT_FALSE(input.GetKey("W"));
+  EXPECT_FLOAT_EQ(stick->Vertical(), 0);
+  key(SDL_SCANCODE_ESCAPE, true);
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(Windowed, ClosingTheWindowQuitsAndAResizeChangesTheScreenSize) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 800;
+  e.window.data2 = 600;
+  window.HandleEvent(e);
+  EXPECT_EQ(input.screenSize, (Vec2{800, 600}));
+  EXPECT_EQ(window.size(), (Vec2{800, 600}));
+  EXPECT_FALSE(engine.quitRequested());
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  window.HandleEvent(e);
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(Windowed, TheAdvertOverlayTakesTheClickAndCompletesTheAdvert) {
+  Advertising& ads = Advertising::Of(engine);
+  int completed = 0;
+  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
+  ads.ShowRewarded();
+  frame();
+  // A click on the game's control under the dimmed screen does nothing.
+  mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
+  mouse(SDL_MOUSEBUTTONUP, 580, 60);
+  frame();
+  EXPECT_TRUE(ProbeLog().empty());
+  EXPECT_TRUE(ads.rewardedShowing());
+  const Vec2 watch = ServiceOverlays::LayoutFor(window.size()).watch.center();
+  mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(watch.x), static_cast<int>(watch.y));
+  frame();
+  EXPECT_FALSE(input.GetMouseButton(0));
+  mouse(SDL_MOUSEBUTTONUP, static_cast<int>(watch.x), static_cast<int>(watch.y));
+  frame();
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(ads.rewardedShowing());
+  EXPECT_TRUE(ProbeLog().empty());
+}
+
+TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
+  engine.time().targetFrameRate = 20;
+  frame();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; i++) frame();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 4 / 20.0 - 0.01);
+}
+
+TEST(WindowClosed, DoesNothingAndCannotSaveAScreenshot) {
+  Engine engine;
+  Window& window = engine.module<Window>();
+  EXPECT_FALSE(window.isOpen());
+  engine.Frame(kFrame);
+  EXPECT_FALSE(window.SaveScreenshot("/tmp/never-written.png"));
+}
+
+}  // namespace
+}  // namespace fc
