@@ -1,2 +1,29 @@
-#include <cstdio>
-int main() { std::puts("farecity"); return 0; }
+// farecity: play in a window, run headless, or read and edit a save.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "app/StoreTool.h"
+#include "engine/core/Paths.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "store") {
+    return fc::RunStoreTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  fc::Options options;
+  try {
+    options = fc::ParseOptions(args);
+  } catch (const fc::UsageError& e) {
+    std::cerr << "farecity: " << e.message << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << fc::UsageText();
+    return 0;
+  }
+  fc::SetDataRoot(fc::FindDataRoot(argv[0]));
+  return fc::RunGame(options, std::cout, std::cerr);
+}

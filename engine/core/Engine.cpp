@@ -705,8 +705,9 @@ void Engine::dispatch(const std::vector<Component*>& list) {
 void Engine::Frame(double unscaledDeltaTime) {
   time_.unscaledDeltaTime = static_cast<float>(unscaledDeltaTime);
   time_.unscaledTime += unscaledDeltaTime;
-  time_.deltaTime = std::min(static_cast<float>(unscaledDeltaTime), time_.maximumDeltaTime) * time_.timeScale;
-  time_.time += time_.deltaTime;
+  const double scaled = std::min(unscaledDeltaTime, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.time += scaled;
   time_.frameCount++;
 
   // 1-2. The scene asked for last frame, with its creation callbacks.

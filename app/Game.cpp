@@ -1,0 +1,171 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "app/Report.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/render/Window.h"
+#include "engine/store/SettingsStore.h"
+
+namespace fc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFirstScene = "Intro";
+
+void RegisterScenes(Engine& engine) {
+  fs::path folder = DataPath("scenes");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") engine.RegisterScene(entry.path().stem().string(), entry.path().string());
+}
+
+bool WriteReport(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string text = BuildReport(engine).dump(2) + "\n";
+  if (path == "-") {
+    out << text;
+    out.flush();
+    return true;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!(file << text)) {
+    err << "farecity: cannot write the report to " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FindDataRoot(const std::string& executablePath) {
+  std::error_code ec;
+  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  for (fs::path dir : {exe.parent_path(), exe.parent_path().parent_path(),
+                       exe.parent_path().parent_path() / "share" / "farecity"})
+    if (fs::is_directory(dir / "scenes", ec) && fs::is_directory(dir / "assets", ec)) return dir.string();
+  return DataRoot();  // the source tree this was built from
+}
+
+int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
+  Engine engine;
+  RegisterScenes(engine);
+
+  // Everything the run reads is checked before the store is opened, so bad input changes nothing.
+  std::string startName = o.scene.empty() ? kFirstScene : o.scene;
+  Json startScene;
+  std::string startSource;
+  try {
+    if (!o.sceneFile.empty()) {
+      startScene = Engine::ReadSceneFile(o.sceneFile);
+      startSource = o.sceneFile;
+    } else {
+      if (!engine.HasScene(startName)) {
+        std::string known;
+        for (const auto& n : engine.registeredScenes()) known += (known.empty() ? "" : ", ") + n;
+        err << "farecity: unknown scene \"" << startName << "\" (scenes: " << known << ")\n";
+        return 2;
+      }
+      startSource = DataPath("scenes/" + startName + ".json");
+      startScene = Engine::ReadSceneFile(startSource);
+    }
+    Engine::CheckScene(startScene, startSource);
+  } catch (const SceneError& e) {
+    err << "farecity: " << e.what() << "\n";
+    return 2;
+  }
+  InputScript script;
+  if (!o.input.empty()) {
+    try {
+      script = InputScript::ReadFile(o.input);
+    } catch (const InputScriptError& e) {
+      err << "farecity: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  auto& store = engine.module<SettingsStore>();
+  std::string error;
+  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+    err << "farecity: " << error << "\n";
+    return 2;
+  }
+  engine.random().Seed(o.seed ? *o.seed : std::random_device{}());
+  auto& input = engine.module<Input>();
+  input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
+  if (!o.input.empty()) engine.module<InputScriptPlayer>().Play(std::move(script));
+  auto& audio = engine.module<AudioSystem>();
+
+  Window* window = nullptr;
+  if (!o.headless) {
+    window = &engine.module<Window>();
+    if (!window->Open(o.width, o.height, "farecity", &error)) {
+      err << "farecity: cannot open a window: " << error << " (try --headless)\n";
+      return 1;
+    }
+    audio.OpenDevice();
+  } else {
+    engine.log().echo = false;
+  }
+
+  try {
+    if (!o.sceneFile.empty()) {
+      engine.LoadSceneNow(startScene, startSource);
+    } else {
+      engine.LoadSceneNow(startName);
+    }
+  } catch (const SceneError& e) {
+    err << "farecity: " << e.what() << "\n";
+    return 2;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const double fixedFrame = 1.0 / o.fps;
+  for (;;) {
+    if (o.frames && engine.time().frameCount >= *o.frames) break;
+    if (o.seconds && engine.time().unscaledTime + 1e-9 >= *o.seconds) break;
+    if (engine.quitRequested()) break;
+    double dt = fixedFrame;
+    if (window) {
+      auto now = Clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      // Keep to the wanted frame rate; the window's swap may also wait for the display.
+      int target = engine.time().targetFrameRate;
+      if (target > 0 && dt < 1.0 / target) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / target - dt));
+        now = Clock::now();
+        dt += std::chrono::duration<double>(now - last).count();
+        last = now;
+      }
+      dt = std::max(dt, 1e-4);
+    }
+    engine.Frame(dt);
+  }
+
+  int status = 0;
+  if (!o.report.empty() && !WriteReport(engine, o.report, out, err)) status = 1;
+  if (!o.screenshot.empty()) {
+    if (!window) {
+      err << "farecity: --screenshot needs a window (it is ignored with --headless)\n";
+    } else if (!window->SaveScreenshot(o.screenshot)) {
+      err << "farecity: cannot save the screenshot to " << o.screenshot << "\n";
+      status = 1;
+    }
+  }
+  store.Flush();
+  return status;
+}
+
+}  // namespace fc

@@ -1,0 +1,66 @@
+#include "app/Report.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/store/SettingsStore.h"
+
+namespace fc {
+
+Json DescribeObject(const GameObject& object) {
+  Json components = Json::object();
+  for (const auto& c : object.components()) {
+    Json fields = Json::object();
+    fields["enabled"] = c->enabled();
+    for (const FieldInfo& f : c->classInfo().fields) fields[f.name] = f.get(*c);
+    // A second component of one kind is listed as "Kind[1]", and so on.
+    std::string key = c->classInfo().name;
+    for (int n = 1; components.contains(key); n++) key = c->classInfo().name + "[" + std::to_string(n) + "]";
+    components[key] = std::move(fields);
+  }
+  const Transform& t = object.transform();
+  return Json{{"path", ObjectPath(&object)},
+              {"name", object.name()},
+              {"tag", object.tag()},
+              {"layer", object.layer()},
+              {"active", object.activeInHierarchy()},
+              {"position", FieldCodec<Vec3>::write(t.position())},
+              {"rotation", FieldCodec<Vec3>::write(t.eulerAngles())},
+              {"components", std::move(components)}};
+}
+
+Json BuildReport(Engine& engine) {
+  Json report;
+  const Time& time = engine.time();
+  report["scene"] = engine.sceneName();
+  report["frames"] = time.frameCount;
+  report["time"] = time.time;
+  report["unscaledTime"] = time.unscaledTime;
+  report["timeScale"] = time.timeScale;
+  report["scenesLoaded"] = engine.scenesLoaded();
+
+  // Depth first from each root, so parents come before their children.
+  Json objects = Json::array();
+  std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+    objects.push_back(DescribeObject(o));
+    for (const Transform* child : o.transform().children()) visit(child->gameObject());
+  };
+  for (const GameObject* root : engine.rootObjects()) visit(*root);
+  report["objects"] = std::move(objects);
+
+  report["store"] = Json::object();
+  if (const auto* store = engine.findModule<SettingsStore>()) report["store"] = StoreToJson(*store);
+  report["log"] = engine.log().lines();
+
+  Json sounds = Json::array();
+  if (const auto* audio = engine.findModule<AudioSystem>())
+    for (const PlayedSound& s : audio->played()) sounds.push_back({{"time", s.time}, {"object", s.object}, {"clip", s.clip}});
+  report["sounds"] = std::move(sounds);
+
+  Json services = {{"ads", {{"shown", {{"banner", 0}, {"interstitial", 0}, {"rewarded", 0}}}}},
+                   {"navigator", {{"target", nullptr}, {"navigating", false}}},
+                   {"loading", {{"loads", Json::array()}}}};
+  for (const auto& m : engine.modules()) m->Report(services);
+  report["services"] = std::move(services);
+  return report;
+}
+
+}  // namespace fc

@@ -1,0 +1,123 @@
+// The farecity executable's contracts: headless runs, the report, and bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int status;
+  std::string out, err;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("farecity-cli-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    store_ = (dir_ / "settings.db").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  Run run(const std::string& args) {
+    std::string outPath = (dir_ / "out.txt").string(), errPath = (dir_ / "err.txt").string();
+    std::string command = std::string(FARECITY_BINARY) + " " + args + " >" + outPath + " 2>" + errPath;
+    int raw = std::system(command.c_str());
+    auto slurp = [](const std::string& p) {
+      std::ifstream in(p);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(outPath), slurp(errPath)};
+  }
+
+  fs::path dir_;
+  std::string store_;
+};
+
+const char* kScene = R"({ "name": "Tiny",
+  "objects": [ { "name": "Box", "tag": "Thing", "position": [1, 2, 3],
+                 "components": { "BoxCollider": { "size": [2, 2, 2] } },
+                 "children": [ { "name": "Lid", "active": false } ] } ] })";
+
+TEST_F(CommandLine, HeadlessRunWritesTheReport) {
+  std::string scene = write("tiny.json", kScene);
+  Run r = run("--headless --scene-file " + scene + " --frames 120 --store " + store_ + " --report -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["scene"], "Tiny");
+  EXPECT_EQ(report["frames"], 120);
+  EXPECT_NEAR(report["time"].get<double>(), 2.0, 1e-6);
+  EXPECT_EQ(report["scenesLoaded"], nlohmann::json::array({"Tiny"}));
+  ASSERT_EQ(report["objects"].size(), 2u);
+  EXPECT_EQ(report["objects"][0]["path"], "Box");
+  EXPECT_EQ(report["objects"][0]["position"], nlohmann::json::array({1.0, 2.0, 3.0}));
+  EXPECT_EQ(report["objects"][0]["components"]["BoxCollider"]["size"], nlohmann::json::array({2.0, 2.0, 2.0}));
+  EXPECT_EQ(report["objects"][1]["path"], "Box/Lid");
+  EXPECT_EQ(report["objects"][1]["active"], false);
+  for (const char* key : {"store", "log", "sounds", "services", "timeScale"}) EXPECT_TRUE(report.contains(key)) << key;
+  EXPECT_TRUE(report["services"]["ads"]["shown"].contains("rewarded"));
+  EXPECT_TRUE(report["services"]["navigator"].contains("navigating"));
+  EXPECT_TRUE(report["services"]["loading"].contains("loads"));
+}
+
+TEST_F(CommandLine, SecondsCountUnscaledTime) {
+  std::string scene = write("tiny.json", kScene);
+  Run r = run("--headless --fps 30 --scene-file " + scene + " --seconds 1.5 --store " + store_ + " --report -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 45);
+}
+
+TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
+  write("bad-json.json", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }");
+  write("bad-component.json", R"({"objects": [{"name": "A", "components": {"Teleporter": {}}}]})");
+  write("bad-field.json", R"({"objects": [{"name": "A", "components": {"BoxCollider": {"sise": [1, 1, 1]}}}]})");
+  write("bad-value.json", R"({"objects": [{"name": "A", "components": {"BoxCollider": {"size": "big"}}}]})");
+  write("bad-ref.json", R"({"objects": [{"name": "A", "components": {"AudioSource": {}, "Button": {"onClick": 3}}}]})");
+  write("tiny.json", kScene);
+  write("bad-script.txt", "0.0 joystick 0 1\n0.5 jumpp\n");
+  struct Case {
+    std::string args, mention;
+  } cases[] = {
+      {"--headless --bogus", "--bogus"},
+      {"--headless --frames ten", "--frames"},
+      {"--headless --frames", "--frames"},
+      {"--headless --scene NoSuchScene", "NoSuchScene"},
+      {"--headless --scene-file " + (dir_ / "missing.json").string(), "missing.json"},
+      {"--headless --scene-file " + (dir_ / "bad-json.json").string(), "bad-json.json:2"},
+      {"--headless --scene-file " + (dir_ / "bad-component.json").string(), "Teleporter"},
+      {"--headless --scene-file " + (dir_ / "bad-field.json").string(), "sise"},
+      {"--headless --scene-file " + (dir_ / "bad-value.json").string(), "BoxCollider.size"},
+      {"--headless --scene-file " + (dir_ / "bad-ref.json").string(), "Button.onClick"},
+      {"--headless --scene-file " + (dir_ / "tiny.json").string() + " --input " + (dir_ / "bad-script.txt").string(),
+       "bad-script.txt:2"},
+      {"--headless --scene-file " + (dir_ / "tiny.json").string() + " --input " + (dir_ / "none.txt").string(),
+       "none.txt"},
+  };
+  for (const Case& c : cases) {
+    Run r = run(c.args + " --frames 5 --store " + store_);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << " said: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+    EXPECT_FALSE(fs::exists(store_)) << c.args;
+  }
+}
+
+}  // namespace
