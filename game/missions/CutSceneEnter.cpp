@@ -1,0 +1,95 @@
+#include "game/missions/CutSceneEnter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Colliders.h"
+#include "game/flow/SaveKeys.h"
+#include "game/missions/DayNightCycle.h"
+
+namespace fc {
+
+FC_REGISTER(CutSceneEnter)
+void CutSceneEnter::Bind(ClassBuilder<CutSceneEnter>& c) {
+  c.field("clubCutsceneCam", &CutSceneEnter::clubCutsceneCam);
+  c.field("buyTicketPanel", &CutSceneEnter::buyTicketPanel);
+  c.field("clubOpensAtNightText", &CutSceneEnter::clubOpensAtNightText);
+  c.field("buySound", &CutSceneEnter::buySound);
+  c.field("errorSound", &CutSceneEnter::errorSound);
+  c.field("clickSound", &CutSceneEnter::clickSound);
+  c.readOnly("ticketAlreadyBuyed", &CutSceneEnter::ticketAlreadyBuyed);
+  c.readOnly("fpsPlayer", &CutSceneEnter::fpsPlayer);
+  c.op("BuyTicketPanel", &CutSceneEnter::BuyTicketPanel);
+  c.op("BuyTicketAccept", &CutSceneEnter::BuyTicketAccept);
+  c.op("BuyTicketDecline", &CutSceneEnter::BuyTicketDecline);
+}
+
+void CutSceneEnter::Start() { fpsPlayer = engine().FindWithTag("FpsPlayer"); }
+
+bool CutSceneEnter::IsNight() const {
+  DayNightCycle* cycle = engine().FindObjectOfType<DayNightCycle>();
+  return cycle && cycle->isNightTime;  // no cycle in the scene: never night
+}
+
+void CutSceneEnter::BuyTicketPanel() {
+  if (ticketAlreadyBuyed) return;
+  if (IsNight()) {
+    if (buyTicketPanel) buyTicketPanel->SetActive(true);
+  } else {
+    if (errorSound) errorSound->Play();
+    StartCoroutine(ClubNotOpened());
+  }
+}
+
+void CutSceneEnter::BuyTicketAccept() {
+  SettingsStore& store = Store(*this);
+  if (Read(store, SaveKeys::Money) >= kTicketPrice) {
+    if (buySound) buySound->Play();
+    Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) - kTicketPrice);
+    if (buyTicketPanel) buyTicketPanel->SetActive(false);
+    StartCoroutine(ClubCutscene());
+    StartCoroutine(OpenCloseClubDoors());
+  } else {
+    if (errorSound) errorSound->Play();  // the panel stays open
+  }
+}
+
+void CutSceneEnter::BuyTicketDecline() {
+  if (clickSound) clickSound->Play();
+  if (buyTicketPanel) buyTicketPanel->SetActive(false);
+}
+
+Task CutSceneEnter::ClubNotOpened() {
+  if (clubOpensAtNightText) clubOpensAtNightText->SetActive(true);
+  co_await WaitForSeconds{kNoticeSeconds};
+  if (clubOpensAtNightText) clubOpensAtNightText->SetActive(false);
+}
+
+Task CutSceneEnter::ClubCutscene() {
+  SettingsStore& store = Store(*this);
+  Write(store, SaveKeys::Sanity, Read(store, SaveKeys::Sanity) + kSanityGain);  // the meter caps it at 100
+  if (clubCutsceneCam) clubCutsceneCam->SetActive(true);
+  if (fpsPlayer) fpsPlayer->SetActive(false);
+
+  co_await WaitForSeconds{kClubCutsceneSeconds};
+
+  if (fpsPlayer) {
+    fpsPlayer->transform().SetPosition(kPlayerAfterClub);
+    fpsPlayer->SetActive(true);
+  }
+  if (clubCutsceneCam) clubCutsceneCam->SetActive(false);
+}
+
+// Open: the player walks through the door's collider, and the look-at ray no longer meets it.
+void CutSceneEnter::SetDoorOpen(bool open) {
+  if (BoxCollider* door = GetComponent<BoxCollider>()) door->isTrigger = open;
+  gameObject().setLayer(open ? kOpenDoorLayer : kClosedDoorLayer);
+}
+
+Task CutSceneEnter::OpenCloseClubDoors() {
+  ticketAlreadyBuyed = true;
+  SetDoorOpen(true);
+  co_await WaitForSeconds{kDoorOpenSeconds};
+  ticketAlreadyBuyed = false;
+  SetDoorOpen(false);
+}
+
+}  // namespace fc

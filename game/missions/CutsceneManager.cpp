@@ -1,0 +1,23 @@
+#include "game/missions/CutsceneManager.h"
+
+namespace fc {
+
+FC_REGISTER(CutsceneManager)
+void CutsceneManager::Bind(ClassBuilder<CutsceneManager>& c) {
+  c.field("startingCutsceneCamera", &CutsceneManager::startingCutsceneCamera);
+}
+
+// Enabling again restarts the cutscene: a run still under way ends first, so it cannot hide the
+// camera of the new run early.
+void CutsceneManager::OnEnable() {
+  StopAllCoroutines();
+  StartCoroutine(StartingCutscene());
+}
+
+Task CutsceneManager::StartingCutscene() {
+  if (startingCutsceneCamera) startingCutsceneCamera->SetActive(true);
+  co_await WaitForSeconds{kStartingCutsceneSeconds};
+  if (startingCutsceneCamera) startingCutsceneCamera->SetActive(false);
+}
+
+}  // namespace fc
