@@ -22,6 +22,10 @@ void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
 namespace {
 
 constexpr int kSlideIterations = 4;
+// After each hit the capsule steps back this far from the surface, so that the next sweep starts
+// clear of it (Bullet reports any sweep that starts within 0.001 of a surface it approaches as a
+// hit at once, which would stall sliding). The sweep shape is grown by skin − kBackoff.
+constexpr float kBackoff = 0.0015f;
 
 bool MoverMeets(const Body& self, LayerMask mask, const Body* b) {
   if (!b || b == &self || b->trigger || b->object == self.object) return false;
@@ -123,8 +127,8 @@ struct Mover {
         p += motion;
         break;
       }
-      p += motion * h.fraction;
       btVector3 n = h.normal;
+      p += motion * h.fraction + n * kBackoff;
       Classify(n);
       btVector3 rest = motion * (1 - h.fraction);
       btVector3 plane = n;
@@ -267,7 +271,7 @@ int CharacterMover::Move(Vec3 displacement) {
       Hit up = s.Sweep(q, btVector3(0, step, 0));
       float lift = up.hit ? step * up.fraction : step;
       if (lift > 1e-3f) {
-        q.setY(q.y() + lift);
+        q.setY(q.y() + lift - (up.hit ? kBackoff : 0));
         q = s.Slide(q, level, Pass::SideNoClimb, 0);
         float ahead = float((q - sideStart).dot(dir));
         if (ahead > plain + 1e-4f) {
@@ -276,8 +280,8 @@ int CharacterMover::Move(Vec3 displacement) {
             q.setY(q.y() - lift);
             p = q;
             stepped = true;
-          } else if (s.StepLanding(down, dir)) {
-            q.setY(q.y() - lift * down.fraction);
+          } else if (float(down.point.y()) <= m.Bottom(sideStart) + step + 1e-3f && s.StepLanding(down, dir)) {
+            q.setY(q.y() - lift * down.fraction + kBackoff);
             p = q;
             stepped = true;
             m.flags |= kCollidedBelow;
@@ -299,6 +303,8 @@ int CharacterMover::Move(Vec3 displacement) {
       bool walkable = m.Walkable(h.normal);
       if (dist <= fall + 1e-6f) {
         p.setY(p.y() - dist);
+        // Straight up, so that standing on a slope does not creep down it.
+        p.setY(p.y() + kBackoff / std::max(float(h.normal.y()), 0.2f));
         m.Classify(h.normal);
         if (!walkable) {
           // Too steep to stand on: the rest of the fall slides down along it.
@@ -308,7 +314,7 @@ int CharacterMover::Move(Vec3 displacement) {
           if (rest.length2() > 1e-12f) p = m.Slide(p, rest, Pass::Down, 0);
         }
       } else if (walkable) {
-        p.setY(p.y() - dist);
+        p.setY(p.y() - dist + kBackoff / std::max(float(h.normal.y()), 0.2f));
         m.flags |= kCollidedBelow;
       } else {
         p.setY(p.y() - fall);

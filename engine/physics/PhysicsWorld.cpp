@@ -186,7 +186,9 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
         b.shape = std::make_unique<btSphereShape>(dims.x());
       }
       if (b.kind == Kind::Mover) {
-        float grown = dims.x() + dims.z();
+        // Grown by the skin less the mover's back-off (see CharacterMover.cpp), so it rests
+        // skinWidth (to 0.001) from what it touches.
+        float grown = dims.x() + std::max(dims.z() - 0.0015f, dims.z() * 0.5f);
         if (dims.y() > 0) {
           b.sweepShape = std::make_unique<btCapsuleShape>(grown, dims.y() * 2);
         } else {
