@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 
@@ -91,7 +92,20 @@ const std::vector<Animator::Transition>& Animator::parsed() {
     Transition t;
     t.from = text.substr(0, arrow);
     t.to = FullPath(text.substr(arrow + 1, colon == std::string::npos ? std::string::npos : colon - arrow - 1));
-    if (colon != std::string::npos) t.condition = text.substr(colon + 1);
+    std::string condition = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    using When = Transition::When;
+    if (condition.empty()) {
+      t.when = When::Always;
+    } else if (condition[0] == '@') {
+      t.when = When::After;
+      t.seconds = std::strtod(condition.c_str() + 1, nullptr);
+    } else if (condition[0] == '!') {
+      t.when = When::BoolFalse;
+      t.parameter = condition.substr(1);
+    } else {
+      t.when = When::Parameter;
+      t.parameter = condition;
+    }
     if (t.from != "*") t.from = FullPath(t.from);
     parsed_.push_back(std::move(t));
   }
@@ -101,15 +115,19 @@ const std::vector<Animator::Transition>& Animator::parsed() {
 bool Animator::fits(const Transition& t) {
   const std::string& now = currentState();
   if (t.from == "*" ? now == t.to : now != t.from) return false;
-  const std::string& c = t.condition;
-  if (c.empty()) return true;
-  if (c[0] == '@') return stateTime_ + 1e-9 >= std::strtod(c.c_str() + 1, nullptr);
-  if (c[0] == '!') return !GetBool(c.substr(1));
-  if (auto it = triggers_.find(c); it != triggers_.end() && it->second) {
-    it->second = false;  // used up
-    return true;
+  using When = Transition::When;
+  switch (t.when) {
+    case When::Always: return true;
+    case When::After: return stateTime_ + 1e-9 >= t.seconds;
+    case When::BoolFalse: return !GetBool(t.parameter);
+    case When::Parameter:
+      if (auto it = triggers_.find(t.parameter); it != triggers_.end() && it->second) {
+        it->second = false;  // used up
+        return true;
+      }
+      return GetBool(t.parameter);
   }
-  return GetBool(c);
+  return false;
 }
 
 void Animator::Update() {

@@ -52,7 +52,9 @@ class Animator : public Component {
 
  private:
   struct Transition {
-    std::string from, to, condition;
+    enum class When { Always, Parameter, BoolFalse, After } when = When::Always;
+    std::string from, to, parameter;
+    double seconds = 0;
   };
   const std::vector<Transition>& parsed();
   bool fits(const Transition& t);

@@ -80,19 +80,19 @@ struct AudioSystem::Impl {
   void load(Clip& clip, const std::string& folder) {
     if (clip.missing || clip.decoded) return;
     std::string path = folder + "/" + clip.name + ".wav";
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
       clip.missing = true;
       missing.push_back(clip.name);
       return;
     }
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    clip.seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length) / frameBytes / spec.freq : 0;
+    int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    clip.seconds = frameBytes > 0 && wav.freq > 0 ? static_cast<double>(length) / frameBytes / wav.freq : 0;
     if (device) {
       SDL_AudioCVT cvt;
-      if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
+      if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
         std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
         std::memcpy(work.data(), buffer, length);
         cvt.buf = work.data();
