@@ -1,0 +1,87 @@
+// The cash machine and the meters played by the built farecity binary, headless, from a scene
+// file and an input script, judged by the store in its report.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScene = R"({ "name": "AtmRun", "objects": [
+  { "name": "Sounds", "children": [
+    { "name": "Error", "components": { "AudioSource": { "clip": "error" } } },
+    { "name": "Buy", "components": { "AudioSource": { "clip": "buy" } } },
+    { "name": "Click", "components": { "AudioSource": { "clip": "click" } } } ] },
+  { "name": "Canvas", "components": { "Canvas": {} }, "children": [
+    { "name": "MoneyText", "components": { "RectTransform": {}, "Text": {}, "Money": { "moneyText": "Canvas/MoneyText" } } },
+    { "name": "WithdrawPanel", "active": false, "components": { "RectTransform": {} }, "children": [
+      { "name": "Offer", "components": { "RectTransform": {}, "Text": {} } } ] },
+    { "name": "NotReady", "active": false } ] },
+  { "name": "Meters", "components": { "Hunger": {} } },
+  { "name": "Atm", "tag": "Atm", "components": { "AtmManager": {
+    "withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/NotReady",
+    "errorSound": "Sounds/Error", "buySound": "Sounds/Buy", "clickSound": "Sounds/Click", "cashAmount": 35 } } } ] })";
+
+constexpr const char* kInput = R"(# two withdrawals: one watched to the end, one skipped; then none ready
+0.1 call Atm AtmManager.GetWithrawMoneyPanel
+0.2 call Atm AtmManager.WithrawPanelAccept
+0.5 ad complete
+1.0 call Atm AtmManager.UIPlusButton
+1.1 call Atm AtmManager.WithrawPanelAccept
+1.3 ad skip
+1.5 ad rewarded unready
+1.6 call Atm AtmManager.WithrawPanelAccept
+)";
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+};
+
+ProcessResult RunFarecity(const std::string& arguments) {
+  ProcessResult run;
+  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(AtmHeadlessRun, CreditsOneCashAmountPerCompletedAdvert) {
+  fs::path dir = fs::temp_directory_path() / ("farecity-atm-run-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "scene.json") << kScene;
+  std::ofstream(dir / "input.txt") << kInput;
+
+  ProcessResult run = RunFarecity("--headless --scene-file " + (dir / "scene.json").string() + " --input " +
+                        (dir / "input.txt").string() + " --frames 240 --store " + (dir / "store.db").string() +
+                        " --report -");
+  fs::remove_all(dir);
+  ASSERT_EQ(run.status, 0) << run.out;
+  nlohmann::json report = nlohmann::json::parse(run.out);
+
+  const auto& store = report["store"];
+  EXPECT_EQ(store["Money"]["type"], "float");
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 50 + 35);  // the first balance, one credit
+  EXPECT_EQ(store["Hunger"]["type"], "float");
+  EXPECT_FLOAT_EQ(store["Hunger"]["value"].get<float>(), 99.8f);  // one drain tick in 4 s
+
+  EXPECT_EQ(report["services"]["ads"]["shown"]["rewarded"], 2);
+  std::vector<std::string> log = report["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "Rewarded Ad Skipped"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Rewarded Ad Is Not Ready"), log.end());
+}
+
+}  // namespace
