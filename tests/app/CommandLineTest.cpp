@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int status;
   std::string out, err;
 };
@@ -35,7 +37,7 @@ class CommandLine : public ::testing::Test {
     return path;
   }
 
-  Run run(const std::string& args) {
+  RunResult run(const std::string& args) {
     std::string outPath = (dir_ / "out.txt").string(), errPath = (dir_ / "err.txt").string();
     std::string command = std::string(FARECITY_BINARY) + " " + args + " >" + outPath + " 2>" + errPath;
     int raw = std::system(command.c_str());
@@ -59,7 +61,7 @@ const char* kScene = R"({ "name": "Tiny",
 
 TEST_F(CommandLine, HeadlessRunWritesTheReport) {
   std::string scene = write("tiny.json", kScene);
-  Run r = run("--headless --scene-file " + scene + " --frames 120 --store " + store_ + " --report -");
+  RunResult r = run("--headless --scene-file " + scene + " --frames 120 --store " + store_ + " --report -");
   ASSERT_EQ(r.status, 0) << r.err;
   auto report = nlohmann::json::parse(r.out);
   EXPECT_EQ(report["scene"], "Tiny");
@@ -80,7 +82,7 @@ TEST_F(CommandLine, HeadlessRunWritesTheReport) {
 
 TEST_F(CommandLine, SecondsCountUnscaledTime) {
   std::string scene = write("tiny.json", kScene);
-  Run r = run("--headless --fps 30 --scene-file " + scene + " --seconds 1.5 --store " + store_ + " --report -");
+  RunResult r = run("--headless --fps 30 --scene-file " + scene + " --seconds 1.5 --store " + store_ + " --report -");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 45);
 }
@@ -112,7 +114,7 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
        "none.txt"},
   };
   for (const Case& c : cases) {
-    Run r = run(c.args + " --frames 5 --store " + store_);
+    RunResult r = run(c.args + " --frames 5 --store " + store_);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
