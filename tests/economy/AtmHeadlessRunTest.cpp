@@ -1,20 +1,15 @@
 // The cash machine and the meters played by the built farecity binary, headless, from a scene
 // file and an input script, judged by the store in its report.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/flow/FarecityRun.h"
 
-namespace fs = std::filesystem;
+namespace fc::gametest {
+namespace {
 
 constexpr const char* kScene = R"({ "name": "AtmRun", "objects": [
   { "name": "Sounds", "children": [
@@ -42,35 +37,13 @@ constexpr const char* kInput = R"(# two withdrawals: one watched to the end, one
 1.6 call Atm AtmManager.WithrawPanelAccept
 )";
 
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-};
-
-ProcessResult RunFarecity(const std::string& arguments) {
-  ProcessResult run;
-  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(AtmHeadlessRun, CreditsOneCashAmountPerCompletedAdvert) {
-  fs::path dir = fs::temp_directory_path() / ("farecity-atm-run-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "scene.json") << kScene;
-  std::ofstream(dir / "input.txt") << kInput;
-
-  ProcessResult run = RunFarecity("--headless --scene-file " + (dir / "scene.json").string() + " --input " +
-                        (dir / "input.txt").string() + " --frames 240 --store " + (dir / "store.db").string() +
-                        " --report -");
-  fs::remove_all(dir);
-  ASSERT_EQ(run.status, 0) << run.out;
-  nlohmann::json report = nlohmann::json::parse(run.out);
+  TempFolder folder("atm-run");
+  FarecityRun run = RunFarecity("--headless --scene-file " + folder.Write("scene.json", kScene) + " --input " +
+                                folder.Write("input.txt", kInput) + " --frames 240 --store " +
+                                folder.Path("store.db") + " --report -");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json& report = run.report;
 
   const auto& store = report["store"];
   EXPECT_EQ(store["Money"]["type"], "float");
@@ -85,3 +58,4 @@ TEST(AtmHeadlessRun, CreditsOneCashAmountPerCompletedAdvert) {
 }
 
 }  // namespace
+}  // namespace fc::gametest

@@ -1,0 +1,39 @@
+#include "tests/flow/FarecityRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace fc::gametest {
+
+FarecityRun RunFarecity(const std::string& arguments) {
+  FarecityRun run;
+  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (run.status == 0) run.report = nlohmann::json::parse(run.output, nullptr, false);
+  return run;
+}
+
+TempFolder::TempFolder(const std::string& name)
+    : path_(std::filesystem::temp_directory_path() / ("farecity-" + name + "-" + std::to_string(getpid()))) {
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::Write(const std::string& file, const std::string& text) const {
+  std::ofstream(path_ / file) << text;
+  return Path(file);
+}
+
+}  // namespace fc::gametest
