@@ -1,0 +1,138 @@
+// The car dealer played by the built farecity binary, headless, in the game's own "CarDealer"
+// scene: a car refused, a car bought with the whole first balance and played, then (after a
+// relaunch on the same store) a second car bought. Judged by the store in the report.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+};
+
+ProcessResult RunFarecity(const std::string& arguments) {
+  ProcessResult run;
+  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class DealerHeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("farecity-dealer-run-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  // Plays the dealer with that input script on the test's store; the report, parsed.
+  json Play(const std::string& script, int frames) {
+    std::ofstream(dir / "input.txt") << script;
+    ProcessResult run = RunFarecity("--headless --scene CarDealer --input " + Path("input.txt") + " --frames " +
+                                    std::to_string(frames) + " --store " + Path("store.db") + " --report -");
+    EXPECT_EQ(run.status, 0) << run.out;
+    return run.status == 0 ? json::parse(run.out) : json::object();
+  }
+  static const json* Find(const json& report, const std::string& path) {
+    for (const json& o : report["objects"])
+      if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  static int Sounds(const json& report, const std::string& clip) {
+    int n = 0;
+    for (const json& s : report["sounds"]) n += s["clip"] == clip;
+    return n;
+  }
+
+  fs::path dir;
+};
+
+// Car list of the scene: Taxi (index 0, 50), Van (1, 8,000), Sedan (2, 15,000), Sports (3, 25,000).
+TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
+  const json report = Play(R"(# the first balance is 50 (written by the set-up object)
+0.3 call Dealer CarSelection.RightButton   # the van, 8,000
+0.4 call Dealer CarSelection.BuyCar        # refused: not enough money
+0.6 call Dealer CarSelection.PlayButton    # refused: buy it first
+0.8 click Canvas/LeftButton                # back to the taxi, through the scene's button
+0.9 call Dealer CarSelection.BuyCar        # 50: exactly the balance
+1.2 call Dealer CarSelection.PlayButton    # owned: off to the city behind the loading screen
+)",
+                           240);
+  ASSERT_TRUE(report.contains("store"));
+  const json& store = report["store"];
+  EXPECT_EQ(store["Car0"], json({{"type", "int"}, {"value", 1}}));
+  EXPECT_FALSE(store.contains("Car1"));
+  EXPECT_FALSE(store.contains("0"));  // ownership is not the snack count of a type
+  EXPECT_EQ(store["Money"]["type"], "float");
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 0.0f);
+  EXPECT_EQ(store["ChosenCar"], json({{"type", "int"}, {"value", 0}}));
+
+  EXPECT_EQ(report["scene"], "GameScene");
+  EXPECT_EQ(report["scenesLoaded"], json({"CarDealer", "GameScene"}));
+  EXPECT_EQ(report["services"]["loading"]["loads"], json({"GameScene"}));
+  EXPECT_EQ(Sounds(report, "error"), 2);
+  EXPECT_EQ(Sounds(report, "buy"), 1);
+  EXPECT_EQ(Sounds(report, "click"), 2);
+
+  // In the city: the taxi ("CarToWork" never written: car 0) at the spawn point, and the
+  // day-night cycle has destroyed the set-up object that came from the dealer.
+  const json* taxi = Find(report, "Taxi");
+  ASSERT_NE(taxi, nullptr);
+  EXPECT_EQ(taxi->at("tag"), "Player");
+  const json* spawn = Find(report, "CarSpawnPoint");
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(taxi->at("position"), spawn->at("position"));
+  EXPECT_EQ(Find(report, "GameSetup"), nullptr);
+  const json* cycle = Find(report, "DayNight");
+  ASSERT_NE(cycle, nullptr);
+  EXPECT_EQ(cycle->at("components")["DayNightCycle"]["isNightTime"], false);
+}
+
+TEST_F(DealerHeadlessRun, OwnedCarsStayOwnedAcrossLaunches) {
+  Play("0.5 call Dealer CarSelection.BuyCar\n", 60);  // the taxi, for the whole first balance
+  ProcessResult set = RunFarecity("store set Money float 30000 --store " + Path("store.db"));
+  ASSERT_EQ(set.status, 0) << set.out;
+
+  const json report = Play(R"(0.3 call Dealer CarSelection.BuyCar        # the taxi again: owned, refused
+0.5 call Dealer CarSelection.RightButton
+0.6 call Dealer CarSelection.BuyCar        # the van, 8,000
+)",
+                           90);
+  ASSERT_TRUE(report.contains("store"));
+  const json& store = report["store"];
+  EXPECT_EQ(store["Car0"]["value"], 1);
+  EXPECT_EQ(store["Car1"], json({{"type", "int"}, {"value", 1}}));
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 22000.0f);
+  EXPECT_EQ(Sounds(report, "error"), 1);
+  EXPECT_EQ(report["scene"], "CarDealer");
+
+  const json* price = Find(report, "Canvas/PricePanel/PriceText");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->at("components")["Text"]["text"], "Purchased");
+  const json* money = Find(report, "Canvas/MoneyPanel/MoneyText");
+  ASSERT_NE(money, nullptr);
+  EXPECT_EQ(money->at("components")["Text"]["text"], "22,000");
+  const json* buy = Find(report, "Canvas/BuyButton");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->at("active"), false);
+}
+
+}  // namespace
