@@ -6,7 +6,8 @@
 // computed and their enter/leave messages sent.
 //
 // Trigger volumes: a trigger collider meets every other collider (character movers included, and
-// other triggers) except those on its own object or on its own rigid body. Each step, overlaps
+// other triggers; static ones too) except those on its own object or on its own rigid body, when
+// their shapes overlap (merely touching, as a zone standing on the floor, is not). Each step, overlaps
 // that began send OnTriggerEnter and overlaps that ended send OnTriggerExit, to every component of
 // both objects: the trigger's object is given the other collider, the other object is given the
 // trigger collider. Objects that start inside get their enter on the first step. A collider that

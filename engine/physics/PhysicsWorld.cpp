@@ -469,6 +469,8 @@ Collider* PhysicsWorld::Impl::HitCollider(const Body& b, int childIndex) {
 
 void PhysicsWorld::Impl::UpdateTriggers() {
   if (triggers.empty()) return;
+  // Shapes that only touch (a zone standing on the floor) do not overlap.
+  constexpr float kTouching = -1e-4f;
   struct Event {
     Body* trigger;
     Collider* other;
@@ -491,12 +493,12 @@ void PhysicsWorld::Impl::UpdateTriggers() {
         for (int i = 0; i < static_cast<int>(o->children.size()); i++) {
           btTransform ct;
           const btConvexShape* cs = ChildShape(*o, i, ct);
-          if (ConvexDistance(t->convex(), tt, cs, ct) <= 0) now.push_back({o, o->children[size_t(i)]->collider, false});
+          if (ConvexDistance(t->convex(), tt, cs, ct) < kTouching) now.push_back({o, o->children[size_t(i)]->collider, false});
         }
       } else {
         Rigidbody* own = t->collider->attachedRigidbody();
         if (own && own == o->collider->attachedRigidbody()) continue;
-        if (ConvexDistance(t->convex(), tt, o->convex(), o->co->getWorldTransform()) <= 0)
+        if (ConvexDistance(t->convex(), tt, o->convex(), o->co->getWorldTransform()) < kTouching)
           now.push_back({o, o->collider, false});
       }
     }

@@ -1,0 +1,226 @@
+// Trigger volumes: enter and leave reach the components of both objects, also for objects that
+// start inside, for character movers, and when colliders leave the world.
+#include "tests/physics/PhysicsTestUtil.h"
+
+namespace fc {
+namespace {
+
+using namespace physics_test;
+
+struct Scene {
+  Engine e;
+  GameObject* zone;
+  PhysicsTriggerLog* zoneLog;
+  Scene() {
+    zone = Box(e, "Zone", {0, 0, 0}, {4, 4, 4}, {}, true);
+    zoneLog = zone->AddComponent<PhysicsTriggerLog>();
+  }
+  GameObject* Thing(const std::string& name, Vec3 at) {
+    GameObject* o = Box(e, name, at, {1, 1, 1});
+    o->AddComponent<PhysicsTriggerLog>();
+    return o;
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; i++) e.Frame(kStep);
+  }
+};
+
+PhysicsTriggerLog* LogOf(GameObject* o) { return o->GetComponent<PhysicsTriggerLog>(); }
+
+TEST(Triggers, EnterAndLeaveReachBothObjects) {
+  Scene s;
+  GameObject* box = s.Thing("Box", {10, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->enters, 0);
+  box->transform().SetPosition({1, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Box"}));
+  EXPECT_EQ(LogOf(box)->events, (std::vector<std::string>{"enter Zone"}));
+  s.Step(5);  // staying inside sends nothing more
+  EXPECT_EQ(s.zoneLog->enters, 1);
+  box->transform().SetPosition({10, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Box", "exit Box"}));
+  EXPECT_EQ(LogOf(box)->events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST(Triggers, ObjectsThatStartInsideEnterOnTheFirstStep) {
+  Engine e;
+  e.LoadSceneNow(Json::parse(R"({"objects":[
+    {"name":"Zone","components":{"BoxCollider":{"size":[4,4,4],"isTrigger":true},"PhysicsTriggerLog":{}}},
+    {"name":"A","position":[1,0,0],"components":{"SphereCollider":{"radius":0.5},"PhysicsTriggerLog":{}}},
+    {"name":"B","position":[0,1.5,0],"components":{"CapsuleCollider":{"radius":0.3,"height":1},"PhysicsTriggerLog":{}}},
+    {"name":"Far","position":[9,0,0],"components":{"SphereCollider":{},"PhysicsTriggerLog":{}}}]})"),
+                 "test");
+  e.Frame(kStep);
+  auto* zone = LogOf(e.Find("Zone"));
+  EXPECT_EQ(zone->enters, 2);
+  EXPECT_EQ(LogOf(e.Find("A"))->events, (std::vector<std::string>{"enter Zone"}));
+  EXPECT_EQ(LogOf(e.Find("B"))->events, (std::vector<std::string>{"enter Zone"}));
+  EXPECT_EQ(LogOf(e.Find("Far"))->enters, 0);
+}
+
+TEST(Triggers, EveryComponentOfBothObjectsHearsIt) {
+  Scene s;
+  s.zone->AddComponent<PhysicsTriggerLog>();
+  GameObject* box = s.Thing("Box", {1, 0, 0});
+  box->AddComponent<PhysicsTriggerLog>();
+  s.Step();
+  for (auto* log : s.zone->GetComponents<PhysicsTriggerLog>()) EXPECT_EQ(log->enters, 1);
+  for (auto* log : box->GetComponents<PhysicsTriggerLog>()) EXPECT_EQ(log->enters, 1);
+}
+
+// What keeps "+1 on enter, -1 on exit" counters right when colliders leave the world.
+TEST(Triggers, CollidersLeavingTheWorldEndTheirOverlaps) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&, GameObject*)> leave, back;
+  };
+  const Case cases[] = {
+      {"collider disabled", [](Scene&, GameObject* o) { o->GetComponent<BoxCollider>()->setEnabled(false); },
+       [](Scene&, GameObject* o) { o->GetComponent<BoxCollider>()->setEnabled(true); }},
+      {"object deactivated", [](Scene&, GameObject* o) { o->SetActive(false); },
+       [](Scene&, GameObject* o) { o->SetActive(true); }},
+      {"object destroyed", [](Scene& s, GameObject* o) { s.e.Destroy(o); }, nullptr},
+      {"collider destroyed", [](Scene& s, GameObject* o) { s.e.Destroy(o->GetComponent<BoxCollider>()); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    GameObject* box = s.Thing("Box", {1, 0, 0});
+    s.Thing("Other", {-1, 0, 0});
+    s.Step();
+    ASSERT_EQ(s.zoneLog->inside(), 2);
+    c.leave(s, box);
+    s.Step();
+    EXPECT_EQ(s.zoneLog->inside(), 1);
+    EXPECT_EQ(s.zoneLog->exits, 1);
+    s.Step(3);
+    EXPECT_EQ(s.zoneLog->inside(), 1);
+    if (c.back) {
+      c.back(s, box);
+      s.Step();
+      EXPECT_EQ(s.zoneLog->inside(), 2);
+      EXPECT_EQ(s.zoneLog->enters, 3);
+    }
+  }
+}
+
+TEST(Triggers, DestroyingTheTriggerTellsWhatWasInside) {
+  Scene s;
+  GameObject* box = s.Thing("Box", {1, 0, 0});
+  s.Step();
+  ASSERT_EQ(LogOf(box)->inside(), 1);
+  s.e.Destroy(s.zone);
+  s.Step();
+  EXPECT_EQ(LogOf(box)->inside(), 0);
+  EXPECT_EQ(LogOf(box)->events.back(), "exit Zone");
+}
+
+TEST(Triggers, CharacterMoverWalksInAndOut) {
+  Scene s;
+  Floor(s.e, -2);
+  CharacterMover* m = Walker(s.e, {-6, -2 + 1.08f, 0});
+  auto* log = m->gameObject().AddComponent<PhysicsTriggerLog>();
+  s.Step();
+  EXPECT_EQ(s.zoneLog->enters, 0);
+  int frames = 0;
+  for (; frames < 200 && s.zoneLog->enters == 0; frames++) {
+    m->Move(Vec3{4, -2, 0} / 60);
+    s.Step();
+  }
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Walker"}));
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter Zone"}));
+  EXPECT_NEAR(m->transform().position().x, -2.5f, 0.1f);  // the capsule's edge reached the zone
+  for (int i = 0; i < 200 && s.zoneLog->exits == 0; i++) {
+    m->Move(Vec3{4, -2, 0} / 60);
+    s.Step();
+  }
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+  EXPECT_GT(m->transform().position().x, 2.5f);
+}
+
+// The parking test: a zone counts "Wheel" colliders of a car; the car's body has a rigid body.
+class WheelCounter : public Component {
+  FC_COMPONENT(WheelCounter, Component)
+ public:
+  int collisionCount = 0;
+  void OnTriggerEnter(Collider& other) override {
+    if (other.gameObject().CompareTag("Wheel")) collisionCount++;
+  }
+  void OnTriggerExit(Collider& other) override {
+    if (other.gameObject().CompareTag("Wheel")) collisionCount--;
+  }
+};
+FC_REGISTER(WheelCounter)
+void WheelCounter::Bind(ClassBuilder<WheelCounter>& c) { c.readOnly("collisionCount", &WheelCounter::collisionCount); }
+
+TEST(Triggers, ParkingZoneCountsWheels) {
+  Engine e;
+  e.LoadSceneNow(Json::parse(R"({"objects":[
+    {"name":"Spot","position":[0,0.5,0],"components":{"BoxCollider":{"size":[4,1,6],"isTrigger":true},"WheelCounter":{}}},
+    {"name":"Car","position":[20,0.6,0],"components":{"BoxCollider":{"size":[1.8,0.8,4]},"Rigidbody":{"isKinematic":true}},
+     "children":[
+      {"name":"FL","tag":"Wheel","position":[-0.9,-0.3,1.4],"components":{"SphereCollider":{"radius":0.3}}},
+      {"name":"FR","tag":"Wheel","position":[0.9,-0.3,1.4],"components":{"SphereCollider":{"radius":0.3}}},
+      {"name":"RL","tag":"Wheel","position":[-0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}},
+      {"name":"RR","tag":"Wheel","position":[0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}}]}]})"),
+                 "test");
+  auto* spot = e.Find("Spot")->GetComponent<WheelCounter>();
+  GameObject* car = e.Find("Car");
+  e.Frame(kStep);
+  EXPECT_EQ(spot->collisionCount, 0);
+  std::vector<int> counts;
+  for (float x = 20; x >= 0; x -= 0.5f) {  // drives in from the side: the wheels enter in pairs
+    car->transform().SetPosition({x, 0.6f, 0});
+    e.Frame(kStep);
+    if (counts.empty() || counts.back() != spot->collisionCount) counts.push_back(spot->collisionCount);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{0, 2, 4}));
+  // The car body is not a wheel, but it is inside too.
+  e.Destroy(car);
+  e.Frame(kStep);
+  EXPECT_EQ(spot->collisionCount, 0);
+}
+
+TEST(Triggers, TwoTriggersMeetOnce) {
+  Scene s;
+  GameObject* other = Box(s.e, "Other", {1, 0, 0}, {1, 1, 1}, {}, true);
+  auto* log = other->AddComponent<PhysicsTriggerLog>();
+  s.Step(3);
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Other"}));
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter Zone"}));
+}
+
+TEST(Triggers, NoMessagesWithinOneObject) {
+  Scene s;
+  s.zone->AddComponent<SphereCollider>();
+  s.Step(2);
+  EXPECT_EQ(s.zoneLog->enters, 0);
+}
+
+// A handler that disables the other collider: the exit follows at once, no enter is lost or doubled.
+class Disabler : public Component {
+  FC_COMPONENT(Disabler, Component)
+ public:
+  void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
+};
+FC_REGISTER(Disabler)
+void Disabler::Bind(ClassBuilder<Disabler>&) {}
+
+TEST(Triggers, HandlersMayDisableColliders) {
+  Scene s;
+  s.zone->AddComponent<Disabler>();
+  GameObject* a = s.Thing("A", {1, 0, 0});
+  GameObject* b = s.Thing("B", {-1, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->inside(), 0);
+  EXPECT_EQ(LogOf(a)->inside(), 0);
+  EXPECT_EQ(LogOf(b)->inside(), 0);
+  EXPECT_EQ(s.zoneLog->enters, 2);
+  s.Step(2);
+  EXPECT_EQ(s.zoneLog->enters, 2);
+}
+
+}  // namespace
+}  // namespace fc
