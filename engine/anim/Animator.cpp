@@ -32,11 +32,11 @@ std::string Animator::FullPath(const std::string& state) {
   return state.find('.') == std::string::npos ? "Base Layer." + state : state;
 }
 
-void Animator::SetTrigger(std::string name) {
+void Animator::SetTrigger(const std::string& name) {
   triggers_[name] = true;
   fired_.push_back(name);
 }
-void Animator::ResetTrigger(std::string name) {
+void Animator::ResetTrigger(const std::string& name) {
   if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
 }
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -66,7 +66,7 @@ void Animator::enter(const std::string& state) {
   state_ = FullPath(state);
   stateTime_ = 0;
 }
-void Animator::Play(std::string state) { enter(state); }
+void Animator::Play(const std::string& state) { enter(state); }
 
 std::vector<std::string> Animator::parameters() const {
   std::vector<std::string> out;

@@ -28,8 +28,8 @@ class Animator : public Component {
   std::vector<std::string> transitions;
   std::string defaultState = "Base Layer.Idle";
 
-  void SetTrigger(std::string name);
-  void ResetTrigger(std::string name);
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const;
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
@@ -41,7 +41,7 @@ class Animator : public Component {
   int currentStateHash(int layer = 0) const;
   const std::string& currentState() const;
   double stateTime() const { return stateTime_; }  // seconds in the current state
-  void Play(std::string state);  // "Base Layer.Run", or "Run" for the base layer
+  void Play(const std::string& state);  // "Base Layer.Run", or "Run" for the base layer
   // Every trigger fired, in order, for tests and the report.
   const std::vector<std::string>& firedTriggers() const { return fired_; }
   // The parameters as "name=value" ("jump=trigger" while a trigger is set), for the report.
