@@ -686,10 +686,11 @@ void Engine::unloadScene() {
   for (const auto& o : objects_)
     if (!o->transform().parent() && !o->survivesSceneLoads_) Destroy(o.get());
   removeDestroyed();
-  for (auto& m : modules_) m->OnSceneUnloaded();
+  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnSceneUnloaded();
 }
 
 // ---------------------------------------------------------------- the frame
+// Modules are walked by index: a module's callback may make another module.
 
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
@@ -723,7 +724,7 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 3. Before the first frame.
   runStarts();
   // 4. Input.
-  for (auto& m : modules_) m->OnInput();
+  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
   // 5. Fixed steps.
   fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
@@ -733,7 +734,7 @@ void Engine::Frame(double unscaledDeltaTime) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     dispatch<&Component::FixedUpdate>(fixedList_);
-    for (auto& m : modules_) m->OnFixedStep(time_.fixedDeltaTime);
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
   }
@@ -747,11 +748,11 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 8. After-update.
   dispatch<&Component::LateUpdate>(lateList_);
   // 9. Render.
-  for (auto& m : modules_) m->OnRender();
+  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
   // 10. End of frame.
   removeDestroyed();
   if (!pendingScene_.empty()) unloadScene();
-  for (auto& m : modules_) m->OnEndOfFrame();
+  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
 }
 
 }  // namespace fc
