@@ -2,54 +2,25 @@
 // scene: a car refused, a car bought with the whole first balance and played, then (after a
 // relaunch on the same store) a second car bought. Judged by the store in the report.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
+#include "tests/flow/FarecityRun.h"
+
+namespace fc::gametest {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-};
-
-ProcessResult RunFarecity(const std::string& arguments) {
-  ProcessResult run;
-  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 class DealerHeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("farecity-dealer-run-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  // Plays the dealer with that input script on the test's store; the report, parsed.
+  // Plays the dealer with that input script on the test's store; the report.
   json Play(const std::string& script, int frames) {
-    std::ofstream(dir / "input.txt") << script;
-    ProcessResult run = RunFarecity("--headless --scene CarDealer --input " + Path("input.txt") + " --frames " +
-                                    std::to_string(frames) + " --store " + Path("store.db") + " --report -");
-    EXPECT_EQ(run.status, 0) << run.out;
-    return run.status == 0 ? json::parse(run.out) : json::object();
+    FarecityRun run = RunFarecity("--headless --scene CarDealer --input " + folder.Write("input.txt", script) +
+                                  " --frames " + std::to_string(frames) + " --store " + folder.Path("store.db") +
+                                  " --report -");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.status == 0 ? run.report : json::object();
   }
   static const json* Find(const json& report, const std::string& path) {
     for (const json& o : report["objects"])
@@ -62,7 +33,7 @@ class DealerHeadlessRun : public ::testing::Test {
     return n;
   }
 
-  fs::path dir;
+  TempFolder folder{"dealer-run"};
 };
 
 // Car list of the scene: Taxi (index 0, 50), Van (1, 8,000), Sedan (2, 15,000), Sports (3, 25,000).
@@ -108,8 +79,8 @@ TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
 
 TEST_F(DealerHeadlessRun, OwnedCarsStayOwnedAcrossLaunches) {
   Play("0.5 call Dealer CarSelection.BuyCar\n", 60);  // the taxi, for the whole first balance
-  ProcessResult set = RunFarecity("store set Money float 30000 --store " + Path("store.db"));
-  ASSERT_EQ(set.status, 0) << set.out;
+  FarecityRun set = RunFarecity("store set Money float 30000 --store " + folder.Path("store.db"));
+  ASSERT_EQ(set.status, 0) << set.output;
 
   const json report = Play(R"(0.3 call Dealer CarSelection.BuyCar        # the taxi again: owned, refused
 0.5 call Dealer CarSelection.RightButton
@@ -136,3 +107,4 @@ TEST_F(DealerHeadlessRun, OwnedCarsStayOwnedAcrossLaunches) {
 }
 
 }  // namespace
+}  // namespace fc::gametest
