@@ -9,10 +9,10 @@ namespace fc {
 
 namespace {
 
-// A float in its shortest decimal form: 20 as "20", 2.5 as "2.5".
+// A float in its shortest plain decimal form (no exponent): 20 as "20", 2.5 as "2.5".
 std::string ShortestText(float v) {
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  char buffer[64];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr;
   return std::string(buffer, end);
 }
 

@@ -61,6 +61,9 @@ TEST_F(AtmTest, OfferShowsTheAmountInItsShortestForm) {
   Get<AtmManager>("Atm")->cashAmount = 2.5f;
   Call("Atm", "AtmManager.GetWithrawMoneyPanel");
   EXPECT_EQ(offer(), "Watch ad and earn 2.5 !");
+  Get<AtmManager>("Atm")->cashAmount = 20000000;
+  Call("Atm", "AtmManager.GetWithrawMoneyPanel");
+  EXPECT_EQ(offer(), "Watch ad and earn 20000000 !");
 }
 
 TEST_F(AtmTest, CompletedAdvertCreditsTheCashAmountOnce) {
