@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -270,6 +271,8 @@ void Window::Impl::key(const char* name, bool down) {
     keysHeld.erase(it);
   }
   input().SetKey(name, down);
+  // Under an advert or the loading screen the keys press no control (Escape still quits).
+  if (down && ServiceOverlays::Modal(engine) && std::strcmp(name, "Escape") != 0) return;
   desktop.OnKey(engine, name, down);
 }
 

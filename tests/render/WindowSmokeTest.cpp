@@ -263,6 +263,10 @@ TEST_F(Windowed, TheAdvertOverlayTakesTheClickAndCompletesTheAdvert) {
   mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
   mouse(SDL_MOUSEBUTTONUP, 580, 60);
   frame();
+  // Nor do the keys that stand in for the controls.
+  key(SDL_SCANCODE_SPACE, true);
+  key(SDL_SCANCODE_SPACE, false);
+  frame();
   EXPECT_TRUE(ProbeLog().empty());
   EXPECT_TRUE(ads.rewardedShowing());
   const Vec2 watch = ServiceOverlays::LayoutFor(window.size()).watch.center();
