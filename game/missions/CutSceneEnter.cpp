@@ -79,8 +79,14 @@ Task CutSceneEnter::ClubCutscene() {
 }
 
 // Open: the player walks through the door's collider, and the look-at ray no longer meets it.
+// The physics world reads isTrigger when a collider joins it, so the collider rejoins.
 void CutSceneEnter::SetDoorOpen(bool open) {
-  if (BoxCollider* door = GetComponent<BoxCollider>()) door->isTrigger = open;
+  if (BoxCollider* door = GetComponent<BoxCollider>(); door && door->isTrigger != open) {
+    const bool wasEnabled = door->enabled();
+    door->setEnabled(false);
+    door->isTrigger = open;
+    door->setEnabled(wasEnabled);
+  }
   gameObject().setLayer(open ? kOpenDoorLayer : kClosedDoorLayer);
 }
 

@@ -2,6 +2,7 @@
 // the player at the club's exit after it), the door open for 120 s; by day a 1-second notice.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "game/missions/CutSceneEnter.h"
 #include "game/missions/DayNightCycle.h"
 #include "tests/flow/GameTest.h"
@@ -146,6 +147,32 @@ TEST_F(ClubTest, DoorStaysOpenForOneHundredTwentySecondsEvenIntoTheDay) {
   EXPECT_TRUE(DoorOpen());
   At(239.1);
   EXPECT_FALSE(DoorOpen());
+}
+
+// What the physics world makes of the door: the look-at ray (default layers) and a cast over
+// every layer that ignores trigger volumes, both along the street towards the door.
+TEST_F(ClubTest, OpenDoorIsATriggerOnTheIgnoredLayerForThePhysicsWorld) {
+  PhysicsWorld& world = engine.module<PhysicsWorld>();
+  auto meets = [&](LayerMask mask, bool triggersToo) {
+    world.queriesHitTriggers = triggersToo;
+    RaycastHit hit;
+    const bool met = world.Raycast({0, 1, 0}, {0, 0, 1}, hit, 50, mask) && hit.object == Object("ClubDoor");
+    world.queriesHitTriggers = true;
+    return met;
+  };
+  EXPECT_TRUE(meets(kDefaultRaycastLayers, true));
+  EXPECT_TRUE(meets(~0, false));
+  Write(store(), SaveKeys::Money, 100.0f);
+  At(61);
+  Door();
+  Accept();
+  Frames(1);
+  EXPECT_FALSE(meets(kDefaultRaycastLayers, true));  // the look-at ray no longer finds it
+  EXPECT_FALSE(meets(~0, false));                    // a trigger: nothing solid to bump into
+  EXPECT_TRUE(meets(~0, true));
+  At(182);
+  EXPECT_TRUE(meets(kDefaultRaycastLayers, true));
+  EXPECT_TRUE(meets(~0, false));
 }
 
 TEST_F(ClubTest, WhileTheDoorIsOpenThePanelIsNotOffered) {
