@@ -11,13 +11,10 @@ class CarLoader : public Component {
   FC_COMPONENT(CarLoader, Component)
  public:
   void Start() override;
-  // The car placed by Start, if any.
-  GameObject* placedCar() const { return placedCar_.get(); }
 
  private:
   std::vector<TemplateRef> cars;   // driveable car templates, at the positions of the car indices
   Ref<GameObject> carSpawnPoint;   // where the car is placed (its transform)
-  Ref<GameObject> placedCar_;
 };
 
 }  // namespace fc

@@ -97,20 +97,16 @@ void CarSelection::PlayButton() {
   loading.LoadScene("GameScene");
 }
 
-Task CarSelection::NotEnoughtMoneyWaiter() {
+// The two notices: one shows for a moment, and the other one goes.
+Task CarSelection::Notice(Ref<GameObject> shown, Ref<GameObject> hidden) {
   if (errorSound) errorSound->Play();
-  if (buyFirstText) buyFirstText->SetActive(false);
-  if (notEnoughtMoneyText) notEnoughtMoneyText->SetActive(true);
+  if (hidden) hidden->SetActive(false);
+  if (shown) shown->SetActive(true);
   co_await WaitForSeconds{kNoticeSeconds};
-  if (notEnoughtMoneyText) notEnoughtMoneyText->SetActive(false);
+  if (shown) shown->SetActive(false);
 }
 
-Task CarSelection::BuyFirsTextWaiter() {
-  if (errorSound) errorSound->Play();
-  if (notEnoughtMoneyText) notEnoughtMoneyText->SetActive(false);
-  if (buyFirstText) buyFirstText->SetActive(true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  if (buyFirstText) buyFirstText->SetActive(false);
-}
+Task CarSelection::NotEnoughtMoneyWaiter() { return Notice(notEnoughtMoneyText, buyFirstText); }
+Task CarSelection::BuyFirsTextWaiter() { return Notice(buyFirstText, notEnoughtMoneyText); }
 
 }  // namespace fc

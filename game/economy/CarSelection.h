@@ -35,6 +35,7 @@ class CarSelection : public Component {
   void TakeCar();  // vehicle and carData := the car at activeCarIndex
   void ShowPrice();
   void ShowOnly();  // hides every car, then shows the one at activeCarIndex
+  Task Notice(Ref<GameObject> shown, Ref<GameObject> hidden);
   Task NotEnoughtMoneyWaiter();
   Task BuyFirsTextWaiter();
 

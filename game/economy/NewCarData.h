@@ -1,5 +1,5 @@
 // On each driveable car: its index, which is also its place in CarLoader's list of templates.
-// The commute zone (Part 5.3) reads it from a wheel of the car upwards through its parents.
+// The commute zone reads it from a wheel of the car upwards through its parents.
 #pragma once
 #include "engine/core/Component.h"
 

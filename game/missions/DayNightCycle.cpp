@@ -21,39 +21,30 @@ void DayNightCycle::Bind(ClassBuilder<DayNightCycle>& c) {
 void DayNightCycle::Start() {
   GameSetup* setup = engine().FindObjectOfType<GameSetup>();
   gameSetup = setup ? &setup->gameObject() : nullptr;
-  // Mended: the cycle starts whether or not a set-up object exists (the original stopped at the
-  // failed lookup and never ran).
+  // Scenes entered straight from the command line have no set-up object; the cycle runs anyway.
   StartCoroutine(Cycle());
   if (gameSetup) engine().Destroy(gameSetup.get());  // and with it the music that it plays
 }
 
-void DayNightCycle::MakeDay() {
-  isNightTime = false;
+// Making it day or night: the sky, the ambient light and the club's sound follow.
+void DayNightCycle::SetNight(bool night) {
+  isNightTime = night;
   RenderSettings& sky = engine().renderSettings();
-  sky.skyMaterial = daySky;
-  sky.skyColor = daySkyColor;
-  sky.ambientIntensity = kDayAmbient;
-  if (clubSound) clubSound->SetActive(false);
-}
-
-void DayNightCycle::MakeNight() {
-  isNightTime = true;
-  RenderSettings& sky = engine().renderSettings();
-  sky.skyMaterial = nightSky;
-  sky.skyColor = nightSkyColor;
-  sky.ambientIntensity = kNightAmbient;
-  if (clubSound) clubSound->SetActive(true);
+  sky.skyMaterial = night ? nightSky : daySky;
+  sky.skyColor = night ? nightSkyColor : daySkyColor;
+  sky.ambientIntensity = night ? kNightAmbient : kDayAmbient;
+  if (clubSound) clubSound->SetActive(night);
 }
 
 Task DayNightCycle::Cycle() {
   for (;;) {
-    MakeDay();
+    SetNight(false);
     co_await WaitForSeconds{cycleTime};
-    MakeNight();
+    SetNight(true);
     co_await WaitForSeconds{cycleTime};
   }
 }
 
-void DayNightCycle::DoMorningWithSleep() { MakeDay(); }
+void DayNightCycle::DoMorningWithSleep() { SetNight(false); }
 
 }  // namespace fc

@@ -30,8 +30,7 @@ class DayNightCycle : public Component {
 
  private:
   Task Cycle();
-  void MakeDay();
-  void MakeNight();
+  void SetNight(bool night);
   Ref<GameObject> gameSetup;  // the object of the first GameSetup found, destroyed at start
 };
 

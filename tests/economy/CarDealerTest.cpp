@@ -1,4 +1,4 @@
-// Part 4.3, the car dealer: browsing with wrap-around, buying, "Purchased", the notices and
+// The car dealer: browsing with wrap-around, buying, "Purchased", the notices and
 // playing an owned car. Ownership is kept under its own key family "Car" + index.
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"

@@ -1,4 +1,4 @@
-// Part 4.3, car loading and extensions: the car of "CarToWork" placed at the spawn point, and
+// Car loading and extensions: the car of "CarToWork" placed at the spawn point, and
 // the objects tagged "CarExtension" detached from their parents in place.
 #include "game/economy/CarExtensionManager.h"
 #include "game/economy/CarLoader.h"
@@ -29,16 +29,15 @@ TEST_P(CarLoaderTest, PlacesTheCarOfCarToWorkAtTheSpawnPoint) {
   if (c.carToWork != -100) Write(store(), SaveKeys::CarToWork, c.carToWork);
   Load(kWork);
   Frames(1);
-  int cars = 0;
-  for (const auto& o : engine.objects()) cars += o->GetComponent<NewCarData>() != nullptr;
-  GameObject* placed = Get<CarLoader>("Loader")->placedCar();
+  std::vector<GameObject*> cars;
+  for (const auto& o : engine.objects())
+    if (o->GetComponent<NewCarData>()) cars.push_back(o.get());
   if (!*c.placed) {
-    EXPECT_EQ(cars, 0);
-    EXPECT_EQ(placed, nullptr);
+    EXPECT_TRUE(cars.empty());
     return;
   }
-  EXPECT_EQ(cars, 1);
-  ASSERT_NE(placed, nullptr);
+  ASSERT_EQ(cars.size(), 1u);
+  GameObject* placed = cars[0];
   EXPECT_EQ(placed->name(), c.placed);
   Vec3 p = placed->transform().position();
   EXPECT_NEAR(p.x, 10, 1e-4);
@@ -61,7 +60,7 @@ TEST_F(CarLoadingTest, CarLoaderWithoutSpawnPointPlacesNothing) {
   Load(R"({"name": "W", "objects": [{"name": "Loader", "components": {"CarLoader": {"cars": ["template:Taxi"]}}}],
     "templates": [{"name": "Taxi", "components": {"NewCarData": {}}}]})");
   Frames(1);
-  EXPECT_EQ(Get<CarLoader>("Loader")->placedCar(), nullptr);
+  EXPECT_EQ(Object("Taxi"), nullptr);
 }
 
 TEST_F(CarLoadingTest, CarExtensionsAreDetachedKeepingTheirPlaceRotationAndSize) {

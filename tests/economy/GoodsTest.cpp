@@ -1,4 +1,4 @@
-// Part 4.2, goods: picking up a sellable item (as the interaction button does), carrying it
+// Goods: picking up a sellable item (as the interaction button does), carrying it
 // across scene loads and launches, selling it to the buyer, and the item back at its place.
 #include <memory>
 

@@ -1,4 +1,4 @@
-// Part 4.2, the food shop: buying the food looked at, the bag and the delivery marker, and the
+// The food shop: buying the food looked at, the bag and the delivery marker, and the
 // count key of a snack type rising whenever a shelf item is destroyed (bought or unloaded).
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Colliders.h"

@@ -1,4 +1,4 @@
-// Part 5.4, the club's door: the ticket at night for 80, the 30-second club cutscene (sanity +15,
+// The club's door: the ticket at night for 80, the 30-second club cutscene (sanity +15,
 // the player at the club's exit after it), the door open for 120 s; by day a 1-second notice.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Colliders.h"

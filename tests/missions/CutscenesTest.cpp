@@ -1,4 +1,4 @@
-// Part 5.4, the camera cutscenes: the starting one (24 s) and the work scene's opening (its
+// The camera cutscenes: the starting one (24 s) and the work scene's opening (its
 // timeline for cutsceneTime), each run again whenever its component is enabled again.
 #include "engine/anim/TimelinePlayer.h"
 #include "game/missions/CutsceneManager.h"

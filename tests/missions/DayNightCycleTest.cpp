@@ -1,5 +1,5 @@
-// Part 5.5, the day-night cycle: halves of cycleTime starting with a day, sky, light and the
-// club's sound, the set-up object destroyed, and (mended) the cycle running without one.
+// The day-night cycle: halves of cycleTime starting with a day, sky, light and the
+// club's sound, the set-up object destroyed, and the cycle running without one.
 #include "game/flow/GameSetup.h"
 #include "game/missions/DayNightCycle.h"
 #include "tests/flow/GameTest.h"
@@ -81,8 +81,6 @@ TEST_F(DayNightCycleTest, MorningWithSleepMakesItDayAtOnce) {
   EXPECT_TRUE(Night());
 }
 
-// Mended fault: the original looked the set-up object up before starting the cycle, so without
-// one the cycle never ran.
 TEST_F(DayNightCycleTest, CycleStartsWithoutAGameSetup) {
   Open();
   EXPECT_EQ(Get<DayNightCycle>("Cycle")->classInfo().field("gameSetup")->get(*cycle), Json(nullptr));

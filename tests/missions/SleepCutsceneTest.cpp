@@ -1,4 +1,4 @@
-// Part 5.5, sleeping: at night only, sanity +25 at the start, the player and the controls hidden
+// Sleeping: at night only, sanity +25 at the start, the player and the controls hidden
 // for cutsceneTime, then the morning; by day (or played already) a 1-second notice.
 #include "engine/anim/TimelinePlayer.h"
 #include "game/missions/DayNightCycle.h"
