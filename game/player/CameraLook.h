@@ -1,0 +1,52 @@
+// Looking around with a finger dragged on the right half of the touch screen: vertical drags
+// pitch the camera (limited to +-90 degrees), horizontal drags turn the whole player object about
+// its vertical axis, so walking directions turn with the view. It sits on the camera, the first
+// child of the player object; the camera's height is eased by the controller, not here.
+//
+// Only the first finger that lands on the right half steers (a touch that begins on a control
+// there counts too); the end of that finger's touch releases it. A finger that stops after a
+// drag of more than 1.5 pixels keeps the view turning at that rate until it moves or lifts.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/input/Input.h"
+
+namespace fc {
+
+// The report writes a touch record as its finger, position, change and phase.
+template <>
+struct FieldCodec<Touch> {
+  static Json write(const Touch& t) {
+    return Json{{"fingerId", t.fingerId},
+                {"position", Json::array({t.position.x, t.position.y})},
+                {"deltaPosition", Json::array({t.deltaPosition.x, t.deltaPosition.y})},
+                {"phase", TouchPhaseName(t.phase)}};
+  }
+};
+
+class CameraLook : public Component {
+  FC_COMPONENT(CameraLook, Component)
+ public:
+  Ref<GameObject> Player_;  // the camera's parent
+  float rotX = 0;           // accumulated pitch, degrees, -90..90
+  float rotY = 0;           // yaw step for the next turn, degrees
+  float Sensitivity = 0;    // degrees per pixel of drag per second of frame time
+  float TouchX_ = 0;
+  float TouchY_ = 0;
+  float Xrotation_ = 0;
+  Touch Mytouch_;  // the latest record of the camera finger; all zero when none
+  bool CanRotateCamera_ = true;
+  int CameraControlAreaTouchId = -1;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+ private:
+  void GetTouchInput();
+  void SetRotationValues();
+  void RotateCamera();
+  Input* input_ = nullptr;
+};
+
+}  // namespace fc

@@ -1,0 +1,19 @@
+// The on-screen crouch button: a press asks the player's InputManager to crouch (or stand up).
+// Releasing it does nothing.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace fc {
+
+class InputManager;
+
+class CrouchButton : public Component {
+  FC_COMPONENT(CrouchButton, Component)
+ public:
+  Ref<InputManager> InputManager_;  // on the object tagged "Player"
+
+  void Awake() override;
+  void OnPointerDown(const PointerEvent& e) override;
+};
+
+}  // namespace fc

@@ -1,0 +1,33 @@
+// A camera that follows a target object at a fixed offset, eased there each frame after all
+// frame updates, orbiting it with the mouse (while the middle button is held, if so set).
+#pragma once
+#include "engine/core/Component.h"
+
+namespace fc {
+
+class PlayerFollow : public Component {
+  FC_COMPONENT(PlayerFollow, Component)
+ public:
+  Ref<GameObject> PlayerTransform;  // the followed target
+  Vec3 cameraOffset_;               // camera position minus target position
+  float SmoothFactor = 0.5f;        // 0.01..1: share of the way covered each frame
+  bool LookAtPlayer = false;
+  bool RotateAroundPlayer = true;
+  bool RotateMiddleMouseButton = true;
+  float RotationsSpeed = 5;    // degrees per unit of mouse axis
+  float CameraPitchMin = 1.5f;  // lowest height of the offset above the target
+  float CameraPitchMax = 6.5f;  // highest
+
+  bool IsRotateActive() const;
+
+  void Start() override;
+  void LateUpdate() override;
+};
+
+// Spherical interpolation of two points taken as vectors from the origin: the direction turns by
+// the share t (clamped to 0..1) of the angle between them, the length is blended linearly.
+Vec3 Slerp(Vec3 a, Vec3 b, float t);
+// The rotation whose forward points along the direction, upright (no roll).
+Quat LookRotation(Vec3 direction);
+
+}  // namespace fc

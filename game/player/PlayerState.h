@@ -1,0 +1,28 @@
+// What the walking player is doing, as eight flags. SlopeSliding is written by the controller,
+// Sliding by the slide, Climbing by the climb and Crouching by the controller's Crouch; the
+// other four are recomputed here every frame from the controller.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace fc {
+
+class PlayerController;
+
+class PlayerState : public Component {
+  FC_COMPONENT(PlayerState, Component)
+ public:
+  Ref<PlayerController> PlayerController_;
+  bool Idle = false;
+  bool Walking = false;
+  bool Running = false;
+  bool SlopeSliding = false;
+  bool Sliding = false;
+  bool Climbing = false;
+  bool Crouching = false;
+  bool InAir = false;
+
+  void Awake() override;
+  void Update() override;
+};
+
+}  // namespace fc

@@ -1,0 +1,29 @@
+#include "game/player/SprintButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Joystick.h"
+#include "game/player/InputManager.h"
+
+namespace fc {
+
+FC_REGISTER(SprintButton)
+void SprintButton::Bind(ClassBuilder<SprintButton>& c) { c.readOnly("_InputManager", &SprintButton::InputManager_); }
+
+void SprintButton::Awake() {
+  if (GameObject* player = engine().FindWithTag("Player")) InputManager_ = player->GetComponent<InputManager>();
+}
+
+void SprintButton::OnPointerDown(const PointerEvent&) {
+  InputManager* input = InputManager_.get();
+  if (!input) return;
+  const Joystick* joystick = input->Joystick.get();
+  float x = joystick ? joystick->Horizontal() : 0, y = joystick ? joystick->Vertical() : 0;
+  if (x == 0 && y == 0) input->SetJoyY(1);  // full forward; the horizontal value stays
+  input->SprintButtonPressed = true;
+}
+
+void SprintButton::OnPointerExit(const PointerEvent&) {
+  if (InputManager* input = InputManager_.get()) input->SprintButtonPressed = false;
+}
+
+}  // namespace fc

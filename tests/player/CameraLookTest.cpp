@@ -1,0 +1,187 @@
+// Looking around by dragging a finger on the right half of the screen.
+#include "tests/player/PlayerTestSupport.h"
+
+namespace fc::playertest {
+namespace {
+
+struct Finger {
+  Rig& rig;
+  int id;
+  Vec2 at;
+  void Begin(Vec2 p) {
+    at = p;
+    Input::Of(rig.engine).SetTouch(id, TouchPhase::Began, p);
+  }
+  void Move(Vec2 d) {
+    at = at + d;
+    Input::Of(rig.engine).SetTouch(id, TouchPhase::Moved, at);
+  }
+  void Hold() { Input::Of(rig.engine).SetTouch(id, TouchPhase::Stationary, at); }
+  void End() { Input::Of(rig.engine).SetTouch(id, TouchPhase::Ended, at); }
+  void Cancel() { Input::Of(rig.engine).SetTouch(id, TouchPhase::Canceled, at); }
+};
+
+float Yaw(const Rig& rig) {
+  Vec3 f = rig.player->transform().forward();
+  return std::atan2(f.x, f.z) * kRad2Deg;
+}
+
+TEST(CameraLook, OnlyATouchThatBeginsOnTheRightHalfClaimsTheCameraFinger) {
+  struct Case {
+    Vec2 begin, moveTo;
+    bool claimed;
+  };
+  // The screen is 1280 wide: the right half starts at x = 640.
+  for (const Case& c : {Case{{900, 400}, {950, 420}, true}, Case{{640, 400}, {700, 400}, true},
+                        Case{{639.5f, 400}, {700, 400}, false}, Case{{300, 400}, {900, 400}, false},
+                        Case{{1279, 10}, {1200, 10}, true}}) {
+    SCOPED_TRACE(testing::Message() << "begins at " << c.begin.x << ", " << c.begin.y);
+    Rig rig(Level());
+    rig.Frames(2);
+    float yaw = Yaw(rig);
+    Finger f{rig, 3, {}};
+    f.Begin(c.begin);
+    rig.Frames(1);
+    EXPECT_EQ(rig.look->CameraControlAreaTouchId, c.claimed ? 3 : -1);
+    for (int i = 0; i < 10; i++) {
+      f.Move((c.moveTo - c.begin) * 0.1f);
+      rig.Frames(1);
+    }
+    EXPECT_EQ(rig.look->CameraControlAreaTouchId, c.claimed ? 3 : -1);
+    EXPECT_EQ(Yaw(rig) != yaw, c.claimed);
+    f.End();
+    rig.Frames(1);
+    EXPECT_EQ(rig.look->CameraControlAreaTouchId, -1);
+    EXPECT_EQ(rig.look->Mytouch_.deltaPosition, Vec2{});
+  }
+}
+
+TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
+  struct Case {
+    float dy;
+    float limit;
+  };
+  for (const Case& c : {Case{40, -90}, Case{-40, 90}}) {
+    SCOPED_TRACE(c.dy);
+    Rig rig(Level());
+    rig.Frames(2);
+    Finger f{rig, 1, {}};
+    f.Begin({1000, 360});
+    rig.Frames(1);
+    f.Move({0, c.dy});
+    rig.Frames(1);
+    EXPECT_EQ(rig.look->rotX, -c.dy * rig.look->Sensitivity * static_cast<float>(kFrame) + 0.0f);
+    for (int i = 0; i < 40; i++) {
+      f.Move({0, c.dy});
+      rig.Frames(1);
+    }
+    EXPECT_EQ(rig.look->rotX, c.limit);
+    EXPECT_LE(std::fabs(rig.look->Xrotation_ - rig.look->rotX), 1);
+    // The camera carries a pure pitch of _Xrotation; positive pitch looks down.
+    Transform& camera = rig.look->transform();
+    Quat expected = Quat::AngleAxis(rig.look->Xrotation_, Vec3::right());
+    Quat q = camera.localRotation();
+    EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1, 1e-5);
+    EXPECT_EQ(camera.forward().y > 0, c.dy > 0);
+  }
+}
+
+TEST(CameraLook, HorizontalDragsTurnThePlayerOncePerPhysicsStep) {
+  Rig rig(Level());
+  rig.Frames(2);
+  Finger f{rig, 1, {}};
+  f.Begin({1000, 360});
+  rig.Frames(1);
+  f.Move({30, 0});
+  rig.Frames(1);
+  float step = rig.look->rotY;
+  EXPECT_FLOAT_EQ(step, 30 * rig.look->Sensitivity * static_cast<float>(kFrame));
+  // One frame of 0.02 s runs exactly one physics step.
+  float before = Yaw(rig);
+  f.Move({30, 0});
+  rig.engine.Frame(0.02);
+  EXPECT_NEAR(Yaw(rig) - before, step, 1e-3);
+  EXPECT_GT(rig.player->transform().forward().x, 0);  // turned towards +x
+  Vec3 camForward = rig.look->transform().localRotation() * Vec3::forward();
+  EXPECT_NEAR(camForward.x, 0, 1e-5);  // the camera itself has no yaw
+}
+
+TEST(CameraLook, AFingerHeldStillAfterAFastDragKeepsTurningASlowOneStops) {
+  struct Case {
+    float lastMove;
+    bool keepsTurning;
+  };
+  for (const Case& c : {Case{20, true}, Case{1.5f, false}, Case{1, false}}) {
+    SCOPED_TRACE(c.lastMove);
+    Rig rig(Level());
+    rig.Frames(2);
+    Finger f{rig, 1, {}};
+    f.Begin({1000, 360});
+    rig.Frames(1);
+    f.Move({c.lastMove, 0});
+    rig.Frames(3);
+    f.Hold();
+    rig.Frames(3);
+    float yaw = Yaw(rig);
+    rig.Frames(30);
+    EXPECT_EQ(std::fabs(Yaw(rig) - yaw) > 1e-3, c.keepsTurning);
+    EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+  }
+}
+
+TEST(CameraLook, WithRotationOffNothingTurnsButInputIsStillCollected) {
+  Rig rig(Level());
+  rig.look->CanRotateCamera_ = false;
+  rig.Frames(2);
+  Quat camera = rig.look->transform().localRotation();
+  float yaw = Yaw(rig);
+  Finger f{rig, 1, {}};
+  f.Begin({1000, 360});
+  rig.Frames(1);
+  for (int i = 0; i < 10; i++) {
+    f.Move({20, 20});
+    rig.Frames(1);
+  }
+  EXPECT_EQ(rig.look->TouchX_, 20);
+  EXPECT_EQ(rig.look->TouchY_, 20);
+  EXPECT_LT(rig.look->rotX, 0);
+  EXPECT_EQ(Yaw(rig), yaw);
+  EXPECT_EQ(rig.look->transform().localRotation(), camera);
+}
+
+TEST(CameraLook, ASecondFingerIsIgnoredUntilTheFirstLifts) {
+  Rig rig(Level());
+  rig.Frames(2);
+  Finger first{rig, 1, {}}, second{rig, 2, {}}, third{rig, 3, {}};
+  first.Begin({1000, 300});
+  rig.Frames(1);
+  second.Begin({1100, 300});
+  rig.Frames(1);
+  second.Move({25, 0});
+  rig.Frames(1);
+  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+  EXPECT_EQ(rig.look->TouchX_, 0);
+  first.Cancel();  // a cancelled touch does not release the finger
+  rig.Frames(2);
+  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+  third.Begin({900, 300});
+  rig.Frames(1);
+  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+}
+
+TEST(CameraLook, TheEndOfTheCameraFingerReleasesIt) {
+  Rig rig(Level());
+  rig.Frames(2);
+  Finger first{rig, 1, {}}, second{rig, 2, {}};
+  first.Begin({1000, 300});
+  rig.Frames(1);
+  first.End();
+  rig.Frames(2);
+  EXPECT_EQ(rig.look->CameraControlAreaTouchId, -1);
+  second.Begin({700, 300});
+  rig.Frames(1);
+  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 2);
+}
+
+}  // namespace
+}  // namespace fc::playertest

@@ -1,0 +1,118 @@
+// The Playground scene: every movement of the walking player has its place in it.
+#include "engine/core/Paths.h"
+#include "game/player/CrouchButton.h"
+#include "game/player/JumpButton.h"
+#include "game/player/SprintButton.h"
+#include "tests/player/PlayerTestSupport.h"
+
+namespace fc::playertest {
+namespace {
+
+Json Playground() { return Engine::ReadSceneFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
+
+TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.controller && rig.input && rig.state && rig.audio && rig.sliding && rig.climbing && rig.look);
+  EXPECT_TRUE(rig.input->Joystick);
+  EXPECT_TRUE(rig.input->SlidingEnabled && rig.input->ClimbingEnabled);
+  EXPECT_TRUE(rig.audio->AudioSource);
+  EXPECT_TRUE(rig.engine.Find("Canvas/JumpButton")->GetComponent<JumpButton>()->InputManager_ == rig.input);
+  EXPECT_TRUE(rig.engine.Find("Canvas/CrouchButton")->GetComponent<CrouchButton>()->InputManager_ == rig.input);
+  EXPECT_TRUE(rig.engine.Find("Canvas/SprintButton")->GetComponent<SprintButton>()->InputManager_ == rig.input);
+  ASSERT_TRUE(rig.Settle());
+  EXPECT_NEAR(rig.position().y, kStandY, 0.01);
+}
+
+TEST(Playground, TheRunUpEndsInASlideAgainstTheWall) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.Settle());
+  rig.Stick(0, 1);
+  for (int i = 0; i < 300 && rig.position().z < 22; i++) rig.Frames(1);
+  ASSERT_EQ(rig.controller->Speed, rig.controller->RunSpeed);
+  rig.input->Crouch();
+  ASSERT_TRUE(rig.sliding->Slide_);
+  bool blocked = false;
+  for (int i = 0; i < 120 && rig.sliding->Slide_; i++) {
+    rig.Frames(1);
+    blocked = rig.controller->FrontCollision;
+  }
+  EXPECT_TRUE(blocked);
+  EXPECT_FALSE(rig.controller->IsCrouching);
+  EXPECT_EQ(rig.Played("slide"), 1);
+}
+
+TEST(Playground, TheLedgeGivesALandingAndTheTunnelKeepsThePlayerCrouched) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.Settle());
+  // Up the steps onto the ledge platform and off its far edge.
+  rig.player->transform().SetPosition({8, kStandY, 1});
+  rig.Frames(5);
+  rig.Stick(0, 0.6f);
+  bool wasHigh = false;
+  for (int i = 0; i < 400 && !(wasHigh && rig.controller->Landed_); i++) {
+    rig.Frames(1);
+    wasHigh = wasHigh || rig.position().y > 2.9f;
+  }
+  EXPECT_TRUE(wasHigh);
+  EXPECT_TRUE(rig.controller->Landed_);
+  EXPECT_EQ(rig.Played("land"), 1);
+  // Crouched into the tunnel, where standing up is refused.
+  rig.Stick(0, 0);
+  rig.player->transform().SetPosition({15, kStandY, 0});
+  rig.Frames(10);
+  rig.input->Crouch();
+  rig.Stick(0, 1);
+  rig.Frames(90);
+  rig.Stick(0, 0);
+  rig.Frames(10);
+  ASSERT_GT(rig.position().z, 2.5f);
+  rig.input->Crouch();
+  EXPECT_TRUE(rig.controller->IsCrouching);
+}
+
+TEST(Playground, BothClimbableWallsAreClimbedAndTheCeilingStopsTheClimb) {
+  struct Case {
+    float x;
+    bool ceiling;
+  };
+  for (const Case& c : {Case{-4, false}, Case{4, true}}) {
+    SCOPED_TRACE(c.x);
+    Rig rig(Playground());
+    ASSERT_TRUE(rig.Settle());
+    rig.player->transform().SetPositionAndRotation({c.x, kStandY, -6}, Quat::Euler(0, 180, 0));
+    rig.Frames(5);
+    rig.Stick(0, 1);
+    bool climbed = false;
+    for (int i = 0; i < 300; i++) {
+      rig.Frames(1);
+      climbed = climbed || rig.state->Climbing;
+      if (climbed && rig.controller->IsGrounded && rig.position().y > 3.5f) rig.Stick(0, 0);  // on top
+    }
+    EXPECT_TRUE(climbed);
+    if (c.ceiling) {
+      EXPECT_TRUE(rig.state->Climbing);
+      EXPECT_EQ(rig.controller->Velocity.y, 0);
+    } else {
+      EXPECT_FALSE(rig.state->Climbing);
+      EXPECT_NEAR(rig.position().y, 3 + kStandY, 0.05);  // on top of the block
+    }
+  }
+}
+
+TEST(Playground, TheSteepFaceBesideTheRampPlatformSlidesThePlayerDown) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.Settle());
+  rig.player->transform().SetPositionAndRotation({-9, 2.5f + kStandY, 10.4f}, Quat::Euler(0, -90, 0));
+  rig.Frames(10);
+  rig.Stick(0, 0.6f);
+  bool slid = false;
+  for (int i = 0; i < 120; i++) {
+    rig.Frames(1);
+    slid = slid || rig.state->SlopeSliding;
+  }
+  EXPECT_TRUE(slid);
+  EXPECT_LT(rig.position().y, 1.2f);
+}
+
+}  // namespace
+}  // namespace fc::playertest
