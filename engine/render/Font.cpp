@@ -139,12 +139,6 @@ float Font::Measure(std::string_view utf8, float pixelSize) {
   return w * k;
 }
 
-float Font::LineHeight(float pixelSize) {
-  const FontAtlas& atlas = Atlas(pixelSize);
-  const float k = pixelSize / static_cast<float>(atlas.pixelSize);
-  return (atlas.ascent - atlas.descent + atlas.lineGap) * k;
-}
-
 unsigned Font::NextCodepoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t at) { return static_cast<unsigned char>(s[at]); };
   const unsigned c = byte(i);

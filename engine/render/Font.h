@@ -43,7 +43,6 @@ class Font {
   static const FontGlyph& Glyph(const FontAtlas& atlas, unsigned codepoint);
   // Width in pixels of a line of UTF-8 text.
   float Measure(std::string_view utf8, float pixelSize);
-  float LineHeight(float pixelSize);
 
   // Reads the next code point of UTF-8 text at `i` and moves `i` past it (bad bytes give U+FFFD).
   static unsigned NextCodepoint(std::string_view text, size_t& i);

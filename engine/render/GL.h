@@ -7,8 +7,6 @@
 #include <string>
 
 #define FC_GL_FUNCTIONS(X)                                                \
-  X(PFNGLGETSTRINGPROC, GetString)                                        \
-  X(PFNGLGETERRORPROC, GetError)                                          \
   X(PFNGLCLEARPROC, Clear)                                                \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                      \
   X(PFNGLVIEWPORTPROC, Viewport)                                          \
@@ -35,7 +33,6 @@
   X(PFNGLDELETESHADERPROC, DeleteShader)                                  \
   X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                \
   X(PFNGLATTACHSHADERPROC, AttachShader)                                  \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                      \
   X(PFNGLLINKPROGRAMPROC, LinkProgram)                                    \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                  \
   X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                        \

@@ -32,8 +32,8 @@ void MeshData::finish() {
 
 MeshData MeshData::Cube() {
   MeshData m;
-  // Each face: its normal and two axes spanning it (u x v = normal, so the corners go round
-  // counter-clockwise seen from outside in a right-handed view; the renderer draws both sides).
+  // Each face: its normal and two axes spanning it; the renderer draws both sides, so the
+  // order of the corners does not matter.
   const Vec3 faces[6][3] = {
       {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},

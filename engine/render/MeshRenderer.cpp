@@ -21,7 +21,6 @@ void MeshRenderer::SetMesh(const std::string& name) {
   PrimitiveMesh p;
   if (!ParsePrimitiveMesh(name, p))
     throw FieldError("unknown mesh \"" + name + "\" (meshes: cube, sphere, capsule, cylinder, plane)");
-  mesh_ = name;
   primitive_ = p;
 }
 

@@ -20,12 +20,11 @@ class MeshRenderer : public Component {
   Color color{1, 1, 1, 1};
 
   PrimitiveMesh primitive() const { return primitive_; }
-  const std::string& mesh() const { return mesh_; }
+  std::string mesh() const { return PrimitiveMeshName(primitive_); }
   // Throws FieldError for a name that is not a built-in mesh.
   void SetMesh(const std::string& name);
 
  private:
-  std::string mesh_ = "cube";
   PrimitiveMesh primitive_ = PrimitiveMesh::Cube;
 };
 

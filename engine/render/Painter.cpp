@@ -41,6 +41,19 @@ constexpr size_t kMaxVertices = 1 << 16;
 
 int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 64); }
 
+unsigned NewTexture(GLint internalFormat, GLenum format, int width, int height, const unsigned char* pixels) {
+  unsigned t = 0;
+  gl::GenTextures(1, &t);
+  gl::BindTexture(GL_TEXTURE_2D, t);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 }  // namespace
 
 Painter::~Painter() { Release(); }
@@ -206,16 +219,7 @@ void Painter::upload(const FontAtlas& atlas) {
   if (atlas.uploaded) return;
   flush();  // what is batched keeps the texture it was batched with
   atlas.uploaded = true;
-  unsigned t = 0;
-  gl::GenTextures(1, &t);
-  gl::BindTexture(GL_TEXTURE_2D, t);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.bitmap.data());
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  atlas.texture = t;
+  atlas.texture = NewTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.bitmap.data());
   texture_ = 0;  // the binding changed
 }
 
@@ -284,16 +288,7 @@ void Painter::Text(Font& font, std::string_view text, Rect2 r, float pixelSize, 
 
 unsigned Painter::MakeTexture(const unsigned char* rgba, int width, int height) {
   if (!rgba || width <= 0 || height <= 0) return 0;
-  unsigned t = 0;
-  gl::GenTextures(1, &t);
-  gl::BindTexture(GL_TEXTURE_2D, t);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+  return NewTexture(GL_RGBA8, GL_RGBA, width, height, rgba);
 }
 
 void Painter::FreeTexture(unsigned texture) {

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mat4.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -138,8 +139,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   gl::Viewport(0, 0, width, height);
   gl::ClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  viewProjection_ = Mat4{};
-
   const Camera* camera = Camera::Main(engine);
   if (!camera || width <= 0 || height <= 0) return;
   const Transform& ct = camera->transform();
@@ -147,7 +146,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   const Vec3 camForward = ct.forward();
   const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
   const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.01f);
-  viewProjection_ = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f),
+  const Mat4 viewProjection = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f),
                                       static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane) *
                     Mat4::View(camPos, ct.rotation());
 
@@ -169,7 +168,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
   shader_.Use();
-  gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection_.m);
+  gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m);
   gl::Uniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
   gl::Uniform3f(uLightColor_, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
   gl::Uniform1f(uAmbient_, rs.ambientIntensity);

@@ -25,9 +25,6 @@ class Renderer {
   // Clears to the sky colour and draws the scene into the bound framebuffer of that size.
   void Draw(Engine& engine, int width, int height);
 
-  // The camera's view-projection of the last Draw (identity when there was no camera).
-  const Mat4& viewProjection() const { return viewProjection_; }
-
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -45,7 +42,6 @@ class Renderer {
   Shader shader_;
   GpuMesh meshes_[6];  // the five primitives, then the sprite quad
   std::vector<Item> transparent_;
-  Mat4 viewProjection_;
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
       uAmbient_ = -1, uSky_ = -1, uUnlit_ = -1, uCamPos_ = -1, uFog_ = -1;
 };

@@ -29,7 +29,6 @@ class ServiceOverlays {
   bool PointerDown(Engine& engine, Vec2 screenSize, Vec2 point);
   // The pointer went up: runs the button it went down on, if it is still under it.
   void PointerUp(Engine& engine, Vec2 screenSize, Vec2 point);
-  Action pressed() const { return pressed_; }
 
   void Draw(Engine& engine, Painter& painter, Font& font, Vec2 screenSize) const;
 

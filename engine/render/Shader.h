@@ -15,7 +15,6 @@ class Shader {
   bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
   void Use() const;
   int Uniform(const char* name) const;  // -1 when the program has no such uniform
-  unsigned id() const { return program_; }
   void Release();
 
  private:

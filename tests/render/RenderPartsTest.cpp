@@ -153,7 +153,6 @@ TEST(Font, TheShippedFontMeasuresText) {
   EXPECT_LT(hello, 24 * 5);
   EXPECT_GT(font.Measure("Hello World", 24), hello);
   EXPECT_NEAR(font.Measure("Hello", 48), 2 * hello, hello * 0.1f);
-  EXPECT_GT(font.LineHeight(24), 24);
   const FontAtlas& atlas = font.Atlas(24);
   EXPECT_GT(atlas.width, 0);
   EXPECT_EQ(atlas.bitmap.size(), static_cast<size_t>(atlas.width) * atlas.height);
@@ -190,8 +189,11 @@ TEST(SdlKeys, KeysGetTheNamesInputKnows) {
   EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_0), "0");
   EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_UP), "Up");
   EXPECT_EQ(KeyNameOf(SDL_SCANCODE_CAPSLOCK), nullptr);
-  for (int code = 0; code < SDL_NUM_SCANCODES; code++)
-    if (const char* name = KeyNameOf(static_cast<SDL_Scancode>(code))) EXPECT_TRUE(Input::IsKeyName(name)) << name;
+  for (int code = 0; code < SDL_NUM_SCANCODES; code++) {
+    if (const char* name = KeyNameOf(static_cast<SDL_Scancode>(code))) {
+      EXPECT_TRUE(Input::IsKeyName(name)) << name;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- desktop keys
