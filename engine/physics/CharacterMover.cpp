@@ -91,6 +91,7 @@ struct Mover {
     cb.self = &b;
     cb.mask = mask;
     btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), from + motion);
+    w.stats.sweeps++;
     w.world.convexSweepTest(b.sweepShape.get(), f, t, cb);
     if (!cb.object) return h;
     h.hit = true;
@@ -171,6 +172,7 @@ struct Mover {
     MoverRayCallback cb;
     cb.self = &b;
     cb.mask = mask;
+    w.stats.rays++;
     w.world.rayTest(from, to, cb);
     return cb.hasHit() && Walkable(cb.normal.normalized());
   }
@@ -180,6 +182,7 @@ struct Mover {
     const float r = b.moverRadius, hh = b.moverHalfHeight;
     for (int it = 0; it < 4; it++) {
       btVector3 ext(r + 1e-3f, hh + 1e-3f, r + 1e-3f);
+      w.stats.overlapTests++;
       std::vector<Body*>& found = w.QueryAabb(p - ext, p + ext);
       btTransform me(btQuaternion::getIdentity(), p);
       float deepest = -1e-4f;

@@ -67,6 +67,7 @@ class PhysicsWorld : public EngineModule {
   // Counters for tests and benchmarks.
   struct Stats {
     long long steps = 0, simulatedSteps = 0, syncedTransforms = 0;
+    long long sweeps = 0, rays = 0, overlapTests = 0;  // Bullet queries made, movers' included
   };
   const Stats& stats() const;
 

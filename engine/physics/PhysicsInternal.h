@@ -85,6 +85,13 @@ inline Body* BodyOf(const btBroadphaseProxy* p) {
 float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
                      btVector3* normalOnB = nullptr);
 
+// Distance from a point to a convex shape; negative when the point is inside.
+float PointDistance(const btVector3& point, const btConvexShape* b, const btTransform& tb);
+
+// Signed distance from a point to a body's shape (not a rigid body's compound), exact for boxes,
+// spheres and capsules; negative inside.
+float BodyPointDistance(const Body& b, const btVector3& p);
+
 // Only dynamic rigid bodies make broadphase pairs: characters, static colliders and triggers cost
 // nothing in the pair cache (triggers are tested by the world itself).
 struct PairFilter : btOverlapFilterCallback {

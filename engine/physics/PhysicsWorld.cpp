@@ -29,6 +29,45 @@ float ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConv
   return float(out.m_distance);
 }
 
+float PointDistance(const btVector3& point, const btConvexShape* b, const btTransform& tb) {
+  // GJK alone (no penetration solver): a point inside gives no result, and reads as inside.
+  static const btSphereShape kPoint(0);
+  btVoronoiSimplexSolver simplex;
+  btGjkPairDetector gjk(&kPoint, b, &simplex, nullptr);
+  btGjkPairDetector::ClosestPointInput in;
+  in.m_transformA = btTransform(btQuaternion::getIdentity(), point);
+  in.m_transformB = tb;
+  btPointCollector out;
+  gjk.getClosestPoints(in, out, nullptr);
+  return out.m_hasResult ? std::max(float(out.m_distance), 0.0f) : -1.0f;
+}
+
+float BodyPointDistance(const Body& b, const btVector3& p) {
+  const btTransform& t = b.co->getWorldTransform();
+  switch (b.kind) {
+    case Kind::Sphere:
+      return float((p - t.getOrigin()).length()) - float(b.builtDims.x());
+    case Kind::Capsule:
+    case Kind::Mover: {
+      btVector3 axis = t.getBasis().getColumn(1) * b.builtDims.y();
+      btVector3 d = p - t.getOrigin();
+      float len2 = float(axis.length2());
+      float u = len2 > 0 ? std::clamp(float(d.dot(axis)) / len2, -1.0f, 1.0f) : 0.0f;
+      return float((d - axis * u).length()) - float(b.builtDims.x());
+    }
+    case Kind::Box: {
+      btVector3 local = t.invXform(p);
+      btVector3 h = b.builtDims;
+      btVector3 q(std::fabs(local.x()) - h.x(), std::fabs(local.y()) - h.y(), std::fabs(local.z()) - h.z());
+      btVector3 outside(std::max(q.x(), btScalar(0)), std::max(q.y(), btScalar(0)), std::max(q.z(), btScalar(0)));
+      return float(outside.length()) + std::min(float(std::max({q.x(), q.y(), q.z()})), 0.0f);
+    }
+    case Kind::Rigid:
+      break;
+  }
+  return std::numeric_limits<float>::max();
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   Body* a = BodyOf(p0);
   Body* b = BodyOf(p1);
@@ -227,7 +266,11 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot) {
   b.synced = true;
   b.syncedPos = at;
   b.syncedRot = r;
-  b.co->setWorldTransform(btTransform(ToBt(r), ToBt(at)));
+  const btTransform t(ToBt(r), ToBt(at));
+  b.co->setWorldTransform(t);
+  // Bullet grows the box of a non-static object to hold its interpolation transform too: keep it
+  // here, or every mover's box would reach back to where it started.
+  b.co->setInterpolationWorldTransform(t);
   UpdateAabb(b);
 }
 
@@ -602,13 +645,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   LayerMask mask;
   bool hitTriggers;
-  const btConvexShape* cast;
+  float radius;
   btTransform from;
   const btCollisionObject* object = nullptr;
   btVector3 normal, point;
   int child = -1;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Castable(BodyOf(proxy), mask, hitTriggers);
+    const Body* b = BodyOf(proxy);
+    if (!Castable(b, mask, hitTriggers)) return false;
+    // A collider the sphere starts in is ignored before Bullet sweeps it (starting inside makes
+    // Bullet run its costly penetration solver). Compound bodies are checked per child below.
+    const btVector3& o = from.getOrigin();
+    const btVector3 r(radius, radius, radius);
+    if (b->kind != Kind::Rigid && TestAabbAgainstAabb2(o - r, o + r, proxy->m_aabbMin, proxy->m_aabbMax) &&
+        BodyPointDistance(*b, o) < radius - 1e-4f)
+      return false;
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int c = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -617,7 +669,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
       Body* b = BodyOf(r.m_hitCollisionObject);
       btTransform t;
       const btConvexShape* s = b ? PhysicsWorld::Impl::ChildShape(*b, c, t) : nullptr;
-      if (s && ConvexDistance(cast, from, s, t) < -1e-4f) return m_closestHitFraction;
+      if (s && PointDistance(from.getOrigin(), s, t) < radius - 1e-4f) return m_closestHitFraction;
     }
     m_closestHitFraction = r.m_hitFraction;
     object = r.m_hitCollisionObject;
@@ -665,6 +717,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   RayCallback cb;
   cb.mask = mask;
   cb.hitTriggers = queriesHitTriggers;
+  w.stats.rays++;
   w.world.rayTest(from, to, cb);
   if (!cb.object) return false;
   Body* b = BodyOf(cb.object);
@@ -691,9 +744,10 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   SweepCallback cb;
   cb.mask = mask;
   cb.hitTriggers = queriesHitTriggers;
-  cb.cast = &sphere;
+  cb.radius = radius;
   cb.from = btTransform(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+  w.stats.sweeps++;
   w.world.convexSweepTest(&sphere, cb.from, to, cb);
   if (!cb.object) return false;
   Body* b = BodyOf(cb.object);
