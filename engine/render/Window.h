@@ -11,7 +11,7 @@
 //   window.SaveScreenshot("last.png");
 //
 // Pointers: each finger on a touch screen keeps one small id (0, 1, ...) while it is down; the
-// mouse is one more finger, PointerRouter::kMouseFinger (-1), while its primary button is held,
+// mouse is one more finger, PointerRouter::kMouseFinger, while its primary button is held,
 // besides being the mouse (buttons, position, and the "Mouse X" / "Mouse Y" axes, in tenths of
 // a pixel's travel, while a button is held). Positions are pixels from the bottom-left corner.
 // Closing the window or Escape quits (Engine::Quit). Nothing of it runs headless.

@@ -27,6 +27,7 @@ namespace {
 using Log = std::vector<std::string>;
 constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
+constexpr int kMouse = PointerRouter::kMouseFinger;
 
 // A floor, a cube in front of the camera, and controls: a title text at the top, the joystick
 // bottom left, "Ok" (a probe) bottom right with a jump and a crouch button beside it.
@@ -159,20 +160,20 @@ TEST_F(Windowed, AScreenshotShowsTheSkyTheFloorTheCubeAndTheControls) {
 TEST_F(Windowed, TheMouseIsOneFingerThatPressesAndClicksControls) {
   mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
   EXPECT_TRUE(input.GetMouseButton(0));
-  ASSERT_NE(input.FindTouch(-1), nullptr);
-  EXPECT_EQ(input.FindTouch(-1)->position, (Vec2{580, 60}));
-  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Began);
+  ASSERT_NE(input.FindTouch(kMouse), nullptr);
+  EXPECT_EQ(input.FindTouch(kMouse)->position, (Vec2{580, 60}));
+  EXPECT_EQ(input.FindTouch(kMouse)->phase, TouchPhase::Began);
   frame();
   EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down"}));
   mouse(SDL_MOUSEMOTION, 585, 64);
-  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Moved);
-  EXPECT_EQ(input.FindTouch(-1)->deltaPosition, (Vec2{5, 4}));
+  EXPECT_EQ(input.FindTouch(kMouse)->phase, TouchPhase::Moved);
+  EXPECT_EQ(input.FindTouch(kMouse)->deltaPosition, (Vec2{5, 4}));
   frame();
   mouse(SDL_MOUSEBUTTONUP, 585, 64);
-  EXPECT_EQ(input.FindTouch(-1)->phase, TouchPhase::Ended);
+  EXPECT_EQ(input.FindTouch(kMouse)->phase, TouchPhase::Ended);
   frame();
   EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Drag", "Ok.Up", "Ok.Click", "Ok.Exit"}));
-  EXPECT_EQ(input.FindTouch(-1), nullptr);
+  EXPECT_EQ(input.FindTouch(kMouse), nullptr);
   EXPECT_FALSE(input.GetMouseButton(0));
 }
 
