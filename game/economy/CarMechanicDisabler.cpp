@@ -31,12 +31,7 @@ void CarMechanicDisabler::SellCurrentItem() {
 }
 
 void CarMechanicDisabler::ShowInter() {
-  Advertising& ads = Advertising::Of(engine());
-  if (ads.IsInterstitialReady()) {
-    ads.ShowInterstitial();
-  } else {
-    Log("Inter is Not Ready");
-  }
+  if (!Advertising::Of(engine()).ShowInterstitialIfReady()) Log("Inter is Not Ready");
 }
 
 }  // namespace fc

@@ -18,10 +18,7 @@ void GameAds::Awake() {
 
 void GameAds::ShowBanner() { Advertising::Of(engine()).ShowBanner(); }
 
-void GameAds::ShowInter() {
-  Advertising& ads = Advertising::Of(engine());
-  if (ads.IsInterstitialReady()) ads.ShowInterstitial();
-}
+void GameAds::ShowInter() { Advertising::Of(engine()).ShowInterstitialIfReady(); }
 
 void GameAds::ShowRewarded() {
   Advertising& ads = Advertising::Of(engine());

@@ -26,12 +26,7 @@ Task TriggerAd::OneTimeWaiter() {
 }
 
 void TriggerAd::ShowInter() {
-  Advertising& ads = Advertising::Of(engine());
-  if (ads.IsInterstitialReady()) {
-    ads.ShowInterstitial();
-  } else {
-    Log("Inter is Not Ready");
-  }
+  if (!Advertising::Of(engine()).ShowInterstitialIfReady()) Log("Inter is Not Ready");
 }
 
 }  // namespace fc

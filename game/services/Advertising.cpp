@@ -26,6 +26,12 @@ void Advertising::ShowBanner() {
 bool Advertising::IsInterstitialReady() const { return IsReady(AdKind::Interstitial); }
 bool Advertising::IsRewardedReady() const { return IsReady(AdKind::Rewarded); }
 
+bool Advertising::ShowInterstitialIfReady() {
+  if (!IsInterstitialReady()) return false;
+  ShowInterstitial();
+  return true;
+}
+
 void Advertising::ShowInterstitial() {
   if (!IsInterstitialReady()) return;
   shown_[static_cast<int>(AdKind::Interstitial)]++;

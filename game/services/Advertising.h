@@ -29,6 +29,8 @@ class Advertising : public EngineModule {
   bool bannerShowing() const { return bannerShowing_; }
   bool IsInterstitialReady() const;
   void ShowInterstitial();  // only when ready; otherwise nothing
+  // Shows one if ready; false when none was.
+  bool ShowInterstitialIfReady();
   bool IsRewardedReady() const;
   void ShowRewarded();  // only when ready; otherwise nothing
 
