@@ -24,7 +24,7 @@ struct Time;
 class Random;
 
 struct PointerEvent {
-  int pointerId = -1;  // finger id, or -1 for the mouse and scripted presses
+  int pointerId = -1;  // finger id (the mouse is one more finger), or -1 for scripted presses
   Vec2 position;       // pixels from the bottom-left corner
   Vec2 delta;
 };

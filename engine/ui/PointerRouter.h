@@ -1,4 +1,4 @@
-// Routes the real pointers (every touch, and the mouse as one more finger with id -1) from
+// Routes the real pointers (every touch, and the mouse as one more finger with id kMouseFinger) from
 // Input to the on-screen controls, once per frame in the input phase.
 //
 // A control is an active object with a RectTransform that catches pointers (raycastTarget) and
@@ -24,7 +24,8 @@ class PointerRouter : public EngineModule {
  public:
   explicit PointerRouter(Engine& engine);
   static PointerRouter& Of(Engine& engine) { return engine.module<PointerRouter>(); }
-  static constexpr int kMouseFinger = -1;
+  // Not -1: that means "no finger" to those that track one (the camera look).
+  static constexpr int kMouseFinger = 1000;
 
   // Routes what changed in Input since the last call; writers of pointers that come after this
   // module in the input phase (input scripts) call it again. Calling it twice routes nothing twice.
