@@ -129,6 +129,11 @@ TEST(PlayerInput, ClimbingAndSlidingHooksAreFoundWhenTheyAreThere) {
   Rig rig(Level("[]", R"({"components": {"Sliding": null, "Climbing": null}})"));
   EXPECT_FALSE(rig.input->ClimbingEnabled);
   EXPECT_FALSE(rig.input->SlidingEnabled);
+  // Decided once, when the input is created: components added later are not used.
+  rig.player->AddComponent<Sliding>();
+  rig.player->AddComponent<Climbing>();
+  EXPECT_FALSE(rig.input->ClimbingEnabled || rig.input->SlidingEnabled);
+  EXPECT_FALSE(rig.input->Sliding_ || rig.input->Climbing_);
   ASSERT_TRUE(rig.Settle());
   rig.input->Crouch();
   EXPECT_TRUE(rig.controller->IsCrouching);

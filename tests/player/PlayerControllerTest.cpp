@@ -29,6 +29,26 @@ TEST(PlayerController, LevelGroundWithoutInputSetsTheVerticalVelocityOnceAndEase
   EXPECT_EQ(rig.controller->PlayerVelocity, 0);
 }
 
+// Every speed of the controller is a displacement divided by the frame time: a frame in which no
+// time passes (time scale 0, as under the death screen) must leave the player as it was.
+TEST(PlayerController, AFrameWithoutTimeMovesNothingAndKeepsEveryValueFinite) {
+  Rig rig(Level());
+  ASSERT_TRUE(rig.Settle());
+  rig.Stick(0, 1);
+  rig.Frames(30);
+  Vec3 p = rig.position(), v = rig.controller->Velocity;
+  float measured = rig.controller->PlayerVelocity;
+  rig.engine.time().timeScale = 0;
+  rig.Frames(10);
+  EXPECT_EQ(rig.position(), p);
+  EXPECT_EQ(rig.controller->Velocity, v);
+  EXPECT_EQ(rig.controller->PlayerVelocity, measured);
+  rig.engine.time().timeScale = 1;
+  rig.Frames(10);
+  EXPECT_TRUE(std::isfinite(rig.controller->Velocity.z));
+  EXPECT_GT(rig.position().z, p.z);
+}
+
 TEST(PlayerController, HorizontalVelocityEasesByTenTimesTheFrameTime) {
   Rig rig(Level());
   ASSERT_TRUE(rig.Settle());
