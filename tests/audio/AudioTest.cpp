@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,8 @@ void WriteWav(const std::string& path, double seconds, float level) {
 
 std::string SoundsFolder() {
   static std::string folder = [] {
-    std::string dir = ::testing::TempDir() + "io_sounds";
+    // One folder per process: ctest runs tests side by side, each rewriting these files.
+    std::string dir = ::testing::TempDir() + "io_sounds-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     WriteWav(dir + "/beep.wav", 0.1, 0.5f);
     WriteWav(dir + "/music.wav", 0.5, 0.5f);
