@@ -324,13 +324,15 @@ void PlayerController::ManageCrouching(float dt) {
   if (Transform* camera = cameraTransform()) {
     Vec3 eye = camera->position();
     CameraPosition_ = {eye.x, body.position().y + TargetHeight_ * 0.5f - 0.1f, eye.z};
-    camera->SetPosition(Lerp(eye, CameraPosition_, 7 * dt));
+    Vec3 eased = Lerp(eye, CameraPosition_, 7 * dt);
+    if (eased != eye) camera->SetPosition(eased);  // at rest nothing moves: no transform change to sync
   }
   // 3-4. The body, so that the bottom of the capsule stays where it is.
   Vec3 p = body.position();
   PreviousYPosition_ = p.y - mover->height * 0.5f - mover->skinWidth;
   Playerposition_ = {p.x, PreviousYPosition_ + TargetHeight_ * 0.5f + mover->skinWidth, p.z};
-  body.SetPosition(Lerp(p, Playerposition_, 7 * dt));
+  Vec3 eased = Lerp(p, Playerposition_, 7 * dt);
+  if (eased != p) body.SetPosition(eased);
 }
 
 void PlayerController::Jump() {
