@@ -1,0 +1,70 @@
+// Every scene of the game, opened in the real window by the built binary: each shows a picture
+// (not one flat colour), and the Playground's player walks under a scripted joystick.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "tests/flow/FarecityRun.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace fc {
+namespace {
+
+using gametest::RunFarecity;
+using gametest::TempFolder;
+
+bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+// How many distinct colours the picture has (counted on a coarse grid).
+int Colours(const std::string& png) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
+  if (!pixels) return 0;
+  std::set<int> seen;
+  for (int y = 0; y < h; y += 8)
+    for (int x = 0; x < w; x += 8) {
+      const unsigned char* p = pixels + 3 * (y * w + x);
+      seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  stbi_image_free(pixels);
+  return static_cast<int>(seen.size());
+}
+
+TEST(ScenesOnScreen, EverySceneShowsAPicture) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  TempFolder dir("scenes-on-screen");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(FARECITY_SOURCE_DIR) + "/scenes")) {
+    std::string scene = entry.path().stem().string();
+    std::string shot = dir.Path(scene + ".png");
+    auto run = RunFarecity("--scene " + scene + " --frames 30 --store " + dir.Path(scene + ".db") +
+                           " --screenshot " + shot + " --report -");
+    ASSERT_EQ(run.status, 0) << scene;
+    EXPECT_EQ(run.report["scene"], scene);
+    EXPECT_GT(Colours(shot), 20) << scene << ": " << shot;
+  }
+}
+
+TEST(ScenesOnScreen, ThePlaygroundIsWalkedInTheWindow) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  TempFolder dir("playground-walk");
+  std::string script = dir.Write("walk.txt", "0.3 joystick 0 1\n1.3 joystick 0 0\n");
+  std::string shot = dir.Path("walk.png");
+  auto run = RunFarecity("--scene Playground --input " + script + " --seconds 2.5 --store " + dir.Path("s.db") +
+                         " --screenshot " + shot + " --report -");
+  ASSERT_EQ(run.status, 0);
+  nlohmann::json player;
+  for (const auto& o : run.report["objects"])
+    if (o["path"] == "Player") player = o;
+  ASSERT_FALSE(player.is_null());
+  EXPECT_GT(player["position"][2].get<double>(), 2.0) << "walked forward";
+  EXPECT_GT(Colours(shot), 20);
+}
+
+}  // namespace
+}  // namespace fc
