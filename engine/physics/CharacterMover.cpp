@@ -90,9 +90,8 @@ struct Mover {
     MoverSweepCallback cb;
     cb.self = &b;
     cb.mask = mask;
-    btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), from + motion);
     w.stats.sweeps++;
-    w.world.convexSweepTest(b.sweepShape.get(), f, t, cb);
+    w.SweepShape(b.sweepShape.get(), from, from + motion, cb);
     if (!cb.object) return h;
     h.hit = true;
     h.fraction = float(cb.m_closestHitFraction);
@@ -209,6 +208,21 @@ struct Mover {
 };
 
 }  // namespace
+
+void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+                                    btCollisionWorld::ConvexResultCallback& cb) {
+  const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
+  btVector3 mn, mx, mn2, mx2;
+  shape->getAabb(f, mn, mx);
+  shape->getAabb(t, mn2, mx2);
+  mn.setMin(mn2);
+  mx.setMax(mx2);
+  for (Body* o : QueryAabb(mn, mx)) {
+    btCollisionObject* co = o->co.get();
+    if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+    btCollisionWorld::objectQuerySingle(shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
+  }
+}
 
 std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {
   struct Collect : btDbvt::ICollide {

@@ -38,6 +38,12 @@ struct TriggerPair {
   bool announced;  // its enter was sent (so its end sends an exit)
 };
 
+struct TriggerEvent {
+  Body* trigger;
+  Collider* other;
+  bool enter;
+};
+
 struct Body {
   PhysicsWorld::Impl* world = nullptr;
   Kind kind = Kind::Box;
@@ -121,6 +127,8 @@ struct PhysicsWorld::Impl {
   Vec3 appliedGravity{0, 0, 0};
   Stats stats;
   std::vector<physics::Body*> queryScratch;
+  std::vector<physics::TriggerEvent> triggerEvents;
+  std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
   // Moved transforms to Bullet; cheap when nothing moved.
@@ -164,6 +172,11 @@ struct PhysicsWorld::Impl {
   static Collider* HitCollider(const physics::Body& b, int childIndex);
   // The shape and world transform of a body or of one compound child.
   static const btConvexShape* ChildShape(const physics::Body& b, int child, btTransform& t);
+  // Sweeps a convex shape (without turning it) through the bodies whose boxes its path touches:
+  // for short sweeps this is cheaper than Bullet's convexSweepTest, which traces the broadphase
+  // along a ray and works out an angular motion we never have.
+  void SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::ConvexResultCallback& cb);
   // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call).
   std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
   // World AABB of everything, for clipping long casts.

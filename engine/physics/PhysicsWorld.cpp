@@ -514,13 +514,10 @@ void PhysicsWorld::Impl::UpdateTriggers() {
   if (triggers.empty()) return;
   // Shapes that only touch (a zone standing on the floor) do not overlap.
   constexpr float kTouching = -1e-4f;
-  struct Event {
-    Body* trigger;
-    Collider* other;
-    bool enter;
-  };
-  std::vector<Event> events;
-  std::vector<TriggerPair> now;
+  std::vector<TriggerEvent>& events = triggerEvents;
+  std::vector<TriggerPair>& now = triggerNow;
+  std::vector<TriggerPair>& merged = triggerMerged;
+  events.clear();
   for (Body* t : triggers) {
     now.clear();
     btVector3 mn, mx;
@@ -549,8 +546,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     std::sort(now.begin(), now.end(), byCollider);
     // Old list is sorted the same way: walk both.
     auto& old = t->overlaps;
-    std::vector<TriggerPair> merged;
-    merged.reserve(now.size());
+    merged.clear();
     size_t i = 0, j = 0;
     while (i < old.size() || j < now.size()) {
       if (j == now.size() || (i < old.size() && old[i].collider < now[j].collider)) {
@@ -577,7 +573,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     old.swap(merged);
   }
   // Handlers may disable or destroy colliders; a pair ended meanwhile sends no late enter.
-  for (const Event& e : events) {
+  for (const TriggerEvent& e : events) {
     Body* t = e.trigger;
     if (e.enter) {
       if (std::find(triggers.begin(), triggers.end(), t) == triggers.end()) continue;
@@ -748,7 +744,11 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   cb.from = btTransform(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
   w.stats.sweeps++;
-  w.world.convexSweepTest(&sphere, cb.from, to, cb);
+  if (length <= 16 * std::max(radius, 0.25f)) {
+    w.SweepShape(&sphere, cb.from.getOrigin(), to.getOrigin(), cb);  // short: the box of its path
+  } else {
+    w.world.convexSweepTest(&sphere, cb.from, to, cb);  // long: Bullet traces the broadphase
+  }
   if (!cb.object) return false;
   Body* b = BodyOf(cb.object);
   Collider* c = b ? Impl::HitCollider(*b, cb.child) : nullptr;

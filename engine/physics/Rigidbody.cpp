@@ -196,7 +196,17 @@ void PhysicsWorld::Impl::Step(float dt) {
     world.setGravity(ToBt(owner.gravity));
     appliedGravity = owner.gravity;
   }
-  if (!anyDynamic || dt <= 0) return;
+  if (!anyDynamic || dt <= 0) {
+    // Not simulated: kinematic bodies' boxes must not keep reaching back to their last step.
+    for (Body* b : rigids) {
+      const btTransform& now = b->co->getWorldTransform();
+      const btTransform& then = b->co->getInterpolationWorldTransform();
+      if (now.getOrigin() == then.getOrigin() && now.getBasis() == then.getBasis()) continue;
+      b->co->setInterpolationWorldTransform(now);
+      UpdateAabb(*b);
+    }
+    return;
+  }
   stats.simulatedSteps++;
   world.stepSimulation(dt, 0);
   WriteBack();

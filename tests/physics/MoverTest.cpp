@@ -342,33 +342,3 @@ TEST(CharacterMover, DisabledMoverMovesFreely) {
 
 }  // namespace
 }  // namespace fc
-namespace fc {
-TEST(CharacterMoverDebug, Trace) {
-  using namespace physics_test;
-  if (!getenv("PHYS_DEBUG")) GTEST_SKIP();
-  Engine e;
-  Floor(e, 0);
-  float angle = atof(getenv("PHYS_DEBUG"));
-  if (angle > 0) {
-  const float len = 20, rad = angle * kDeg2Rad;
-  Vec3 mid{2 + std::cos(rad) * len / 2, std::sin(rad) * len / 2 - std::cos(rad) * 0.5f, 0};
-  Box(e, "Ramp", mid, {len, 1, 10}, {0, 0, angle});
-  CharacterMover* m = Walker(e, {0, 1.2f, 0});
-  for (int i = 0; i < 30; i++) m->Move(Vec3{0, -2, 0} / 60);
-  for (int i = 0; i < 180; i++) {
-    int f = m->Move(Vec3{4, -2, 0} / 60);
-    Vec3 p = m->transform().position();
-    printf("%d flags=%d p=%.4f %.4f %.4f clr=%.4f\n", i, f, p.x, p.y, p.z, Clearance(e, *m));
-  }
-  } else {
-    Box(e, "Thin", {3, 1.5f, 0}, {0.1f, 3, 40});
-    CharacterMover* m = Walker(e, {0, 1.08f, 0});
-    Vec3 dir{std::cos(60 * kDeg2Rad), 0, std::sin(60 * kDeg2Rad)};
-    for (int i = 0; i < 75; i++) {
-      int f = m->Move(dir * (20.0f / 60) + Vec3{0, -2.0f / 60, 0});
-      Vec3 p = m->transform().position();
-      printf("%d flags=%d p=%.4f %.4f %.4f clr=%.4f\n", i, f, p.x, p.y, p.z, Clearance(e, *m));
-    }
-  }
-}
-}
