@@ -252,3 +252,33 @@ TEST(Casts, UnchangedCollidersAreNotSyncedAgain) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+using namespace physics_test;
+
+// Objects that moved since the last sync and are then destroyed or disabled, and an engine that
+// goes away with everything still in the world.
+TEST(PhysicsWorld, LeavesCleanlyWhateverItsState) {
+  Engine e;
+  Floor(e, 0);
+  GameObject* a = Box(e, "A", {0, 1, 0}, {1, 1, 1});
+  GameObject* b = Box(e, "B", {3, 1, 0}, {1, 1, 1}, {}, true);
+  CharacterMover* m = Walker(e, {6, 1.08f, 0});
+  AddRigidbody(*Box(e, "C", {9, 3, 0}, {1, 1, 1}));
+  e.Frame(kStep);
+  a->transform().Translate({0, 0, 1});  // queued for sync...
+  e.Destroy(a);                         // ...and gone before it
+  b->transform().Translate({0, 0, 1});
+  b->SetActive(false);
+  m->transform().Translate({0, 0, 1});
+  e.Frame(kStep);
+  RaycastHit hit;
+  EXPECT_FALSE(e.module<PhysicsWorld>().Raycast({0, 1, -5}, {0, 0, 1}, hit, 10));
+  b->SetActive(true);
+  e.Frame(kStep);
+  EXPECT_TRUE(e.module<PhysicsWorld>().Raycast({3, 1, -5}, {0, 0, 1}, hit, 10));
+  // The engine is freed with the rest still in the world.
+}
+}  // namespace
+}  // namespace fc

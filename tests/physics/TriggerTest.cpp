@@ -141,8 +141,8 @@ TEST(Triggers, CharacterMoverWalksInAndOut) {
 }
 
 // The parking test: a zone counts "Wheel" colliders of a car; the car's body has a rigid body.
-class WheelCounter : public Component {
-  FC_COMPONENT(WheelCounter, Component)
+class PhysicsWheelCounter : public Component {
+  FC_COMPONENT(PhysicsWheelCounter, Component)
  public:
   int collisionCount = 0;
   void OnTriggerEnter(Collider& other) override {
@@ -152,13 +152,13 @@ class WheelCounter : public Component {
     if (other.gameObject().CompareTag("Wheel")) collisionCount--;
   }
 };
-FC_REGISTER(WheelCounter)
-void WheelCounter::Bind(ClassBuilder<WheelCounter>& c) { c.readOnly("collisionCount", &WheelCounter::collisionCount); }
+FC_REGISTER(PhysicsWheelCounter)
+void PhysicsWheelCounter::Bind(ClassBuilder<PhysicsWheelCounter>& c) { c.readOnly("collisionCount", &PhysicsWheelCounter::collisionCount); }
 
 TEST(Triggers, ParkingZoneCountsWheels) {
   Engine e;
   e.LoadSceneNow(Json::parse(R"({"objects":[
-    {"name":"Spot","position":[0,0.5,0],"components":{"BoxCollider":{"size":[4,1,6],"isTrigger":true},"WheelCounter":{}}},
+    {"name":"Spot","position":[0,0.5,0],"components":{"BoxCollider":{"size":[4,1,6],"isTrigger":true},"PhysicsWheelCounter":{}}},
     {"name":"Car","position":[20,0.6,0],"components":{"BoxCollider":{"size":[1.8,0.8,4]},"Rigidbody":{"isKinematic":true}},
      "children":[
       {"name":"FL","tag":"Wheel","position":[-0.9,-0.3,1.4],"components":{"SphereCollider":{"radius":0.3}}},
@@ -166,7 +166,7 @@ TEST(Triggers, ParkingZoneCountsWheels) {
       {"name":"RL","tag":"Wheel","position":[-0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}},
       {"name":"RR","tag":"Wheel","position":[0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}}]}]})"),
                  "test");
-  auto* spot = e.Find("Spot")->GetComponent<WheelCounter>();
+  auto* spot = e.Find("Spot")->GetComponent<PhysicsWheelCounter>();
   GameObject* car = e.Find("Car");
   e.Frame(kStep);
   EXPECT_EQ(spot->collisionCount, 0);
@@ -200,17 +200,17 @@ TEST(Triggers, NoMessagesWithinOneObject) {
 }
 
 // A handler that disables the other collider: the exit follows at once, no enter is lost or doubled.
-class Disabler : public Component {
-  FC_COMPONENT(Disabler, Component)
+class PhysicsDisabler : public Component {
+  FC_COMPONENT(PhysicsDisabler, Component)
  public:
   void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
 };
-FC_REGISTER(Disabler)
-void Disabler::Bind(ClassBuilder<Disabler>&) {}
+FC_REGISTER(PhysicsDisabler)
+void PhysicsDisabler::Bind(ClassBuilder<PhysicsDisabler>&) {}
 
 TEST(Triggers, HandlersMayDisableColliders) {
   Scene s;
-  s.zone->AddComponent<Disabler>();
+  s.zone->AddComponent<PhysicsDisabler>();
   GameObject* a = s.Thing("A", {1, 0, 0});
   GameObject* b = s.Thing("B", {-1, 0, 0});
   s.Step();
