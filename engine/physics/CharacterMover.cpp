@@ -259,6 +259,7 @@ int CharacterMover::Move(Vec3 displacement) {
   const Quat rotation = tr.rotation();
   w.Place(b, objectStart, rotation);
   const btVector3 start = ToBt(b.syncedPos);
+  const uint64_t epochAtStart = w.epoch;
 
   Mover m{w, b, collisionMask, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin};
   btVector3 p = start;
@@ -340,12 +341,14 @@ int CharacterMover::Move(Vec3 displacement) {
   }
   (void)stepped;
 
-  // 4. Never end inside anything.
-  m.Recover(p);
+  // 4. Never end inside anything. The sweeps keep the capsule clear of what they meet, so this
+  // is needed only when something else moved, changed or came since the last check.
+  if (epochAtStart != b.guardEpoch) m.Recover(p);
 
   const Vec3 moved = ToFc(p - start);
   tr.SetPosition(objectStart + moved);
-  w.Place(b, tr.position(), tr.rotation());
+  w.Place(b, tr.position(), tr.rotation(), true);
+  b.guardEpoch = w.epoch;
   velocity_ = dt > 0 ? moved / dt : Vec3{};
   collisionFlags_ = m.flags;
   isGrounded_ = (m.flags & kCollidedBelow) != 0;

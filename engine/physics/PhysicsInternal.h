@@ -71,6 +71,7 @@ struct Body {
   // Mover only.
   float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
   bool recover = true;
+  uint64_t guardEpoch = 0;  // the world's epoch when its last move checked for overlaps
   // Rigid body only.
   Vec3 writtenPos;
   Quat writtenRot;
@@ -126,6 +127,10 @@ struct PhysicsWorld::Impl {
   int dynamicCount = 0;
   Vec3 appliedGravity{0, 0, 0};
   Stats stats;
+  // Counts changes that could put something inside a resting mover (anything placed, shaped,
+  // added or simulated, except movers moving themselves); a mover whose last overlap check saw
+  // the same epoch skips the check.
+  uint64_t epoch = 1;
   std::vector<physics::Body*> queryScratch;
   std::vector<physics::TriggerEvent> triggerEvents;
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
@@ -140,7 +145,8 @@ struct PhysicsWorld::Impl {
   void SyncBody(physics::Body& b, Vec3 pos, Quat rot, Vec3 scale);
   // Builds or rebuilds the shape from the component's fields and the scale; true if it changed.
   bool BuildShape(physics::Body& b, Vec3 scale);
-  void Place(physics::Body& b, Vec3 pos, Quat rot);
+  // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
+  void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
   void UpdateAabb(physics::Body& b);
 
   // Colliders and movers.

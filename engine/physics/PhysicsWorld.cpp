@@ -160,6 +160,7 @@ void PhysicsWorld::Impl::SyncBody(Body& b, Vec3 pos, Quat rot, Vec3 scale) {
       rb->activate(true);
     }
     b.written = false;
+    epoch++;
     UpdateAabb(b);
     return;
   }
@@ -207,6 +208,7 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   if (b.shape && dims == b.builtDims) return false;
   b.builtDims = dims;
   b.builtScale = scale;
+  epoch++;
   switch (b.kind) {
     case Kind::Box: {
       auto box = std::make_unique<btBoxShape>(dims);
@@ -252,7 +254,7 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   return true;
 }
 
-void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot) {
+void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   Vec3 offset = b.offset;
   Quat r = rot;
   if (b.kind == Kind::Mover) {
@@ -263,6 +265,7 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot) {
   }
   Vec3 at = pos + offset;
   if (b.synced && at == b.syncedPos && r == b.syncedRot) return;
+  if (!byItsOwnMove) epoch++;
   b.synced = true;
   b.syncedPos = at;
   b.syncedRot = r;
@@ -331,6 +334,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
     world.addCollisionObject(b.co.get(), -1, -1);
   }
   b.inWorld = true;
+  epoch++;
   world.updateSingleAabb(b.co.get());
 }
 

@@ -138,6 +138,7 @@ void PhysicsWorld::Impl::RebuildCompound(Body& b) {
   }
   rb->setCollisionShape(shape.get());
   b.shape = std::move(shape);
+  epoch++;
   b.appliedMass = -1;  // inertia follows the new shape
   ApplyRigidSettings(b);
   if (b.inWorld) {
@@ -203,11 +204,13 @@ void PhysicsWorld::Impl::Step(float dt) {
       const btTransform& then = b->co->getInterpolationWorldTransform();
       if (now.getOrigin() == then.getOrigin() && now.getBasis() == then.getBasis()) continue;
       b->co->setInterpolationWorldTransform(now);
+      epoch++;
       UpdateAabb(*b);
     }
     return;
   }
   stats.simulatedSteps++;
+  epoch++;
   world.stepSimulation(dt, 0);
   WriteBack();
 }

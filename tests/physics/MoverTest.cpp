@@ -342,3 +342,31 @@ TEST(CharacterMover, DisabledMoverMovesFreely) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+using namespace physics_test;
+
+// The mover skips its overlap check while nothing but movers moved; anything else that moves into
+// it is still pushed out of by its next move, whichever way that move goes.
+TEST(CharacterMover, SomethingMovedIntoItIsLeftByTheNextMove) {
+  Engine e;
+  Floor(e, 0);
+  CharacterMover* m = Walker(e, {0, 1.08f, 0});
+  CharacterMover* other = Walker(e, {5, 1.08f, 0}, {}, "Other");
+  GameObject* door = Box(e, "Door", {3, 1.5f, 0}, {0.2f, 3, 3});
+  for (int i = 0; i < 5; i++) {
+    m->Move(Vec3{0, -2, 0} / 60);
+    other->Move(Vec3{0, -2, 0} / 60);
+  }
+  door->transform().SetPosition({0.3f, 1.5f, 0});  // swings into the mover
+  EXPECT_LT(Clearance(e, *m), -0.1f);
+  m->Move(Vec3{-1, -2, 0} / 60);  // moving away from it
+  EXPECT_GT(Clearance(e, *m), -1e-3);
+  door->transform().SetPosition({-0.2f, 1.5f, 0});
+  m->Move(Vec3{-1, -2, 0} / 60);  // moving into it
+  EXPECT_GT(Clearance(e, *m), -1e-3);
+  EXPECT_GT(Clearance(e, *other), 0);
+}
+}  // namespace
+}  // namespace fc
