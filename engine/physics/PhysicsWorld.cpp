@@ -718,7 +718,19 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   cb.mask = mask;
   cb.hitTriggers = queriesHitTriggers;
   w.stats.rays++;
-  w.world.rayTest(from, to, cb);
+  if (length <= 16) {  // short: test the bodies in the box of the ray
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
+    for (Body* b : w.QueryAabb(mn, mx)) {
+      btCollisionObject* co = b->co.get();
+      if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb);
+    }
+  } else {
+    w.world.rayTest(from, to, cb);
+  }
   if (!cb.object) return false;
   Body* b = BodyOf(cb.object);
   Collider* c = b ? Impl::HitCollider(*b, cb.child) : nullptr;
