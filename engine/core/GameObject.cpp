@@ -8,7 +8,7 @@
 namespace fc {
 
 void Transform::markChanged() {
-  if (!hasChanged && watcher) watcher->TransformChanged(*this);
+  if (watcher) watcher->TransformChanged(*this);
   hasChanged = true;
   for (Transform* c : children_) c->markChanged();
 }

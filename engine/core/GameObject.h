@@ -14,8 +14,8 @@ class Engine;
 class GameObject;
 class Transform;
 
-// Told when a transform's hasChanged turns from false to true (the physics world keeps its list
-// of moved colliders with it, so unchanged objects cost nothing per step).
+// Told of every change of a transform or of its parents (the physics world keeps its list of
+// moved colliders with it, so unchanged objects cost nothing per step; it leaves hasChanged alone).
 class TransformWatcher {
  public:
   virtual void TransformChanged(Transform& t) = 0;
@@ -71,7 +71,7 @@ class Transform {
 
   // Raised by any change of this transform or of a parent; cleared by whoever syncs to it.
   bool hasChanged = true;
-  // At most one per transform; told when hasChanged turns true (see TransformWatcher).
+  // At most one per transform; told of every change (see TransformWatcher).
   TransformWatcher* watcher = nullptr;
 
  private:
