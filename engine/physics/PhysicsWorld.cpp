@@ -129,7 +129,6 @@ void PhysicsWorld::Impl::FlushDirty() {
 
 void PhysicsWorld::Impl::SyncNode(Node& n) {
   Transform& t = *n.transform;
-  t.hasChanged = false;
   if (n.bodies.empty()) return;
   Vec3 pos = t.position();
   Quat rot = t.rotation();
@@ -394,7 +393,6 @@ void PhysicsWorld::Impl::Join(Collider& c) {
     AddToWorld(*b);
     if (b->trigger) triggers.push_back(b);
   }
-  t.hasChanged = false;
 }
 
 void PhysicsWorld::Impl::Leave(Collider& c, bool quiet) {

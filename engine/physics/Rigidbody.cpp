@@ -102,7 +102,6 @@ void PhysicsWorld::Impl::JoinRigid(Rigidbody& r) {
   AttachNode(*b);
   AddToWorld(*b);
   rigids.push_back(b);
-  t.hasChanged = false;
 }
 
 void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
