@@ -370,3 +370,25 @@ TEST(CharacterMover, SomethingMovedIntoItIsLeftByTheNextMove) {
 }
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+using namespace physics_test;
+
+TEST(CharacterMover, ClimbsStairsDiagonally) {
+  Engine e;
+  Floor(e, 0);
+  for (int s = 0; s < 5; s++) Box(e, "Stair", {2.5f + s * 0.5f, 0.1f + s * 0.1f, 0}, {0.5f, 0.2f + s * 0.2f, 10});
+  Box(e, "Landing", {7, 0.5f, 0}, {4, 1, 10});  // tops 0.2, 0.4, ..., 1.0, then the landing at 1.0
+  CharacterMover* m = Walker(e, {0, 1.08f, 0});
+  m->Move({0, -0.1f, 0});
+  for (int i = 0; i < 240 && m->transform().position().x < 6; i++) {
+    m->Move(Vec3{3, -2, 1} / 60);
+    ASSERT_GT(Clearance(e, *m), -1e-3) << "frame " << i;
+  }
+  EXPECT_GT(m->transform().position().x, 6);
+  EXPECT_NEAR(m->transform().position().y, RestY(*m, 1), 3e-3);
+  EXPECT_TRUE(m->isGrounded());
+}
+}  // namespace
+}  // namespace fc

@@ -224,3 +224,21 @@ TEST(Triggers, HandlersMayDisableColliders) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+using namespace physics_test;
+
+TEST(Triggers, AFallingBodyEntersAndRestsInside) {
+  Engine e;
+  Floor(e, 0);
+  GameObject* zone = Box(e, "Zone", {0, 0.5f, 0}, {3, 1, 3}, {}, true);
+  auto* log = zone->AddComponent<PhysicsTriggerLog>();
+  GameObject* crate = Box(e, "Crate", {0, 4, 0}, {0.5f, 0.5f, 0.5f});
+  AddRigidbody(*crate);
+  for (int i = 0; i < 150; i++) e.Frame(kStep);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"enter Crate"}));
+  EXPECT_NEAR(crate->transform().position().y, 0.25f, 0.03f);
+}
+}  // namespace
+}  // namespace fc
