@@ -1,5 +1,9 @@
 #include "engine/core/Reflection.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
@@ -46,6 +50,15 @@ bool ClassInfo::isA(const ClassInfo& other) const {
   for (const ClassInfo* c = this; c; c = c->base)
     if (c == &other) return true;
   return false;
+}
+
+double FloatForJson(float v) {
+  if (!std::isfinite(v)) return v;
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  if (ec != std::errc()) return v;
+  *end = 0;
+  return std::strtod(text, nullptr);
 }
 
 std::string ObjectPath(const GameObject* object) {

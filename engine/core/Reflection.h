@@ -48,9 +48,18 @@ struct FieldCodec<bool> {
     return j.get<bool>();
   }
 };
+// A float as the shortest decimal that reads back as the same float (0.03, not 0.0299999993).
+double FloatForJson(float v);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static Json write(T v) { return v; }
+  static Json write(T v) {
+    if constexpr (std::is_same_v<T, float>) {
+      return FloatForJson(v);
+    } else {
+      return v;
+    }
+  }
   static T read(const Json& j, RefResolver&) {
     if (!j.is_number()) throw FieldError("expected a number");
     if constexpr (std::is_integral_v<T>) {
@@ -78,7 +87,7 @@ struct FieldCodec<std::string> {
 std::vector<float> ReadFloats(const Json& j, size_t count, const char* what);
 template <>
 struct FieldCodec<Vec3> {
-  static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+  static Json write(Vec3 v) { return Json::array({FloatForJson(v.x), FloatForJson(v.y), FloatForJson(v.z)}); }
   static Vec3 read(const Json& j, RefResolver&) {
     auto f = ReadFloats(j, 3, "[x, y, z]");
     return {f[0], f[1], f[2]};
@@ -91,7 +100,9 @@ struct FieldCodec<Quat> {  // as Euler angles in degrees
 };
 template <>
 struct FieldCodec<Color> {
-  static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static Json write(Color c) {
+    return Json::array({FloatForJson(c.r), FloatForJson(c.g), FloatForJson(c.b), FloatForJson(c.a)});
+  }
   static Color read(const Json& j, RefResolver&) {
     auto f = ReadFloats(j, 4, "[r, g, b, a]");
     return {f[0], f[1], f[2], f[3]};
