@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/Climbing.h"
 #include "game/player/PlayerController.h"
@@ -64,6 +65,11 @@ void InputManager::Crouch() {
   // After the toggle, so the slide check sees the crouch that this press began.
   if (SlidingEnabled)
     if (Sliding* sliding = Sliding_.get()) sliding->CheckForSlide();
+}
+
+InputManager* InputManager::OfPlayer(const Engine& engine) {
+  GameObject* player = engine.FindWithTag("Player");
+  return player ? player->GetComponent<InputManager>() : nullptr;
 }
 
 }  // namespace fc

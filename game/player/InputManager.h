@@ -35,6 +35,9 @@ class InputManager : public Component {
   void Jump();
   void Crouch();
 
+  // The one on the object tagged "Player", as the on-screen buttons find it; none without it.
+  static InputManager* OfPlayer(const Engine& engine);
+
   void Awake() override;
   void Update() override;
 };

@@ -1,6 +1,5 @@
 #include "game/player/SprintButton.h"
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/InputManager.h"
 
@@ -9,9 +8,7 @@ namespace fc {
 FC_REGISTER(SprintButton)
 void SprintButton::Bind(ClassBuilder<SprintButton>& c) { c.readOnly("_InputManager", &SprintButton::InputManager_); }
 
-void SprintButton::Awake() {
-  if (GameObject* player = engine().FindWithTag("Player")) InputManager_ = player->GetComponent<InputManager>();
-}
+void SprintButton::Awake() { InputManager_ = InputManager::OfPlayer(engine()); }
 
 void SprintButton::OnPointerDown(const PointerEvent&) {
   InputManager* input = InputManager_.get();
