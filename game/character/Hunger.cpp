@@ -13,18 +13,11 @@ void Hunger::Bind(ClassBuilder<Hunger>& c) {
   c.op("GetHunger", &Hunger::GetHunger);
 }
 
-void Hunger::Awake() {
-  SettingsStore& store = Store(*this);
-  if (!store.HasKey(SaveKeys::Hunger)) Write(store, SaveKeys::Hunger, 100.0f);
-}
+void Hunger::Awake() { StartStoredMeter(Store(*this), SaveKeys::Hunger); }
 
 void Hunger::Start() { InvokeRepeating("GetHunger", kTickSeconds, kTickSeconds); }
 
-void Hunger::GetHunger() {
-  SettingsStore& store = Store(*this);
-  float hunger = Read(store, SaveKeys::Hunger);
-  if (hunger > 0) Write(store, SaveKeys::Hunger, hunger - decreaseRate);
-}
+void Hunger::GetHunger() { DrainStoredMeter(Store(*this), SaveKeys::Hunger, decreaseRate); }
 
 void Hunger::Update() {
   RefreshStoredMeter(Store(*this), SaveKeys::Hunger, foodBar.get(), foodText.get());

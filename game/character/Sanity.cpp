@@ -19,10 +19,7 @@ void Sanity::Bind(ClassBuilder<Sanity>& c) {
   c.op("GetInsane", &Sanity::GetInsane);
 }
 
-void Sanity::Awake() {
-  SettingsStore& store = Store(*this);
-  if (!store.HasKey(SaveKeys::Sanity)) Write(store, SaveKeys::Sanity, 100.0f);
-}
+void Sanity::Awake() { StartStoredMeter(Store(*this), SaveKeys::Sanity); }
 
 void Sanity::Start() {
   InvokeRepeating("GetInsane", kTickSeconds, kTickSeconds);
@@ -30,13 +27,10 @@ void Sanity::Start() {
 }
 
 void Sanity::GetInsane() {
-  SettingsStore& store = Store(*this);
-  float sanity = Read(store, SaveKeys::Sanity);
-  if (!(sanity > 0)) {
+  if (!DrainStoredMeter(Store(*this), SaveKeys::Sanity, decreaseRate)) {
     ShowFace(dead);
     return;
   }
-  Write(store, SaveKeys::Sanity, sanity - decreaseRate);
   ChooseFace(false);  // a new value at or below 0 keeps the face until the next tick
 }
 
