@@ -12,17 +12,20 @@ namespace fc {
 namespace {
 
 using storetest::ReadBytes;
+using storetest::Reopen;
 using storetest::StoreTestCounter;
 using storetest::TempDir;
 using storetest::WriteBytes;
 
-// A second, independent look at the file: a new engine and store, as a relaunch would see it.
-std::map<std::string, StoreValue> Reopen(const std::string& path) {
+// A store opened on a file in a folder of its own.
+class SettingsStoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(store.Open(path)); }
+  TempDir dir;
+  const std::string path = dir.file("s.db");
   Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  EXPECT_TRUE(store.Open(path));
-  return store.values();
-}
+  SettingsStore& store = engine.module<SettingsStore>();
+};
 
 TEST(SettingsStore, ValuesSurviveARelaunch) {
   TempDir dir;
@@ -120,12 +123,7 @@ TEST(SettingsStore, AWriteReplacesTheValueAndItsKind) {
   EXPECT_EQ(values.at("k"), StoreValue(std::string("seven")));
 }
 
-TEST(SettingsStore, AWriteThatChangesNothingCommitsNothing) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, AWriteThatChangesNothingCommitsNothing) {
   store.SetInt("i", 1);
   store.SetFloat("f", 0.7f);
   store.SetString("t", "x");
@@ -160,12 +158,7 @@ TEST(SettingsStore, AWriteThatChangesNothingCommitsNothing) {
   EXPECT_EQ(store.commits(), 2);
 }
 
-TEST(SettingsStore, NoDiskWorkForAFrameWithoutChanges) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, NoDiskWorkForAFrameWithoutChanges) {
   store.SetInt("i", 1);
   engine.Frame(1.0 / 60);
   const auto walSize = std::filesystem::file_size(path + "-wal");
@@ -179,12 +172,7 @@ TEST(SettingsStore, NoDiskWorkForAFrameWithoutChanges) {
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), walSize);
 }
 
-TEST(SettingsStore, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   engine.CreateObject("Counter")->AddComponent<StoreTestCounter>();
   engine.Frame(1.0 / 60);
   EXPECT_EQ(store.commits(), 1);  // three keys, one transaction
@@ -205,12 +193,7 @@ TEST(SettingsStore, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   EXPECT_EQ(store.commits(), 4);
 }
 
-TEST(SettingsStore, EraseAllRemovesEveryKey) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, EraseAllRemovesEveryKey) {
   store.SetFloat("Money", 10);
   store.SetInt("Car0", 1);
   engine.Frame(1.0 / 60);
@@ -233,12 +216,7 @@ TEST(SettingsStore, EraseAllRemovesEveryKey) {
   EXPECT_EQ(store.commits(), 3);
 }
 
-TEST(SettingsStore, DeleteKeyRemovesOneKey) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, DeleteKeyRemovesOneKey) {
   store.SetInt("a", 1);
   store.SetInt("b", 2);
   engine.Frame(1.0 / 60);
@@ -483,12 +461,7 @@ TEST(SettingsStore, WithoutCreateAMissingFileIsAnEmptyStoreAndStaysMissing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
 }
 
-TEST(SettingsStore, AFailedCommitStaysPendingAndIsLoggedOnce) {
-  TempDir dir;
-  const std::string path = dir.file("s.db");
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
+TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   store.SetInt("a", 1);
   engine.Frame(1.0 / 60);
   // Another connection holds the write lock.

@@ -1,10 +1,11 @@
-// Helpers for the store's tests: a fresh folder per test, files as bytes, a component that
-// writes to the store every frame.
+// Helpers for the store's tests: a fresh folder per test, a relaunch's look at a file, files as
+// bytes, a component that writes to the store every frame.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,14 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A second, independent look at the file: a new engine and store, as a relaunch would see it.
+inline std::map<std::string, StoreValue> Reopen(const std::string& path) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  EXPECT_TRUE(store.Open(path));
+  return store.values();
+}
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@ namespace fc {
 namespace {
 
 using storetest::ReadBytes;
+using storetest::Reopen;
 using storetest::TempDir;
 using storetest::WriteBytes;
 
@@ -19,13 +20,6 @@ Result Tool(std::vector<std::string> args) {
   std::ostringstream out, err;
   int status = RunStoreTool(args, out, err);
   return {status, out.str(), err.str()};
-}
-
-std::map<std::string, StoreValue> Contents(const std::string& path) {
-  Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  EXPECT_TRUE(store.Open(path));
-  return store.values();
 }
 
 class StoreTool : public ::testing::Test {
@@ -73,7 +67,7 @@ TEST_F(StoreTool, SetStoresEachKind) {
   EXPECT_EQ(Tool({"set", "Name's", "text", "two words", "--store", path}).status, 0);
   EXPECT_EQ(Tool({"set", "--store", path, "--", "Dash", "text", "--store"}).status, 0);
   EXPECT_EQ(Tool({"set", "Empty", "text", "", "--store", path}).status, 0);
-  auto values = Contents(path);
+  auto values = Reopen(path);
   EXPECT_EQ(values.at("Car2"), StoreValue(1));
   EXPECT_EQ(values.at("Hunger"), StoreValue(99.5f));
   EXPECT_EQ(values.at("MusicVolume"), StoreValue(0.7f));
@@ -85,13 +79,13 @@ TEST_F(StoreTool, SetStoresEachKind) {
   EXPECT_EQ(Tool({"get", "MusicVolume", "--store", path}).out, "0.7\n");
   // A new kind replaces the old one.
   EXPECT_EQ(Tool({"set", "Graphics", "text", "high", "--store", path}).status, 0);
-  EXPECT_EQ(Contents(path).at("Graphics"), StoreValue(std::string("high")));
+  EXPECT_EQ(Reopen(path).at("Graphics"), StoreValue(std::string("high")));
 }
 
 TEST_F(StoreTool, EraseRemovesEveryKey) {
   Result r = Tool({"erase", "--store", path});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contents(path).empty());
+  EXPECT_TRUE(Reopen(path).empty());
   EXPECT_EQ(Tool({"list", "--store", path}).out, "{}\n");
 }
 
@@ -103,7 +97,7 @@ TEST_F(StoreTool, AMissingStoreReadsEmptyAndIsNotMade) {
   EXPECT_EQ(Tool({"get", "Money", "--store", missing}).status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
   EXPECT_EQ(Tool({"set", "Money", "float", "5", "--store", missing}).status, 0);
-  EXPECT_EQ(Contents(missing).at("Money"), StoreValue(5.0f));
+  EXPECT_EQ(Reopen(missing).at("Money"), StoreValue(5.0f));
 }
 
 TEST_F(StoreTool, WithoutStoreItUsesTheDefaultPath) {
@@ -121,7 +115,7 @@ class StoreToolBadInput : public StoreTool, public ::testing::WithParamInterface
 
 TEST_P(StoreToolBadInput, ExitsWithTwoAndWritesNothing) {
   const std::string before = ReadBytes(path);
-  const auto valuesBefore = Contents(path);
+  const auto valuesBefore = Reopen(path);
   std::vector<std::string> args;
   for (const auto& a : GetParam()) args.push_back(a == "STORE" ? path : a);
   Result r = Tool(args);
@@ -130,7 +124,7 @@ TEST_P(StoreToolBadInput, ExitsWithTwoAndWritesNothing) {
   ASSERT_FALSE(r.err.empty());
   EXPECT_EQ(r.err.rfind("farecity store: ", 0), 0u) << r.err;
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(Contents(path), valuesBefore);
+  EXPECT_EQ(Reopen(path), valuesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
