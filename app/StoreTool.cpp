@@ -16,21 +16,22 @@ struct BadInput {
   std::string message;
 };
 
-int32_t ParseInt(const std::string& text) {
-  int32_t value = 0;
+// The whole text as a number; `typeName` and `notOne` word the messages ("int", "not a whole number").
+template <class Number>
+Number ParseNumber(const std::string& text, const char* typeName, const char* notOne) {
+  Number value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) throw BadInput{"\"" + text + "\" is out of the range of a 32-bit int"};
+  if (ec == std::errc::result_out_of_range)
+    throw BadInput{"\"" + text + "\" is out of the range of a 32-bit " + typeName};
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw BadInput{"\"" + text + "\" is not a whole number"};
+    throw BadInput{"\"" + text + "\" is " + notOne};
   return value;
 }
 
+int32_t ParseInt(const std::string& text) { return ParseNumber<int32_t>(text, "int", "not a whole number"); }
+
 float ParseFloat(const std::string& text) {
-  float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) throw BadInput{"\"" + text + "\" is out of the range of a 32-bit float"};
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw BadInput{"\"" + text + "\" is not a number"};
+  float value = ParseNumber<float>(text, "float", "not a number");
   if (!std::isfinite(value)) throw BadInput{"\"" + text + "\" is not a finite number"};
   return value;
 }
