@@ -20,4 +20,13 @@ bool ParseBinding(const std::string& text, Binding& out);
 // slider's value, the drop-down's index). One that cannot run writes a log line and the rest go on.
 void RunBindings(Engine& engine, const std::vector<std::string>& bindings, const Json& argument = Json());
 
+// A control's value change (slider, drop-down): a new value is stored and its bindings run with
+// it; the value it has already changes nothing.
+template <class Value>
+void ChangeValue(Engine& engine, Value& value, Value newValue, const std::vector<std::string>& bindings) {
+  if (newValue == value) return;
+  value = newValue;
+  RunBindings(engine, bindings, value);
+}
+
 }  // namespace fc

@@ -16,9 +16,7 @@ void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
 
 void Dropdown::SetValue(int v) {
   v = std::clamp(v, 0, std::max(0, static_cast<int>(options.size()) - 1));
-  if (v == value) return;
-  value = v;
-  RunBindings(engine(), onValueChanged, value);
+  ChangeValue(engine(), value, v, onValueChanged);
 }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {

@@ -18,9 +18,7 @@ void Slider::Bind(ClassBuilder<Slider>& c) {
 
 void Slider::SetValue(float v) {
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-  if (v == value) return;
-  value = v;
-  RunBindings(engine(), onValueChanged, value);
+  ChangeValue(engine(), value, v, onValueChanged);
 }
 
 void Slider::setFromPointer(Vec2 p) {
