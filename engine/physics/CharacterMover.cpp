@@ -225,19 +225,32 @@ void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3&
 }
 
 std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {
+  const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+  if (gatheredVersion != treeVersion || !gatheredBox.Contain(volume)) Gather(volume);
+  // The walk of a larger box meets the same leaves in the same order: filtering its list gives
+  // what a walk of this box would.
+  queryScratch.clear();
+  for (const Gathered& g : gathered)
+    if (Intersect(g.volume, volume)) queryScratch.push_back(g.body);
+  return queryScratch;
+}
+
+void PhysicsWorld::Impl::Gather(const btDbvtVolume& box) {
+  // Wide enough for a walker's probes: its feet to well below, its head cast to well above.
+  const btVector3 grow(1, 5, 1);
   struct Collect : btDbvt::ICollide {
-    std::vector<Body*>* out;
+    std::vector<Gathered>* out;
     void Process(const btDbvtNode* leaf) override {
       auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-      if (Body* b = BodyOf(proxy)) out->push_back(b);
+      if (Body* b = BodyOf(proxy)) out->push_back({b, leaf->volume});
     }
   } collect;
-  queryScratch.clear();
-  collect.out = &queryScratch;
-  btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+  gathered.clear();
+  collect.out = &gathered;
+  gatheredBox = btDbvtVolume::FromMM(box.Mins() - grow, box.Maxs() + grow);
+  gatheredVersion = treeVersion;
   for (int i = 0; i < 2; i++)
-    broadphase.m_sets[i].collideTVNoStackAlloc(broadphase.m_sets[i].m_root, volume, nodeStack, collect);
-  return queryScratch;
+    broadphase.m_sets[i].collideTVNoStackAlloc(broadphase.m_sets[i].m_root, gatheredBox, nodeStack, collect);
 }
 
 int CharacterMover::Move(Vec3 displacement) {

@@ -132,6 +132,17 @@ struct PhysicsWorld::Impl {
   // the same epoch skips the check.
   uint64_t epoch = 1;
   std::vector<physics::Body*> queryScratch;
+  // Box queries come in bursts around one spot (a walker's probes and its move): the broadphase
+  // is walked once for a box around the first, and the next ones inside it filter that list.
+  // Counts changes to the broadphase tree; the list holds while the count stays the same.
+  uint64_t treeVersion = 1;
+  struct Gathered {
+    physics::Body* body;
+    btDbvtVolume volume;  // its leaf's box, as the tree walk tests it
+  };
+  std::vector<Gathered> gathered;
+  btDbvtVolume gatheredBox;
+  uint64_t gatheredVersion = 0;
   std::vector<physics::TriggerEvent> triggerEvents;
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
@@ -183,8 +194,10 @@ struct PhysicsWorld::Impl {
   // along a ray and works out an angular motion we never have.
   void SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
                   btCollisionWorld::ConvexResultCallback& cb);
-  // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call).
+  // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call), in
+  // the order of the tree walk.
   std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
+  void Gather(const btDbvtVolume& box);
   // World AABB of everything, for clipping long casts.
   bool WorldBounds(btVector3& mn, btVector3& mx) const;
 };

@@ -277,7 +277,9 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
 }
 
 void PhysicsWorld::Impl::UpdateAabb(Body& b) {
-  if (b.inWorld) world.updateSingleAabb(b.co.get());
+  if (!b.inWorld) return;
+  world.updateSingleAabb(b.co.get());
+  treeVersion++;
 }
 
 bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
@@ -335,6 +337,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
   b.inWorld = true;
   epoch++;
   world.updateSingleAabb(b.co.get());
+  treeVersion++;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
@@ -345,6 +348,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
     world.removeCollisionObject(b.co.get());
   }
   b.inWorld = false;
+  treeVersion++;
 }
 
 void PhysicsWorld::Impl::Join(Collider& c) {

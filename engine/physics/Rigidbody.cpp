@@ -211,6 +211,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   stats.simulatedSteps++;
   epoch++;
   world.stepSimulation(dt, 0);
+  treeVersion++;
   WriteBack();
 }
 
