@@ -41,7 +41,6 @@ class CarDealerTest : public GameTest {
     Frames(1);
     dealer = Get<CarSelection>("Dealer");
   }
-  bool Shown(const std::string& path) { return Object(path)->activeSelf(); }
   std::string Label(const std::string& path) { return Get<Text>(path)->text; }
   int ShownIndex() {
     int found = -1, n = 0;
@@ -53,11 +52,6 @@ class CarDealerTest : public GameTest {
       n++;
     }
     return found;
-  }
-  int Played(const std::string& clip) {
-    int n = 0;
-    for (const auto& s : AudioSystem::Of(engine).played()) n += s.clip == clip;
-    return n;
   }
   void Press(const std::string& op) {
     Call("Dealer", "CarSelection." + op);

@@ -25,11 +25,6 @@ constexpr const char* kYard = R"({"name": "WorkScene", "objects": [
   {"name": "Goods", "components": {"SalableManager": {
     "crateOnPlayer": "Player/Crate", "sellPanel": "SellPanel", "carMechanicObjective": "Mechanic"}}}]})";
 
-bool Shown(Engine& e, const std::string& path) {
-  GameObject* o = e.findObject(path);
-  return o && o->activeSelf();
-}
-
 // What the interaction button does on the clickable child of a crate.
 void PickUp(Engine& e, const std::string& crate) {
   auto* data = e.findObject(crate)->GetComponent<SalableData>();
@@ -46,7 +41,6 @@ class GoodsTest : public GameTest {
     Load(kYard);
     Frames(1);
   }
-  bool Shown(const std::string& path) { return gametest::Shown(engine, path); }
 };
 
 TEST_F(GoodsTest, AtItsPlaceTheItemShowsAndNothingIsCarried) {

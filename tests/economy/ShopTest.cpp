@@ -34,12 +34,6 @@ class ShopTest : public GameTest {
     Load(kShop);
     Frames(2);  // the first frame starts everything, the second looks at the food
   }
-  bool Shown(const std::string& path) { return Object(path) && Object(path)->activeSelf(); }
-  int Played(const std::string& clip) {
-    int n = 0;
-    for (const auto& s : AudioSystem::Of(engine).played()) n += s.clip == clip;
-    return n;
-  }
   void OpenBuyPanel() { Object("Canvas/BuyPanel")->SetActive(true); }  // as the interaction button does
 };
 

@@ -23,11 +23,7 @@ class GameSetupTest : public GameTest {
     engine.LoadScene(scene);
     Frames(2);  // the switch, then a frame after the copy has gone
   }
-  int MusicStarts() {
-    int n = 0;
-    for (const auto& s : AudioSystem::Of(engine).played()) n += s.clip == "menu_music";
-    return n;
-  }
+  int MusicStarts() { return Played("menu_music"); }
   int MusicPlaying() {
     int n = 0;
     for (AudioSource* s : engine.FindObjectsOfType<AudioSource>()) n += s->clip == "menu_music" && s->isPlaying();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/SaveKeys.h"
@@ -14,6 +15,12 @@
 namespace fc::gametest {
 
 void ResetProcessState();
+
+// Whether the object at that path is active itself; a missing one is not shown.
+inline bool Shown(Engine& engine, const std::string& path) {
+  GameObject* o = engine.findObject(path);
+  return o && o->activeSelf();
+}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -48,6 +55,13 @@ class GameTest : public ::testing::Test {
     ASSERT_NE(o, nullptr) << path;
     std::string error;
     ASSERT_TRUE(engine.CallOperation(*o, componentDotOperation, argument, &error)) << error;
+  }
+  bool Shown(const std::string& path) { return gametest::Shown(engine, path); }
+  // How many times that clip has been played.
+  int Played(const std::string& clip) {
+    int n = 0;
+    for (const auto& s : AudioSystem::Of(engine).played()) n += s.clip == clip;
+    return n;
   }
   bool Logged(const std::string& line) {
     for (const auto& l : engine.log().lines())

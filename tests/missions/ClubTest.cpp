@@ -41,12 +41,6 @@ class ClubTest : public GameTest {
   }
   void Door() { Call("ClubDoor", "CutSceneEnter.BuyTicketPanel"); }
   void Accept() { Call("ClubDoor", "CutSceneEnter.BuyTicketAccept"); }
-  bool Shown(const std::string& path) { return Object(path)->activeSelf(); }
-  int Played(const std::string& clip) {
-    int n = 0;
-    for (const auto& s : AudioSystem::Of(engine).played()) n += s.clip == clip;
-    return n;
-  }
   bool DoorOpen() {
     const bool open = collider->isTrigger;
     EXPECT_EQ(Object("ClubDoor")->layer(), open ? 2 : 0);

@@ -20,7 +20,6 @@ class CutscenesTest : public GameTest {
     GameTest::SetUp();
     Load(kScene);  // enabled as the scene is built
   }
-  bool Shown(const std::string& path) { return Object(path)->activeSelf(); }
   bool TimelinePlays() { return Get<TimelinePlayer>("OpeningCam")->playing(); }
 };
 

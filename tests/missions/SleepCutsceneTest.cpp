@@ -33,7 +33,6 @@ class SleepCutsceneTest : public GameTest {
     while (engine.time().time < kStart + seconds - 1e-6) Frames(1);
   }
   void Sleep() { Call("Bed", "SleepCutscene.TriggerCutsene"); }
-  bool Shown(const std::string& path) { return Object(path)->activeSelf(); }
   bool Sleeping() {
     const bool s = Shown("SleepCam");
     EXPECT_EQ(Shown("Player"), !s);
