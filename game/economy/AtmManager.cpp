@@ -4,6 +4,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/ShowFor.h"
 
 namespace fc {
 
@@ -62,11 +63,7 @@ void AtmManager::WithrawPanelAccept() {
   }
 }
 
-Task AtmManager::RewardedAdIsNotReady() {
-  if (rewardedAdIsNotReadyText) rewardedAdIsNotReadyText->SetActive(true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  if (rewardedAdIsNotReadyText) rewardedAdIsNotReadyText->SetActive(false);
-}
+Task AtmManager::RewardedAdIsNotReady() { return ShowFor(rewardedAdIsNotReadyText, kNoticeSeconds); }
 
 void AtmManager::ShowRewarded() {
   Advertising& ads = Advertising::Of(engine());

@@ -1,5 +1,7 @@
 #include "game/flow/ComingSoonScript.h"
 
+#include "game/flow/ShowFor.h"
+
 namespace fc {
 
 FC_REGISTER(ComingSoonScript)
@@ -14,10 +16,6 @@ void ComingSoonScript::ComingSoon() {
   StartCoroutine(ComingSoonWaiter());
 }
 
-Task ComingSoonScript::ComingSoonWaiter() {
-  if (comingSoonText) comingSoonText->SetActive(true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  if (comingSoonText) comingSoonText->SetActive(false);
-}
+Task ComingSoonScript::ComingSoonWaiter() { return ShowFor(comingSoonText, kNoticeSeconds); }
 
 }  // namespace fc

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/ShowFor.h"
 #include "game/missions/DayNightCycle.h"
 
 namespace fc {
@@ -57,11 +58,7 @@ void CutSceneEnter::BuyTicketDecline() {
   if (buyTicketPanel) buyTicketPanel->SetActive(false);
 }
 
-Task CutSceneEnter::ClubNotOpened() {
-  if (clubOpensAtNightText) clubOpensAtNightText->SetActive(true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  if (clubOpensAtNightText) clubOpensAtNightText->SetActive(false);
-}
+Task CutSceneEnter::ClubNotOpened() { return ShowFor(clubOpensAtNightText, kNoticeSeconds); }
 
 Task CutSceneEnter::ClubCutscene() {
   SettingsStore& store = Store(*this);

@@ -1,5 +1,7 @@
 #include "game/missions/CutsceneManager.h"
 
+#include "game/flow/ShowFor.h"
+
 namespace fc {
 
 FC_REGISTER(CutsceneManager)
@@ -14,10 +16,6 @@ void CutsceneManager::OnEnable() {
   StartCoroutine(StartingCutscene());
 }
 
-Task CutsceneManager::StartingCutscene() {
-  if (startingCutsceneCamera) startingCutsceneCamera->SetActive(true);
-  co_await WaitForSeconds{kStartingCutsceneSeconds};
-  if (startingCutsceneCamera) startingCutsceneCamera->SetActive(false);
-}
+Task CutsceneManager::StartingCutscene() { return ShowFor(startingCutsceneCamera, kStartingCutsceneSeconds); }
 
 }  // namespace fc

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/flow/SaveKeys.h"
+#include "game/flow/ShowFor.h"
 #include "game/missions/DayNightCycle.h"
 
 namespace fc {
@@ -39,11 +40,7 @@ void SleepCutscene::TriggerCutsene() {
   StartCoroutine(Cutscene());
 }
 
-Task SleepCutscene::CantSleep() {
-  if (cantSleepRightNowText) cantSleepRightNowText->SetActive(true);
-  co_await WaitForSeconds{kNoticeSeconds};
-  if (cantSleepRightNowText) cantSleepRightNowText->SetActive(false);
-}
+Task SleepCutscene::CantSleep() { return ShowFor(cantSleepRightNowText, kNoticeSeconds); }
 
 Task SleepCutscene::Cutscene() {
   isPlayed = true;
