@@ -44,6 +44,10 @@ class GameTest : public ::testing::Test {
   }
   // Runs whole frames for that many seconds.
   void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds / kDt))); }
+  // Runs frames until the clock reaches that time.
+  void RunUntil(double time) {
+    while (engine.time().time < time - 1e-6) Frames(1);
+  }
   GameObject* Object(const std::string& path) { return engine.findObject(path); }
   template <class T>
   T* Get(const std::string& path) {

@@ -36,9 +36,7 @@ class ClubTest : public GameTest {
     door = Get<CutSceneEnter>("ClubDoor");
     collider = Get<BoxCollider>("ClubDoor");
   }
-  void At(double seconds) {
-    while (engine.time().time < kStart + seconds - 1e-6) Frames(1);
-  }
+  void At(double seconds) { RunUntil(kStart + seconds); }
   void Door() { Call("ClubDoor", "CutSceneEnter.BuyTicketPanel"); }
   void Accept() { Call("ClubDoor", "CutSceneEnter.BuyTicketAccept"); }
   bool DoorOpen() {

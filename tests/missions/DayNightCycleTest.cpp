@@ -21,9 +21,7 @@ class DayNightCycleTest : public GameTest {
     ASSERT_NE(cycle, nullptr);
   }
   // Runs until that many seconds have passed since the cycle started.
-  void At(double seconds) {
-    while (engine.time().time < start + seconds - 1e-6) Frames(1);
-  }
+  void At(double seconds) { RunUntil(start + seconds); }
   bool Night() {
     const RenderSettings& sky = engine.renderSettings();
     const bool night = cycle->isNightTime;

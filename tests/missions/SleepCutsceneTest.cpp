@@ -29,9 +29,7 @@ class SleepCutsceneTest : public GameTest {
     cycle = Get<DayNightCycle>("Cycle");
     sleep = Get<SleepCutscene>("Bed");
   }
-  void At(double seconds) {
-    while (engine.time().time < kStart + seconds - 1e-6) Frames(1);
-  }
+  void At(double seconds) { RunUntil(kStart + seconds); }
   void Sleep() { Call("Bed", "SleepCutscene.TriggerCutsene"); }
   bool Sleeping() {
     const bool s = Shown("SleepCam");
