@@ -220,8 +220,70 @@ void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3&
   for (Body* o : QueryAabb(mn, mx)) {
     btCollisionObject* co = o->co.get();
     if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+    if (o->kind == Kind::Box && SweepAgainstBoxFace(shape, from, to, *o, cb)) continue;
     btCollisionWorld::objectQuerySingle(shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
   }
+}
+
+bool PhysicsWorld::Impl::SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+                                             const Body& box, btCollisionWorld::ConvexResultCallback& cb) {
+  // A sphere or an upright capsule: a segment (both ends the same for a sphere) and a radius.
+  btVector3 ends[2] = {from, from};
+  float radius;
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    radius = float(static_cast<const btSphereShape*>(shape)->getRadius());
+  } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+             static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+    auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    radius = float(capsule->getRadius());
+    const btVector3 half(0, capsule->getHalfHeight(), 0);
+    ends[0] = from - half;
+    ends[1] = from + half;
+  } else {
+    return false;
+  }
+  // Bullet's sweep stops within kReach of a surface, and its distances may be off by a little
+  // (kSlack): the figures below keep clear of the cases where its answer could differ from the
+  // exact one (edges, grazes, starts within reach).
+  constexpr float kReach = 0.001f, kSlack = 2e-4f;
+  const btTransform& tb = box.co->getWorldTransform();
+  const btVector3 local[2] = {tb.invXform(ends[0]), tb.invXform(ends[1])};
+  const btVector3 motion = tb.getBasis().transpose() * (to - from);
+  const btVector3 h = box.builtDims;
+  const float flat = float(box.shape->getMargin());  // the box's edges are rounded by its margin
+  // A face whose plane the shape stays beyond by more than the reach all along: Bullet meets nothing.
+  for (int axis = 0; axis < 3; axis++)
+    for (float side : {-1.0f, 1.0f}) {
+      float gap = std::min(side * float(local[0][axis]), side * float(local[1][axis])) - float(h[axis]) - radius;
+      if (gap > kReach + kSlack && gap + side * float(motion[axis]) > kReach + kSlack) return true;
+    }
+  // A face met in its flat part by one end: the plane kept the shape off the box until then.
+  for (int axis = 0; axis < 3; axis++)
+    for (float side : {-1.0f, 1.0f}) {
+      // Head-on enough: along a glancing path Bullet's small distance errors move its hit far.
+      const float approach = -side * float(motion[axis]);
+      if (approach <= 1e-6f || approach < 0.5f * float(motion.length())) continue;
+      const float d0 = side * float(local[0][axis]), d1 = side * float(local[1][axis]);
+      if (!(ends[0] == ends[1]) && std::fabs(d0 - d1) < 0.01f) return false;  // a capsule side on: no single point
+      const btVector3& end = d0 <= d1 ? local[0] : local[1];
+      const float gap = std::min(d0, d1) - float(h[axis]) - radius;
+      if (gap <= kReach + kSlack) continue;
+      const float fraction = gap / approach;
+      if (fraction >= 1 - 1e-4f) continue;
+      btVector3 at = end + motion * fraction;
+      bool inFlat = true;
+      for (int j = 0; j < 3; j++)
+        if (j != axis && std::fabs(float(at[j])) > float(h[j]) - flat - 1e-4f) inFlat = false;
+      if (!inFlat) return false;
+      if (fraction >= cb.m_closestHitFraction) return true;
+      at[axis] = side * h[axis];
+      btVector3 normal = tb.getBasis().getColumn(axis) * side;
+      btVector3 point = tb(at);
+      btCollisionWorld::LocalConvexResult r(box.co.get(), nullptr, normal, point, fraction);
+      cb.addSingleResult(r, true);
+      return true;
+    }
+  return false;
 }
 
 std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {

@@ -194,6 +194,10 @@ struct PhysicsWorld::Impl {
   // along a ray and works out an angular motion we never have.
   void SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
                   btCollisionWorld::ConvexResultCallback& cb);
+  // The exact answer of a sphere or upright capsule swept against a box, where it is sure to be
+  // Bullet's too (a clear miss, or a hit on a face away from its edges); false to leave it to Bullet.
+  bool SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+                           const physics::Body& box, btCollisionWorld::ConvexResultCallback& cb);
   // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call), in
   // the order of the tree walk.
   std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
