@@ -257,7 +257,9 @@ bool PhysicsWorld::Impl::SweepAgainstBoxFace(const btConvexShape* shape, const b
       float gap = std::min(side * float(local[0][axis]), side * float(local[1][axis])) - float(h[axis]) - radius;
       if (gap > kReach + kSlack && gap + side * float(motion[axis]) > kReach + kSlack) return true;
     }
-  // A face met in its flat part by one end: the plane kept the shape off the box until then.
+  // A face met in its flat part by one end that starts over that flat part too: the plane kept
+  // the shape off the box until then, and Bullet, seeing that face nearest from the start, steps
+  // straight to the contact.
   for (int axis = 0; axis < 3; axis++)
     for (float side : {-1.0f, 1.0f}) {
       // Head-on enough: along a glancing path Bullet's small distance errors move its hit far.
@@ -271,10 +273,10 @@ bool PhysicsWorld::Impl::SweepAgainstBoxFace(const btConvexShape* shape, const b
       const float fraction = gap / approach;
       if (fraction >= 1 - 1e-4f) continue;
       btVector3 at = end + motion * fraction;
-      bool inFlat = true;
-      for (int j = 0; j < 3; j++)
-        if (j != axis && std::fabs(float(at[j])) > float(h[j]) - flat - 1e-4f) inFlat = false;
-      if (!inFlat) return false;
+      for (int j = 0; j < 3; j++) {
+        const float inner = float(h[j]) - flat - 1e-4f;
+        if (j != axis && (std::fabs(float(end[j])) > inner || std::fabs(float(at[j])) > inner)) return false;
+      }
       if (fraction >= cb.m_closestHitFraction) return true;
       at[axis] = side * h[axis];
       btVector3 normal = tb.getBasis().getColumn(axis) * side;
