@@ -728,6 +728,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     for (Body* b : w.QueryAabb(mn, mx)) {
       btCollisionObject* co = b->co.get();
       if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+      // A ray from well inside a shape meets nothing of it: no need for Bullet to find that out.
+      if (b->kind != Kind::Rigid && BodyPointDistance(*b, from) < -1e-3f) continue;
       btCollisionWorld::rayTestSingle(f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb);
     }
   } else {
