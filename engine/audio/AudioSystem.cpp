@@ -18,7 +18,7 @@ float Volume(const AudioSource& s) { return std::clamp(s.volume, 0.0f, 1.0f); }
 struct AudioSystem::Impl {
   struct Clip {
     std::string name;
-    bool missing = false, decoded = false;
+    bool missing = false, measured = false, decoded = false;  // length read; samples decoded
     double seconds = 0;
     std::vector<float> samples;  // interleaved stereo at kRate, decoded once a device is open
   };
@@ -78,7 +78,8 @@ struct AudioSystem::Impl {
 
   // Reads the clip's file: its length always, its samples in the device's format once a device is open.
   void load(Clip& clip, const std::string& folder) {
-    if (clip.missing || clip.decoded) return;
+    // Without a device only the length is needed, and it is read once.
+    if (clip.missing || clip.decoded || (clip.measured && !device)) return;
     std::string path = folder + "/" + clip.name + ".wav";
     SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
@@ -90,6 +91,7 @@ struct AudioSystem::Impl {
     }
     int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
     clip.seconds = frameBytes > 0 && wav.freq > 0 ? static_cast<double>(length) / frameBytes / wav.freq : 0;
+    clip.measured = true;
     if (device) {
       SDL_AudioCVT cvt;
       if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, kChannels, kRate) >= 0) {
