@@ -178,8 +178,7 @@ struct PhysicsWorld::Impl {
   void EndPairsOf(physics::Body& b, bool quiet);  // b leaves: its overlaps end
   void EndPairsOfCollider(Collider& c, bool quiet);
   void RetargetPairs(physics::Body& from, physics::Body& to, Collider* only);
-  void SendEnter(Collider& trigger, Collider& other);
-  void SendExit(Collider& trigger, Collider& other);
+  void SendTriggerMessage(Collider& trigger, Collider& other, bool enter);
   void UpdateTriggers();
 
   void Step(float dt);

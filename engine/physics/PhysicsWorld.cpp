@@ -420,22 +420,22 @@ void PhysicsWorld::Impl::Leave(Collider& c, bool quiet) {
 
 // ---------------------------------------------------------------- triggers
 
-void PhysicsWorld::Impl::SendEnter(Collider& trigger, Collider& other) {
-  std::vector<Component*> receivers;
-  for (const auto& comp : trigger.gameObject().components()) receivers.push_back(comp.get());
-  for (Component* r : receivers) engine.SendTriggerEnter(*r, other);
-  receivers.clear();
-  for (const auto& comp : other.gameObject().components()) receivers.push_back(comp.get());
-  for (Component* r : receivers) engine.SendTriggerEnter(*r, trigger);
-}
-
-void PhysicsWorld::Impl::SendExit(Collider& trigger, Collider& other) {
-  std::vector<Component*> receivers;
-  for (const auto& comp : trigger.gameObject().components()) receivers.push_back(comp.get());
-  for (Component* r : receivers) engine.SendTriggerExit(*r, other);
-  receivers.clear();
-  for (const auto& comp : other.gameObject().components()) receivers.push_back(comp.get());
-  for (Component* r : receivers) engine.SendTriggerExit(*r, trigger);
+// Both objects hear of it: the trigger's components get the other collider, the other's get the
+// trigger. The component lists are copied first, since a handler may add or remove components.
+void PhysicsWorld::Impl::SendTriggerMessage(Collider& trigger, Collider& other, bool enter) {
+  auto tell = [&](GameObject& object, Collider& about) {
+    std::vector<Component*> receivers;
+    for (const auto& comp : object.components()) receivers.push_back(comp.get());
+    for (Component* r : receivers) {
+      if (enter) {
+        engine.SendTriggerEnter(*r, about);
+      } else {
+        engine.SendTriggerExit(*r, about);
+      }
+    }
+  };
+  tell(trigger.gameObject(), other);
+  tell(other.gameObject(), trigger);
 }
 
 void PhysicsWorld::Impl::EndPairsOf(Body& b, bool quiet) {
@@ -445,7 +445,7 @@ void PhysicsWorld::Impl::EndPairsOf(Body& b, bool quiet) {
     for (const TriggerPair& p : ended) p.other->pairs--;
     if (!quiet)
       for (const TriggerPair& p : ended)
-        if (p.announced) SendExit(*b.collider, *p.collider);
+        if (p.announced) SendTriggerMessage(*b.collider, *p.collider, false);
   }
   if (b.pairs <= 0) return;
   std::vector<std::pair<Body*, Collider*>> ended;
@@ -462,7 +462,7 @@ void PhysicsWorld::Impl::EndPairsOf(Body& b, bool quiet) {
     }
   }
   if (!quiet)
-    for (auto& [t, other] : ended) SendExit(*t->collider, *other);
+    for (auto& [t, other] : ended) SendTriggerMessage(*t->collider, *other, false);
 }
 
 void PhysicsWorld::Impl::EndPairsOfCollider(Collider& c, bool quiet) {
@@ -480,7 +480,7 @@ void PhysicsWorld::Impl::EndPairsOfCollider(Collider& c, bool quiet) {
     }
   }
   if (!quiet)
-    for (auto& [t, other] : ended) SendExit(*t->collider, *other);
+    for (auto& [t, other] : ended) SendTriggerMessage(*t->collider, *other, false);
 }
 
 void PhysicsWorld::Impl::RetargetPairs(Body& from, Body& to, Collider* only) {
@@ -587,10 +587,10 @@ void PhysicsWorld::Impl::UpdateTriggers() {
                              [&](const TriggerPair& p) { return p.collider == e.other; });
       if (it == t->overlaps.end() || it->announced) continue;
       it->announced = true;
-      SendEnter(*t->collider, *e.other);
+      SendTriggerMessage(*t->collider, *e.other, true);
     } else {
       if (std::find(triggers.begin(), triggers.end(), t) == triggers.end()) continue;
-      SendExit(*t->collider, *e.other);
+      SendTriggerMessage(*t->collider, *e.other, false);
     }
   }
 }
