@@ -707,6 +707,21 @@ bool ClipToWorld(const PhysicsWorld::Impl& w, Vec3 origin, Vec3 dir, float grow,
 
 }  // namespace
 
+// The hit record of what a cast met; false when it met nothing that is one of our colliders.
+static bool FillHit(RaycastHit& hit, const btCollisionObject* object, int child, float distance, Vec3 point,
+                    btVector3 normal) {
+  if (!object) return false;
+  Body* b = BodyOf(object);
+  Collider* c = b ? PhysicsWorld::Impl::HitCollider(*b, child) : nullptr;
+  if (!c) return false;
+  hit.collider = c;
+  hit.object = &c->gameObject();
+  hit.distance = distance;
+  hit.point = point;
+  hit.normal = ToFc(normal.safeNormalize());
+  return true;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) const {
   hit = RaycastHit{};
   Impl& w = *impl_;
@@ -735,16 +750,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   } else {
     w.world.rayTest(from, to, cb);
   }
-  if (!cb.object) return false;
-  Body* b = BodyOf(cb.object);
-  Collider* c = b ? Impl::HitCollider(*b, cb.child) : nullptr;
-  if (!c) return false;
-  hit.collider = c;
-  hit.object = &c->gameObject();
-  hit.distance = float(cb.m_closestHitFraction) * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = ToFc(cb.normal.safeNormalize());
-  return true;
+  const float distance = float(cb.m_closestHitFraction) * length;
+  return FillHit(hit, cb.object, cb.child, distance, origin + dir * distance, cb.normal);
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
@@ -769,16 +776,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   } else {
     w.world.convexSweepTest(&sphere, cb.from, to, cb);  // long: Bullet traces the broadphase
   }
-  if (!cb.object) return false;
-  Body* b = BodyOf(cb.object);
-  Collider* c = b ? Impl::HitCollider(*b, cb.child) : nullptr;
-  if (!c) return false;
-  hit.collider = c;
-  hit.object = &c->gameObject();
-  hit.distance = float(cb.m_closestHitFraction) * length;
-  hit.point = ToFc(cb.point);
-  hit.normal = ToFc(cb.normal.safeNormalize());
-  return true;
+  return FillHit(hit, cb.object, cb.child, float(cb.m_closestHitFraction) * length, ToFc(cb.point), cb.normal);
 }
 
 }  // namespace fc
