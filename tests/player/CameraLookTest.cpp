@@ -59,9 +59,10 @@ TEST(CameraLook, OnlyATouchThatBeginsOnTheRightHalfClaimsTheCameraFinger) {
 TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
   struct Case {
     float dy;
+    float firstPitch;  // 40 px in a frame of 1/60 s at 10 degrees per pixel per second
     float limit;
   };
-  for (const Case& c : {Case{40, -90}, Case{-40, 90}}) {
+  for (const Case& c : {Case{40, -6.6667f, -90}, Case{-40, 6.6667f, 90}}) {
     SCOPED_TRACE(c.dy);
     Rig rig(Level());
     rig.Frames(2);
@@ -70,7 +71,7 @@ TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
     rig.Frames(1);
     f.Move({0, c.dy});
     rig.Frames(1);
-    EXPECT_EQ(rig.look->rotX, -c.dy * rig.look->Sensitivity * static_cast<float>(kFrame) + 0.0f);
+    EXPECT_NEAR(rig.look->rotX, c.firstPitch, 1e-4);
     for (int i = 0; i < 40; i++) {
       f.Move({0, c.dy});
       rig.Frames(1);
@@ -95,7 +96,7 @@ TEST(CameraLook, HorizontalDragsTurnThePlayerOncePerPhysicsStep) {
   f.Move({30, 0});
   rig.Frames(1);
   float step = rig.look->rotY;
-  EXPECT_FLOAT_EQ(step, 30 * rig.look->Sensitivity * static_cast<float>(kFrame));
+  EXPECT_NEAR(step, 5, 1e-4);  // 30 px in a frame of 1/60 s at 10 degrees per pixel per second
   // One frame of 0.02 s runs exactly one physics step.
   float before = Yaw(rig);
   f.Move({30, 0});

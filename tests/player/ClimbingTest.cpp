@@ -60,12 +60,13 @@ TEST(PlayerClimbing, SidewaysInputMovesAlongTheWallAtAThirdOfTheSpeed) {
     rig.Stick(x, 0);
     rig.Frames(10);
     ASSERT_TRUE(rig.state->Climbing);
-    float sideways = 0.3f * rig.climbing->ClimbingSpeed;
-    // The velocity climbing writes (after the controller in this frame)...
-    EXPECT_NEAR(rig.controller->Velocity.x, x * sideways, 1e-4);
+    // The velocity climbing writes (after the controller in this frame): a third of the
+    // climbing speed of 3...
+    EXPECT_NEAR(rig.controller->Velocity.x, x * 0.9f, 1e-4);
     EXPECT_NEAR(rig.controller->Velocity.y, 0, 1e-6);
-    // ... of which the controller's easing of the horizontal velocity lets 1 - 10 dt through.
-    EXPECT_NEAR(rig.controller->xzPlayerVelocity, sideways * (1 - 10 * kFrame), 1e-3);
+    // ... of which the controller's easing of the horizontal velocity lets five sixths through
+    // at 60 frames a second.
+    EXPECT_NEAR(rig.controller->xzPlayerVelocity, 0.75f, 1e-3);
     EXPECT_NEAR(rig.controller->yVelocity, 0, 1e-3);
   }
 }
@@ -158,7 +159,7 @@ TEST(PlayerClimbing, AtACeilingUpwardInputIsIgnoredButDownwardAndSidewaysWork) {
   rig.Stick(1, 1);
   rig.Frames(5);
   EXPECT_EQ(rig.controller->Velocity.y, 0);
-  EXPECT_NEAR(rig.controller->Velocity.x, 0.3f * rig.climbing->ClimbingSpeed, 1e-4);
+  EXPECT_NEAR(rig.controller->Velocity.x, 0.9f, 1e-4);  // a third of the climbing speed
   rig.Stick(0, -1);
   rig.Frames(5);
   EXPECT_NEAR(rig.controller->yVelocity, -rig.climbing->ClimbingSpeed, 1e-3);
@@ -177,10 +178,11 @@ TEST(PlayerClimbing, AJumpWhileClimbingPushesOffTheWallAndUp) {
   EXPECT_NE(rig.controller->Velocity.y, rig.controller->JumpVelocity);  // the controller's own jump did not act
   Vec3 push = rig.climbing->ClimbJumpVector_;
   EXPECT_NEAR(push.x, 0, 1e-4);
-  EXPECT_NEAR(push.y, 2 * rig.climbing->ClimbJumpVelocity, 1e-4);
-  EXPECT_NEAR(push.z, -rig.climbing->ClimbJumpVelocity, 1e-3);
+  // ClimbJumpVelocity 4: up at twice it, back off the wall (towards -z) at it.
+  EXPECT_NEAR(push.y, 8, 1e-4);
+  EXPECT_NEAR(push.z, -4, 1e-3);
   rig.Frames(1);
-  EXPECT_NEAR(rig.controller->Velocity.y, 2 * rig.climbing->ClimbJumpVelocity, 1e-4);
+  EXPECT_NEAR(rig.controller->Velocity.y, 8, 1e-4);
   rig.Frames(10);
   EXPECT_LT(rig.position().z, p.z - 0.3f);
   EXPECT_GT(rig.position().y, p.y + 0.5f);

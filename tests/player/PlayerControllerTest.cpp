@@ -53,8 +53,18 @@ TEST(PlayerController, HorizontalVelocityEasesByTenTimesTheFrameTime) {
   Rig rig(Level());
   ASSERT_TRUE(rig.Settle());
   rig.controller->Velocity.x = 6;
-  rig.Frames(1);
-  EXPECT_NEAR(rig.controller->Velocity.x, 6 * (1 - 10 * kFrame), 1e-4);
+  // With the stick at rest, each frame of 1/60 s closes a sixth of the gap to standing still:
+  // 6 m/s becomes 5, 25/6, 125/36, ..., and the player covers a sixtieth of each.
+  const float speeds[] = {5.0f, 4.1667f, 3.4722f, 2.8935f, 2.4113f, 2.0094f};
+  const float covered[] = {0.08333f, 0.15278f, 0.21065f, 0.25887f, 0.29906f, 0.33255f};
+  const float startX = rig.position().x;
+  for (int frame = 0; frame < 6; frame++) {
+    SCOPED_TRACE(frame + 1);
+    rig.Frames(1);
+    EXPECT_NEAR(rig.controller->Velocity.x, speeds[frame], 1e-3);
+    EXPECT_NEAR(rig.controller->xzPlayerVelocity, speeds[frame], 1e-2);
+    EXPECT_NEAR(rig.position().x - startX, covered[frame], 1e-4);
+  }
 }
 
 TEST(PlayerController, HalfStrengthStraightAheadReachesFullSpeed) {
@@ -251,7 +261,7 @@ TEST(PlayerController, GroundOutsideGroundLayerIsNeverGround) {
   EXPECT_FALSE(rig.controller->IsGrounded);
   EXPECT_TRUE(rig.state->InAir);
   EXPECT_NEAR(rig.position().y, y, 0.01);
-  EXPECT_NEAR(rig.controller->Velocity.y, vy + rig.controller->Gravity * 30 * kFrame, 0.01);
+  EXPECT_NEAR(rig.controller->Velocity.y, vy - 10, 0.01);  // half a second of gravity -20
 }
 
 TEST(PlayerController, FirstFrameProbesFromTheWorldOrigin) {

@@ -203,11 +203,15 @@ TEST(PlayerPosture, ExactlyAirJumpsJumpsAreGrantedInTheAir) {
 }
 
 TEST(PlayerPosture, InTheAirTheSpeedEasesTowardsTheStrafeSpeed) {
+  // Each airborne frame of 1/60 s closes a sixth of the gap between the ground speed and the
+  // strafe speed: standing from WalkSpeed 4 towards StrafeSpeed 3, crouched from CrouchSpeed 2
+  // towards CrouchStrafeSpeed 1.5.
   struct Case {
     bool crouched;
-    float target;
+    float speeds[3];  // in the first three airborne frames
   };
-  for (const Case& c : {Case{false, 3}, Case{true, 1.5f}}) {
+  for (const Case& c : {Case{false, {3.8333f, 3.6944f, 3.5787f}}, Case{true, {1.9167f, 1.8472f, 1.7894f}}}) {
+    SCOPED_TRACE(c.crouched ? "crouched" : "standing");
     Rig rig(Level());
     ASSERT_TRUE(rig.Settle());
     rig.Frames(5);
@@ -216,11 +220,11 @@ TEST(PlayerPosture, InTheAirTheSpeedEasesTowardsTheStrafeSpeed) {
     rig.controller->JumpWhileCrouching = true;
     rig.controller->Jump();
     for (int i = 0; i < 30 && rig.controller->IsGrounded; i++) rig.Frames(1);
-    ASSERT_FALSE(rig.controller->IsGrounded);
-    float before = rig.controller->Speed;
-    rig.Frames(1);
-    ASSERT_FALSE(rig.controller->IsGrounded);
-    EXPECT_NEAR(rig.controller->Speed, before + (c.target - before) * 10 * kFrame, 1e-4);
+    for (float speed : c.speeds) {
+      ASSERT_FALSE(rig.controller->IsGrounded);
+      EXPECT_NEAR(rig.controller->Speed, speed, 1e-3);
+      rig.Frames(1);
+    }
   }
 }
 

@@ -65,19 +65,24 @@ TEST(PlayerSliding, WalkingOrAirborneCrouchOnlyCrouches) {
 TEST(PlayerSliding, ThePushFadesWithTheTimeLeft) {
   Rig rig(Level());
   RunAndCrouch(rig);
-  std::vector<float> pushes;
-  for (int i = 0; i < 5; i++) {
-    rig.Frames(i == 0 ? 1 : 10);
+  // The push of one physics step fades from SlidingVelocity 3.5 to nothing over the slide's
+  // second: after n crouched frames of 1/60 s it is 3.5 x (1 - n/60).
+  struct Case {
+    int frames;  // crouched frames since the slide began
+    float push;
+  };
+  int crouched = 0;
+  for (const Case& c : {Case{1, 3.4417f}, Case{11, 2.8583f}, Case{21, 2.275f}, Case{31, 1.6917f}, Case{41, 1.1083f}}) {
+    SCOPED_TRACE(c.frames);
+    rig.Frames(c.frames - crouched);
+    crouched = c.frames;
     ASSERT_TRUE(rig.sliding->Slide_);
     Vec3 before = rig.controller->Velocity;
     rig.sliding->FixedUpdate();  // one physics step's push
     Vec3 push = rig.controller->Velocity - before;
-    float expected = rig.sliding->SlidingVelocity * rig.sliding->SlideTimer_ / rig.sliding->SlideDuration;
-    EXPECT_NEAR(push.length(), expected, 1e-4);
-    EXPECT_NEAR(push.z, expected, 1e-4);  // along the slide's direction, straight ahead
-    pushes.push_back(push.length());
+    EXPECT_NEAR(push.length(), c.push, 1e-3);
+    EXPECT_NEAR(push.z, c.push, 1e-3);  // along the slide's direction, straight ahead
   }
-  for (size_t i = 1; i < pushes.size(); i++) EXPECT_LT(pushes[i], pushes[i - 1]);
 }
 
 TEST(PlayerSliding, ASlideEndsWhenItsTimeIsUsedUp) {

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "tests/store/StoreTestSupport.h"
@@ -17,6 +19,13 @@ namespace {
 using storetest::StoreTestCounter;
 using storetest::TempDir;
 
+// The seed of the kill moments: FC_TEST_SEED when set, to replay a failed run's moments, else a
+// fresh one. A failure prints it.
+uint32_t KillSeed() {
+  if (const char* given = std::getenv("FC_TEST_SEED")) return static_cast<uint32_t>(std::strtoul(given, nullptr, 10));
+  return std::random_device{}();
+}
+
 TEST(StoreKill, AKilledRunLeavesTheStoreAsOfItsLastCompletedFrame) {
   TempDir dir;
   const std::string path = dir.file("settings.db");
@@ -24,7 +33,10 @@ TEST(StoreKill, AKilledRunLeavesTheStoreAsOfItsLastCompletedFrame) {
   auto* completed = static_cast<std::atomic<long long>*>(
       mmap(nullptr, sizeof(std::atomic<long long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(completed, MAP_FAILED);
-  std::mt19937 random(std::random_device{}());
+  const uint32_t seed = KillSeed();
+  SCOPED_TRACE("kill moments from seed " + std::to_string(seed) + " (replay with FC_TEST_SEED=" +
+               std::to_string(seed) + ")");
+  std::mt19937 random(seed);
   std::uniform_int_distribution<int> delayUs(20000, 150000);
 
   long long previous = 0;
