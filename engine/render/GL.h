@@ -65,6 +65,8 @@
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                          \
   X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                          \
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                    \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv)                                    \
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                    \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 

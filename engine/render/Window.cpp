@@ -15,6 +15,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
 #include "engine/render/ServiceOverlays.h"
@@ -29,6 +30,48 @@ constexpr int kMouseFinger = PointerRouter::kMouseFinger;
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
+// An off-screen colour and depth buffer pair that the picture is drawn into.
+struct RenderTarget {
+  unsigned fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+
+  // Keeps the buffers if they already have that size and sample count. False when the driver
+  // cannot put them together.
+  bool Ensure(int w, int h, int sampleCount) {
+    if (fbo && w == width && h == height && sampleCount == samples) return true;
+    if (!fbo) {
+      gl::GenFramebuffers(1, &fbo);
+      gl::GenRenderbuffers(1, &color);
+      gl::GenRenderbuffers(1, &depth);
+    }
+    auto storage = [&](unsigned buffer, GLenum format) {
+      gl::BindRenderbuffer(GL_RENDERBUFFER, buffer);
+      if (sampleCount > 0) {
+        gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, format, w, h);
+      } else {
+        gl::RenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+      }
+    };
+    storage(color, GL_RGBA8);
+    storage(depth, GL_DEPTH_COMPONENT24);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = complete ? w : 0;
+    height = complete ? h : 0;
+    samples = sampleCount;
+    return complete;
+  }
+  void Release() {
+    if (fbo) gl::DeleteFramebuffers(1, &fbo);
+    if (color) gl::DeleteRenderbuffers(1, &color);
+    if (depth) gl::DeleteRenderbuffers(1, &depth);
+    *this = RenderTarget{};
+  }
+};
+
 struct Window::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   Engine& engine;
@@ -37,8 +80,11 @@ struct Window::Impl {
   bool videoStarted = false;
   int width = 0, height = 0;  // window size, as Input sees it
   // The frame is drawn here, then copied to the window, so that it can still be read back.
-  unsigned fbo = 0, colorBuffer = 0, depthBuffer = 0;
-  int fbWidth = 0, fbHeight = 0;
+  RenderTarget frame;
+  // The 3D scene's own buffer when the quality level draws it at a lower resolution or
+  // multisampled; it is then copied into the frame, under the controls.
+  RenderTarget scene;
+  int maxSamples = 0;  // what the driver allows
   bool haveFrame = false;
   Renderer renderer;
   Painter painter;
@@ -70,6 +116,7 @@ struct Window::Impl {
 
   void releaseGl();
   bool ensureFramebuffer(std::string* error);
+  void drawScene();  // at the quality level's resolution and samples, into the frame
   void drawFrame();
   void handle(const SDL_Event& e);
   void key(const char* name, bool down);
@@ -122,6 +169,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   std::string why;
   if (!gl::Load(&why)) return fail(why);
   SDL_GL_SetSwapInterval(1);
+  gl::GetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   SDL_GetWindowSize(m.window, &m.width, &m.height);
   if (!m.renderer.Init(&why) || !m.painter.Init(&why)) return fail("cannot build the shaders: " + why);
   if (!m.ensureFramebuffer(&why)) return fail(why);
@@ -146,11 +194,8 @@ void Window::Impl::releaseGl() {
   ui.Release();
   painter.Release();
   renderer.Release();
-  if (fbo) gl::DeleteFramebuffers(1, &fbo);
-  if (colorBuffer) gl::DeleteRenderbuffers(1, &colorBuffer);
-  if (depthBuffer) gl::DeleteRenderbuffers(1, &depthBuffer);
-  fbo = colorBuffer = depthBuffer = 0;
-  fbWidth = fbHeight = 0;
+  frame.Release();
+  scene.Release();
 }
 
 void Window::Close() {
@@ -173,36 +218,41 @@ bool Window::Impl::ensureFramebuffer(std::string* error) {
   SDL_GL_GetDrawableSize(window, &w, &h);
   w = std::max(w, 1);
   h = std::max(h, 1);
-  if (fbo && w == fbWidth && h == fbHeight) return true;
-  if (!fbo) {
-    gl::GenFramebuffers(1, &fbo);
-    gl::GenRenderbuffers(1, &colorBuffer);
-    gl::GenRenderbuffers(1, &depthBuffer);
-  }
-  gl::BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-  const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
+  if (frame.fbo && w == frame.width && h == frame.height) return true;
+  if (!frame.Ensure(w, h, 0)) {
     if (error) *error = "the OpenGL frame buffer is incomplete";
     return false;
   }
-  fbWidth = w;
-  fbHeight = h;
   haveFrame = false;
   return true;
+}
+
+void Window::Impl::drawScene() {
+  const RenderQuality& quality = RenderQualityOf(engine.time().qualityLevel);
+  const int samples = std::min(quality.samples, maxSamples);
+  const float scale = samples > 0 ? 1.0f : quality.renderScale;
+  const int w = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
+  if ((samples == 0 && w == frame.width && h == frame.height) || !scene.Ensure(w, h, samples)) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    renderer.Draw(engine, frame.width, frame.height);
+    return;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+  renderer.Draw(engine, w, h);
+  // Resolves the samples, or scales the smaller picture up.
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+  gl::BlitFramebuffer(0, 0, w, h, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      samples > 0 ? GL_NEAREST : GL_LINEAR);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+  gl::Viewport(0, 0, frame.width, frame.height);
 }
 
 void Window::Impl::drawFrame() {
   SDL_GL_MakeCurrent(window, context);
   if (!ensureFramebuffer(nullptr)) return;
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  renderer.Draw(engine, fbWidth, fbHeight);
+  drawScene();
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
   ui.Draw(engine, painter, font);
   overlays.Draw(engine, painter, font, screen());
@@ -215,9 +265,10 @@ void Window::OnRender() {
   if (!m.window) return;
   m.drawFrame();
   // Copy the frame to the window and show it.
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
   gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, m.fbWidth, m.fbHeight, 0, 0, m.fbWidth, m.fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl::BlitFramebuffer(0, 0, m.frame.width, m.frame.height, 0, 0, m.frame.width, m.frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(m.window);
   // Hold the frame rate to the target, if the game set one.
@@ -236,10 +287,10 @@ bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& heigh
   if (!m.haveFrame) m.drawFrame();
   if (!m.haveFrame) return false;
   SDL_GL_MakeCurrent(m.window, m.context);
-  width = m.fbWidth;
-  height = m.fbHeight;
+  width = m.frame.width;
+  height = m.frame.height;
   std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
   gl::ReadBuffer(GL_COLOR_ATTACHMENT0);
   gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -5,9 +5,10 @@
 //     OnInput:  window events -> Input (touches, the mouse, keys), the desktop keys -> the
 //               on-screen controls (DesktopControls), the advert overlay's buttons; then the
 //               pointers are routed to the controls (PointerRouter) in the same frame
-//     OnRender: the scene (Renderer), the controls (UiRenderer), the loading screen, advert and
-//               banner (ServiceOverlays); then the frame is shown, and held back to the engine's
-//               targetFrameRate when one is set
+//     OnRender: the scene (Renderer, at the resolution and samples of the engine's quality
+//               level: RenderQuality.h), the controls (UiRenderer), the loading screen, advert
+//               and banner (ServiceOverlays); then the frame is shown, and held back to the
+//               engine's targetFrameRate when one is set
 //   window.SaveScreenshot("last.png");
 //
 // Pointers: each finger on a touch screen keeps one small id (0, 1, ...) while it is down; the

@@ -14,10 +14,10 @@ void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
       .op("SetValue", &Dropdown::SetValue);
 }
 
-void Dropdown::SetValue(int v) {
-  v = std::clamp(v, 0, std::max(0, static_cast<int>(options.size()) - 1));
-  ChangeValue(engine(), value, v, onValueChanged);
-}
+int Dropdown::limited(int v) const { return std::clamp(v, 0, std::max(0, static_cast<int>(options.size()) - 1)); }
+
+void Dropdown::SetValue(int v) { ChangeValue(engine(), value, limited(v), onValueChanged); }
+void Dropdown::SetValueWithoutNotify(int v) { value = limited(v); }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
   if (!options.empty()) SetValue((value + 1) % static_cast<int>(options.size()));

@@ -15,7 +15,11 @@ class Dropdown : public Component {
   std::vector<std::string> options;
   std::vector<std::string> onValueChanged;  // as Button.onClick; given the new index
   void SetValue(int v);                     // limited to the options, then as Slider.SetValue
+  void SetValueWithoutNotify(int v);        // limited to the options; runs nothing
   void OnPointerClick(const PointerEvent& e) override;
+
+ private:
+  int limited(int v) const;
 };
 
 }  // namespace fc

@@ -16,10 +16,10 @@ void Slider::Bind(ClassBuilder<Slider>& c) {
       .op("SetValue", &Slider::SetValue);
 }
 
-void Slider::SetValue(float v) {
-  v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-  ChangeValue(engine(), value, v, onValueChanged);
-}
+float Slider::limited(float v) const { return std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+
+void Slider::SetValue(float v) { ChangeValue(engine(), value, limited(v), onValueChanged); }
+void Slider::SetValueWithoutNotify(float v) { value = limited(v); }
 
 void Slider::setFromPointer(Vec2 p) {
   const RectTransform* rect = GetComponent<RectTransform>();

@@ -16,10 +16,12 @@ class Slider : public Component {
   float maxValue = 1;
   std::vector<std::string> onValueChanged;  // as Button.onClick; given the new value
   void SetValue(float v);                   // clamps, then runs onValueChanged when it changed
+  void SetValueWithoutNotify(float v);      // clamps; shows a value kept elsewhere, runs nothing
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
 
  private:
+  float limited(float v) const;
   void setFromPointer(Vec2 p);
 };
 

@@ -290,6 +290,38 @@ TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
   EXPECT_GE(seconds, 4 / 20.0 - 0.01);
 }
 
+// A white card tilted on a black sky: only the quality level changes between the pictures.
+TEST_F(Windowed, TheQualityLevelChangesThePicture) {
+  engine.LoadSceneNow(Json::parse(R"({"name": "Card", "environment": {"skyColor": [0, 0, 0, 1]}, "objects": [
+    {"name": "Camera", "components": {"Camera": {}}},
+    {"name": "Card", "position": [0, 0, 4], "rotation": [0, 0, 23], "scale": [2, 2, 1],
+     "components": {"SpriteRenderer": {"color": [1, 1, 1, 1]}}}]})"),
+                      "card");
+  struct Counts {
+    int white = 0, grey = 0;  // grey: neither the card nor the sky, an edge drawn soft
+  };
+  auto picture = [&](int level) {
+    engine.time().qualityLevel = level;
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    Counts c;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      c.white += rgba[i] == 255;
+      c.grey += rgba[i] > 8 && rgba[i] < 247;
+    }
+    return c;
+  };
+  const Counts medium = picture(1), high = picture(2), low = picture(0);
+  ASSERT_GT(medium.white, kWidth * kHeight / 20);
+  EXPECT_EQ(medium.grey, 0);             // full resolution, hard edges
+  EXPECT_GT(high.grey, kHeight);         // multisampled edges
+  EXPECT_GT(low.grey, high.grey * 3 / 2);  // half resolution scaled up: wider, blurred edges
+  for (const Counts& c : {high, low}) EXPECT_NEAR(c.white + c.grey, medium.white, medium.white / 20);
+  EXPECT_EQ(picture(7).grey, high.grey);  // past the last level: the last
+}
+
 TEST(WindowClosed, DoesNothingAndCannotSaveAScreenshot) {
   Engine engine;
   Window& window = engine.module<Window>();

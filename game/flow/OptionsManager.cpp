@@ -1,0 +1,33 @@
+#include "game/flow/OptionsManager.h"
+
+#include "engine/core/Engine.h"
+#include "game/flow/SaveKeys.h"
+
+namespace fc {
+
+FC_REGISTER(OptionsManager)
+void OptionsManager::Bind(ClassBuilder<OptionsManager>& c) {
+  c.field("musicSlider", &OptionsManager::musicSlider);
+  c.field("graphicsDropdown", &OptionsManager::graphicsDropdown);
+  c.op("ChangeMusicVolume", &OptionsManager::ChangeMusicVolume);
+  c.op("ChangeGraphics", &OptionsManager::ChangeGraphics);
+}
+
+// The controls only show the saved values: opening the panel writes nothing, so an erased
+// store stays erased until a set-up object writes the first values.
+void OptionsManager::Start() {
+  const SettingsStore& store = Store(*this);
+  if (musicSlider) musicSlider->SetValueWithoutNotify(Read(store, SaveKeys::MusicVolume));
+  if (graphicsDropdown) graphicsDropdown->SetValueWithoutNotify(Read(store, SaveKeys::Graphics));
+}
+
+void OptionsManager::ChangeMusicVolume() {
+  if (musicSlider) Write(Store(*this), SaveKeys::MusicVolume, musicSlider->value);
+}
+
+void OptionsManager::ChangeGraphics(int index) {
+  Write(Store(*this), SaveKeys::Graphics, index);
+  engine().time().qualityLevel = index;
+}
+
+}  // namespace fc
