@@ -3,6 +3,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSetup.h"
 #include "game/flow/SaveScript.h"
+#include "game/missions/ParkHereChecker.h"
 
 namespace fc::gametest {
 
@@ -11,6 +12,7 @@ void ResetProcessState() {
   SaveScript::showNewPassengerPanel = false;
   GameSetup::instance.reset();
   GameManager::Instance.reset();
+  ParkHereChecker::instance.reset();
 }
 
 }  // namespace fc::gametest
