@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScriptPlayer.h"
+#include "engine/script/InputScriptPlayer.h"
 #include "engine/render/Window.h"
 #include "engine/store/SettingsStore.h"
 

@@ -10,7 +10,6 @@
 
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
-#include "engine/render/DesktopControls.h"
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
 #include "engine/render/Painter.h"
@@ -20,6 +19,7 @@
 #include "engine/render/SdlKeys.h"
 #include "engine/render/ServiceOverlays.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/PointerRouter.h"
 
 namespace fc {
@@ -91,7 +91,6 @@ struct Window::Impl {
   UiRenderer ui;
   Font font;
   ServiceOverlays overlays;
-  DesktopControls desktop;
   Clock::time_point lastShown{};
 
   // Pointers: SDL finger ids -> our small ids; fingers and the mouse taken by an overlay.
@@ -135,7 +134,10 @@ struct Window::Impl {
   }
 };
 
-Window::Window(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {}
+Window::Window(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(engine)) {
+  // Made before this module, so that its hold of the joystick comes before the pointers are routed.
+  engine.module<DesktopControls>();
+}
 
 Window::~Window() { Close(); }
 
@@ -323,7 +325,7 @@ void Window::Impl::key(const char* name, bool down) {
   input().SetKey(name, down);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
   if (down && ServiceOverlays::Modal(engine) && std::strcmp(name, "Escape") != 0) return;
-  desktop.OnKey(engine, name, down);
+  DesktopControls::Of(engine).OnKey(name, down);
 }
 
 // The window lost the keyboard or the pointer: let go of whatever is held.
@@ -439,7 +441,6 @@ void Window::OnInput() {
   if (!m.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.handle(e);
-  m.desktop.Apply(engine());
   // This module may come after the router in the input phase: route what came in now.
   if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
 }

@@ -1,10 +1,13 @@
 #include "game/player/JumpButton.h"
 
+#include "engine/ui/DesktopControls.h"
 #include "game/player/InputManager.h"
 
 namespace fc {
 
 FC_REGISTER(JumpButton)
+// Space presses the jump button in a desktop window or an input script.
+[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("Space", "JumpButton", DesktopControls::Press::Tap);
 void JumpButton::Bind(ClassBuilder<JumpButton>& c) { c.readOnly("_InputManager", &JumpButton::InputManager_); }
 
 void JumpButton::Awake() { InputManager_ = InputManager::OfPlayer(engine()); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/script/InputScriptPlayer.h"
+
 namespace fc {
 
 const char* AdKindName(AdKind kind) {
@@ -106,5 +108,43 @@ void Advertising::Report(Json& services) const {
   }
   services["ads"] = {{"shown", shown}, {"initialized", initialized_}, {"ready", ready}};
 }
+
+// ---------------------------------------------------------------- the "ad" line of input scripts
+
+namespace {
+
+ScriptAction ParseAdLine(const ScriptLine& p) {
+  if (p.size() < 3) p.fail("expected \"TIME ad interstitial|rewarded ready|unready\", \"TIME ad complete\" or \"TIME ad skip\"");
+  const std::string& sub = p.word(2);
+  if (sub == "complete") {
+    p.expectCount(3, "TIME ad complete");
+    return [](InputScriptPlayer& player) {
+      if (!Advertising::Of(player.engine()).Complete()) player.note("ad complete: no rewarded advert is showing");
+    };
+  }
+  if (sub == "skip") {
+    p.expectCount(3, "TIME ad skip");
+    return [](InputScriptPlayer& player) {
+      if (!Advertising::Of(player.engine()).Skip()) player.note("ad skip: no rewarded advert is showing");
+    };
+  }
+  if (sub == "close") {
+    p.expectCount(3, "TIME ad close");
+    return [](InputScriptPlayer& player) { Advertising::Of(player.engine()).CloseInterstitial(); };
+  }
+  if (sub == "banner" || sub == "interstitial" || sub == "rewarded") {
+    p.expectCount(4, "TIME ad banner|interstitial|rewarded ready|unready");
+    if (p.word(3) != "ready" && p.word(3) != "unready") p.fail("expected ready or unready, got '" + p.word(3) + "'");
+    const AdKind kind = sub == "banner" ? AdKind::Banner : sub == "interstitial" ? AdKind::Interstitial : AdKind::Rewarded;
+    const bool ready = p.word(3) == "ready";
+    return [kind, ready](InputScriptPlayer& player) { Advertising::Of(player.engine()).SetReady(kind, ready); };
+  }
+  p.fail("unknown advert event '" + sub + "' (interstitial, rewarded, banner, complete, skip, close)");
+}
+
+[[maybe_unused]] const bool kAdLine =
+    ScriptVerbs::Add("ad", ParseAdLine, [](Engine& engine) { engine.module<Advertising>(); });
+
+}  // namespace
 
 }  // namespace fc

@@ -2,6 +2,7 @@
 // kind is ready or not (all start ready); a shown rewarded advert ends when it is completed or
 // skipped (by an input script's "ad complete" / "ad skip", or by the window's advert overlay),
 // and the event reaches every subscribed handler on the main thread, at that moment.
+// Depends on engine/core, engine/script (it registers the "ad" line of input scripts).
 #pragma once
 #include <functional>
 #include <string>

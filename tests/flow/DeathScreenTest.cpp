@@ -1,4 +1,4 @@
-#include "engine/input/InputScriptPlayer.h"
+#include "engine/script/InputScriptPlayer.h"
 #include "game/flow/DeadManager.h"
 #include "tests/flow/GameTest.h"
 

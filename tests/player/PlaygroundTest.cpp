@@ -1,5 +1,6 @@
 // The Playground scene: every movement of the walking player has its place in it.
 #include "engine/core/Paths.h"
+#include "engine/script/InputScriptPlayer.h"
 #include "game/player/CrouchButton.h"
 #include "game/player/JumpButton.h"
 #include "game/player/SprintButton.h"
@@ -21,6 +22,38 @@ TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
   EXPECT_TRUE(rig.engine.Find("Canvas/SprintButton")->GetComponent<SprintButton>()->InputManager_ == rig.input);
   ASSERT_TRUE(rig.Settle());
   EXPECT_NEAR(rig.position().y, kStandY, 0.01);
+}
+
+// Headless as in a window, an input script's keys stand in for the on-screen controls.
+TEST(Playground, AScriptsKeysWalkSprintJumpAndCrouchHeadless) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.Settle());
+  const double t = rig.engine.time().unscaledTime;
+  auto at = [&](double dt) { return std::to_string(t + dt); };
+  InputScriptPlayer::Of(rig.engine).Play(InputScript::Parse(
+      at(0) + " key down W\n" + at(1) + " key down LeftShift\n" + at(1.5) + " key up LeftShift\n" + at(1.5) +
+          " key up W\n" + at(2) + " key down Space\n" + at(2.1) + " key up Space\n" + at(3) + " key down C\n",
+      "keys.txt"));
+  auto until = [&](double dt) {
+    while (rig.engine.time().unscaledTime + 1e-9 < t + dt) rig.Frames(1);
+  };
+  const Vec3 start = rig.position();
+  until(1);
+  EXPECT_GT(rig.position().z - start.z, 2.0f);  // at 4 to 8 m/s, less the start
+  EXPECT_LT(rig.position().z - start.z, 8.5f);
+  EXPECT_NEAR(rig.position().x, start.x, 0.05f);
+  until(1.2);
+  EXPECT_TRUE(rig.input->SprintButtonPressed);
+  until(2);
+  const float rest = rig.position().y;
+  float top = rest;
+  while (rig.engine.time().unscaledTime < t + 2.6) {
+    rig.Frames(1);
+    top = std::max(top, rig.position().y);
+  }
+  EXPECT_GT(top, rest + 0.5f);  // 7 m/s up against 19.6 m/s^2: about 1.25 m
+  until(3.5);
+  EXPECT_TRUE(rig.controller->IsCrouching);
 }
 
 TEST(Playground, TheRunUpEndsInASlideAgainstTheWall) {

@@ -1,5 +1,5 @@
 // The parts of engine/render that need no window: the components, the built-in meshes, the
-// matrices, the font, the key names, the desktop keys and the service overlays' buttons.
+// matrices, the font, the key names and the service overlays' buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DesktopControls.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/MeshData.h"
@@ -18,12 +17,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/services/Advertising.h"
 #include "game/services/LoadingScreen.h"
-#include "tests/ui/PointerProbe.h"
 
 namespace fc {
 namespace {
-
-using Log = std::vector<std::string>;
 
 Json Scene(const std::string& objects) { return Json::parse(R"({"name": "Render", "objects": [)" + objects + "]}"); }
 
@@ -194,88 +190,6 @@ TEST(SdlKeys, KeysGetTheNamesInputKnows) {
       EXPECT_TRUE(Input::IsKeyName(name)) << name;
     }
   }
-}
-
-// ---------------------------------------------------------------- desktop keys
-
-struct Desk {
-  Engine engine;
-  DesktopControls keys;
-  Desk() {
-    ProbeLog().clear();
-    Input::Of(engine).screenSize = {1000, 500};
-    engine.LoadSceneNow(Scene(R"({"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {}, "Joystick": {}}},
-        {"name": "JumpButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}},
-        {"name": "CrouchButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}},
-        {"name": "SprintButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}})"),
-                        "test");
-  }
-  Joystick& stick() { return *engine.Find("Stick")->GetComponent<Joystick>(); }
-  void key(const char* k, bool down) {
-    keys.OnKey(engine, k, down);
-    keys.Apply(engine);
-  }
-};
-
-TEST(DesktopControls, WasdPushTheJoystickAndSetTheAxes) {
-  Desk d;
-  d.key("W", true);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), 1);
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
-  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Vertical"), 1);
-  d.key("D", true);
-  EXPECT_NEAR(d.stick().Horizontal(), std::sqrt(0.5f), 1e-5f);
-  EXPECT_NEAR(d.stick().Vertical(), std::sqrt(0.5f), 1e-5f);
-  d.key("W", false);
-  d.key("A", true);  // left and right cancel
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
-  d.key("S", true);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), -1);
-  d.key("A", false);
-  d.key("D", false);
-  d.key("S", false);
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), 0);
-  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Horizontal"), 0);
-  // Once let go, the keys leave the joystick to the pointers.
-  d.stick().SetValue(0.5f, 0.5f);
-  d.keys.Apply(d.engine);
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0.5f);
-}
-
-TEST(DesktopControls, SpaceAndCPressTheJumpAndCrouchButtons) {
-  Desk d;
-  d.key("Space", true);
-  EXPECT_TRUE(Input::Of(d.engine).GetButton("Jump"));
-  d.key("Space", false);
-  EXPECT_FALSE(Input::Of(d.engine).GetButton("Jump"));
-  d.key("C", true);
-  d.key("C", false);
-  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up", "CrouchButton.Down", "CrouchButton.Up"}));
-}
-
-TEST(DesktopControls, LeftShiftHoldsTheSprintButtonAndEscapeQuits) {
-  Desk d;
-  d.key("LeftShift", true);
-  EXPECT_EQ(ProbeLog(), (Log{"SprintButton.Down"}));
-  d.key("LeftShift", false);
-  EXPECT_EQ(ProbeLog(), (Log{"SprintButton.Down", "SprintButton.Exit", "SprintButton.Up"}));
-  EXPECT_FALSE(d.engine.quitRequested());
-  d.key("Escape", true);
-  EXPECT_TRUE(d.engine.quitRequested());
-}
-
-TEST(DesktopControls, KeysWithoutTheirControlsDoNothing) {
-  Engine engine;
-  engine.LoadSceneNow(Scene(R"({"name": "Empty"})"), "test");
-  DesktopControls keys;
-  for (const char* k : {"W", "Space", "C", "LeftShift"}) {
-    keys.OnKey(engine, k, true);
-    keys.Apply(engine);
-    keys.OnKey(engine, k, false);
-    keys.Apply(engine);
-  }
-  EXPECT_FALSE(engine.quitRequested());
 }
 
 // ---------------------------------------------------------------- service overlays

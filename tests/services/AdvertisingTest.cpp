@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/script/InputScriptPlayer.h"
+
 namespace fc {
 namespace {
 
@@ -120,6 +122,65 @@ TEST(Advertising, ReportsWhatItShowed) {
   EXPECT_EQ(services["ads"]["shown"], Json::parse(R"({"banner": 1, "interstitial": 0, "rewarded": 1})"));
   EXPECT_EQ(services["ads"]["ready"]["interstitial"], false);
   EXPECT_EQ(services["ads"]["initialized"], false);
+}
+
+// The "ad" line of input scripts, which this service registers.
+struct ScriptRun {
+  Engine engine;
+  InputScriptPlayer& player = InputScriptPlayer::Of(engine);
+  explicit ScriptRun(const std::string& script) {
+    engine.LoadSceneNow(Json::parse(R"({"name": "Ads", "objects": []})"), "test");
+    player.Play(InputScript::Parse(script, "s.txt"));
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; i++) engine.Frame(1.0 / 60);
+  }
+};
+
+TEST(Advertising, InputScriptAdLinesDriveIt) {
+  ScriptRun run("0 ad rewarded unready\n0.1 ad rewarded ready\n0.3 ad complete\n0.4 ad skip\n0.5 ad interstitial unready\n");
+  Advertising& ads = Advertising::Of(run.engine);
+  int completed = 0;
+  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
+  run.frames(1);
+  EXPECT_FALSE(ads.IsRewardedReady());
+  run.frames(6);
+  EXPECT_TRUE(ads.IsRewardedReady());
+  ads.ShowRewarded();
+  run.frames(12);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(ads.rewardedShowing());
+  run.frames(6);
+  ASSERT_EQ(run.engine.log().lines().size(), 1u);
+  EXPECT_EQ(run.engine.log().lines()[0], "Input script s.txt:4: ad skip: no rewarded advert is showing");
+  run.frames(6);
+  EXPECT_FALSE(ads.IsInterstitialReady());
+}
+
+TEST(Advertising, ABadAdLineNamesTheFileAndLine) {
+  auto errorOf = [](const std::string& text) -> std::string {
+    try {
+      InputScript::Parse(text, "script.txt");
+    } catch (const InputScriptError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(errorOf("1 ad rewarded maybe\n"), "script.txt:1: expected ready or unready, got 'maybe'");
+  EXPECT_EQ(errorOf("1 ad video ready\n"),
+            "script.txt:1: unknown advert event 'video' (interstitial, rewarded, banner, complete, skip, close)");
+  EXPECT_EQ(errorOf("1 ad complete now\n"), "script.txt:1: expected \"TIME ad complete\"");
+  EXPECT_EQ(errorOf("1 ad\n"),
+            "script.txt:1: expected \"TIME ad interstitial|rewarded ready|unready\", \"TIME ad complete\" or \"TIME ad skip\"");
+  EXPECT_EQ(errorOf("1 ad banner ready\n1.1 ad interstitial unready\n1.2 ad close\n1.3 ad skip\n"), "");
+}
+
+// Every script player makes the service, so that the report always has its part.
+TEST(Advertising, AScriptPlayerMakesTheService) {
+  Engine engine;
+  EXPECT_EQ(engine.findModule<Advertising>(), nullptr);
+  InputScriptPlayer::Of(engine);
+  EXPECT_NE(engine.findModule<Advertising>(), nullptr);
 }
 
 }  // namespace

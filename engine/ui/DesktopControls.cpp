@@ -1,4 +1,6 @@
-#include "engine/render/DesktopControls.h"
+#include "engine/ui/DesktopControls.h"
+
+#include <stdexcept>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
@@ -13,11 +15,25 @@ PointerEvent EventFor(GameObject& control) {
   if (const RectTransform* rt = control.GetComponent<RectTransform>()) e.position = rt->screenRect().center();
   return e;
 }
+
+std::vector<DesktopControls::Binding>& Bindings() {
+  static std::vector<DesktopControls::Binding> bindings;
+  return bindings;
+}
 }  // namespace
 
-void DesktopControls::send(Engine& engine, const char* control, Engine::Pointer kind) {
+bool DesktopControls::Bind(const std::string& key, const std::string& control, Press press) {
+  for (const Binding& b : Bindings())
+    if (b.key == key) throw std::logic_error("the key " + key + " is bound twice");
+  Bindings().push_back({key, control, press});
+  return true;
+}
+
+const std::vector<DesktopControls::Binding>& DesktopControls::bindings() { return Bindings(); }
+
+void DesktopControls::send(const std::string& control, Engine::Pointer kind) {
   // Looked up for each event: an event may deactivate or replace the control.
-  if (GameObject* target = engine.Find(control)) engine.SendPointer(*target, kind, EventFor(*target));
+  if (GameObject* target = engine().Find(control)) engine().SendPointer(*target, kind, EventFor(*target));
 }
 
 Vec2 DesktopControls::direction() const {
@@ -26,7 +42,7 @@ Vec2 DesktopControls::direction() const {
   return l > 1 ? v * (1 / l) : v;
 }
 
-void DesktopControls::OnKey(Engine& engine, const std::string& key, bool down) {
+void DesktopControls::OnKey(const std::string& key, bool down) {
   bool direction = true;
   if (key == "W") w_ = down;
   else if (key == "A") a_ = down;
@@ -42,39 +58,35 @@ void DesktopControls::OnKey(Engine& engine, const std::string& key, bool down) {
     down_ = s_ || arrowDown_;
     left_ = a_ || arrowLeft_;
     right_ = d_ || arrowRight_;
-    Input& input = Input::Of(engine);
+    Input& input = Input::Of(engine());
     const Vec2 v = this->direction();
     input.SetAxis("Horizontal", v.x);
     input.SetAxis("Vertical", v.y);
+    apply();
     return;
   }
-  if (key == "Space") {
-    Input::Of(engine).SetButton("Jump", down);
-    if (down) {
-      send(engine, "JumpButton", Engine::Pointer::Down);
-      send(engine, "JumpButton", Engine::Pointer::Up);
-    }
-  } else if (key == "C") {
-    if (down) {
-      send(engine, "CrouchButton", Engine::Pointer::Down);
-      send(engine, "CrouchButton", Engine::Pointer::Up);
-    }
-  } else if (key == "LeftShift") {
-    if (down) {
-      send(engine, "SprintButton", Engine::Pointer::Down);
+  if (key == "Space") Input::Of(engine()).SetButton("Jump", down);
+  if (key == "Escape" && down) engine().Quit();
+  for (const Binding& b : Bindings()) {
+    if (b.key != key) continue;
+    if (b.press == Press::Tap) {
+      if (down) {
+        send(b.control, Engine::Pointer::Down);
+        send(b.control, Engine::Pointer::Up);
+      }
+    } else if (down) {
+      send(b.control, Engine::Pointer::Down);
     } else {
-      send(engine, "SprintButton", Engine::Pointer::Exit);
-      send(engine, "SprintButton", Engine::Pointer::Up);
+      send(b.control, Engine::Pointer::Exit);
+      send(b.control, Engine::Pointer::Up);
     }
-  } else if (key == "Escape" && down) {
-    engine.Quit();
   }
 }
 
-void DesktopControls::Apply(Engine& engine) {
+void DesktopControls::apply() {
   if (!steering() && !holding_) return;
   Joystick* joystick = nullptr;
-  if (GameObject* o = engine.FindWithTag("Joystick")) joystick = o->GetComponent<Joystick>();
+  if (GameObject* o = engine().FindWithTag("Joystick")) joystick = o->GetComponent<Joystick>();
   holding_ = steering();
   if (!joystick) return;
   const Vec2 v = direction();

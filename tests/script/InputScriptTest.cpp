@@ -1,4 +1,4 @@
-#include "engine/input/InputScript.h"
+#include "engine/script/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 namespace fc {
 namespace {
 
-using Kind = ScriptEvent::Kind;
-
 std::string ErrorOf(const std::string& text, const std::string& source = "script.txt") {
   try {
     InputScript::Parse(text, source);
@@ -20,6 +18,9 @@ std::string ErrorOf(const std::string& text, const std::string& source = "script
   return "";
 }
 
+using Words = std::vector<std::string>;
+
+// What each line does is played in InputScriptPlayerTest; here, that every verb reads its lines.
 TEST(InputScript, ReadsEveryKindOfLine) {
   InputScript s = InputScript::Parse(R"(# a whole-line comment
 
@@ -44,75 +45,21 @@ TEST(InputScript, ReadsEveryKindOfLine) {
 3.8 mouse position 640 360
 4.0 call Canvas/Shop Button.Click
 4.1 call Menu Button.Click HouseScene
-5.0 ad rewarded ready
-5.1 ad interstitial unready
-5.2 ad complete
-5.3 ad skip
-5.4 ad close
-5.5 ad banner unready
 )",
                                      "all.txt");
-  ASSERT_EQ(s.events.size(), 27u);
+  ASSERT_EQ(s.events.size(), 21u);
   EXPECT_EQ(s.source, "all.txt");
   const auto& e = s.events;
-  EXPECT_EQ(e[0].kind, Kind::Joystick);
-  EXPECT_FLOAT_EQ(e[0].x, 0);
-  EXPECT_FLOAT_EQ(e[0].y, 1);
+  EXPECT_EQ(e[0].words, (Words{"joystick", "0", "1"}));
   EXPECT_EQ(e[0].line, 3);
-  EXPECT_EQ(e[1].kind, Kind::PointerDown);
-  EXPECT_EQ(e[1].target, "JumpButton");
+  EXPECT_DOUBLE_EQ(e[0].time, 0);
+  EXPECT_EQ(e[1].words, (Words{"down", "JumpButton"}));
   EXPECT_DOUBLE_EQ(e[1].time, 1.0);
-  EXPECT_EQ(e[2].kind, Kind::PointerUp);
-  EXPECT_EQ(e[3].kind, Kind::PointerLeave);
-  EXPECT_EQ(e[3].target, "SprintButton");
-  EXPECT_EQ(e[4].kind, Kind::Click);
-  EXPECT_EQ(e[4].target, "Canvas/Menu/Play");
-  EXPECT_EQ(e[5].kind, Kind::Key);
-  EXPECT_EQ(e[5].name, "F");
-  EXPECT_TRUE(e[5].down);
-  EXPECT_EQ(e[6].name, "LeftShift");
-  EXPECT_FALSE(e[6].down);
-  EXPECT_EQ(e[7].kind, Kind::Button);
-  EXPECT_EQ(e[7].name, "Jump");
-  EXPECT_TRUE(e[7].down);
-  EXPECT_FALSE(e[8].down);
-  EXPECT_EQ(e[9].kind, Kind::Axis);
-  EXPECT_EQ(e[9].name, "Horizontal");
-  EXPECT_FLOAT_EQ(e[9].x, -0.5f);
-  EXPECT_EQ(e[10].kind, Kind::Touch);
-  EXPECT_EQ(e[10].phase, TouchPhase::Began);
-  EXPECT_EQ(e[10].id, 1);
-  EXPECT_FLOAT_EQ(e[10].x, 900);
-  EXPECT_FLOAT_EQ(e[10].y, 300);
-  EXPECT_EQ(e[11].phase, TouchPhase::Moved);
-  EXPECT_EQ(e[12].phase, TouchPhase::Stationary);
-  EXPECT_EQ(e[13].phase, TouchPhase::Ended);
-  EXPECT_EQ(e[14].phase, TouchPhase::Canceled);
-  EXPECT_EQ(e[14].id, 2);
-  EXPECT_EQ(e[15].kind, Kind::MouseMove);
-  EXPECT_FLOAT_EQ(e[15].x, 5);
-  EXPECT_FLOAT_EQ(e[15].y, -2);
-  EXPECT_EQ(e[16].kind, Kind::MouseButton);
-  EXPECT_EQ(e[16].id, 0);
-  EXPECT_TRUE(e[16].down);
-  EXPECT_EQ(e[17].id, 2);
-  EXPECT_FALSE(e[17].down);
-  EXPECT_EQ(e[18].kind, Kind::MousePosition);
-  EXPECT_EQ(e[19].kind, Kind::Call);
-  EXPECT_EQ(e[19].target, "Canvas/Shop");
-  EXPECT_EQ(e[19].name, "Button.Click");
-  EXPECT_FALSE(e[19].hasArgument);
-  EXPECT_TRUE(e[20].hasArgument);
-  EXPECT_EQ(e[20].argument, "HouseScene");
-  EXPECT_EQ(e[21].kind, Kind::AdReady);
-  EXPECT_EQ(e[21].name, "rewarded");
-  EXPECT_TRUE(e[21].down);
-  EXPECT_EQ(e[22].name, "interstitial");
-  EXPECT_FALSE(e[22].down);
-  EXPECT_EQ(e[23].kind, Kind::AdComplete);
-  EXPECT_EQ(e[24].kind, Kind::AdSkip);
-  EXPECT_EQ(e[25].kind, Kind::AdClose);
-  EXPECT_EQ(e[26].name, "banner");
+  EXPECT_EQ(e[1].line, 4);
+  EXPECT_EQ(e[20].words, (Words{"call", "Menu", "Button.Click", "HouseScene"}));
+  EXPECT_DOUBLE_EQ(e[20].time, 4.1);
+  EXPECT_EQ(e[20].line, 23);
+  for (const ScriptEvent& event : e) EXPECT_TRUE(event.action) << event.line;
 }
 
 TEST(InputScript, QuotesKeepSpacesInNamesAndArguments) {
@@ -120,16 +67,15 @@ TEST(InputScript, QuotesKeepSpacesInNamesAndArguments) {
                                      "3 up Play Button\n",
                                      "q.txt");
   ASSERT_EQ(s.events.size(), 3u);
-  EXPECT_EQ(s.events[0].target, "Play Button");
-  EXPECT_EQ(s.events[1].target, "Main Menu");
-  EXPECT_EQ(s.events[1].argument, "Big City");
-  EXPECT_EQ(s.events[2].target, "Play Button");
+  EXPECT_EQ(s.events[0].words, (Words{"down", "Play Button"}));
+  EXPECT_EQ(s.events[1].words, (Words{"call", "Main Menu", "Button.Click", "Big City"}));
+  EXPECT_EQ(s.events[2].words, (Words{"up", "Play", "Button"}));
 }
 
 TEST(InputScript, SortsByTimeKeepingTheOrderOfEqualTimes) {
   InputScript s = InputScript::Parse("2 key down A\n1 key down B\n1 key down C\n0.5 key down D\n", "s.txt");
   std::vector<std::string> order;
-  for (const auto& e : s.events) order.push_back(e.name);
+  for (const auto& e : s.events) order.push_back(e.words[2]);
   EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "C", "A"}));
 }
 
@@ -157,10 +103,6 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 call Menu Click\n"), "script.txt:1: expected Component.Operation, got 'Click'");
   EXPECT_EQ(ErrorOf("1 call Menu NoSuchThing.Click\n"), "script.txt:1: unknown component 'NoSuchThing'");
   EXPECT_EQ(ErrorOf("1 call Menu Button.Press\n"), "script.txt:1: Button has no operation 'Press'");
-  EXPECT_EQ(ErrorOf("1 ad rewarded maybe\n"), "script.txt:1: expected ready or unready, got 'maybe'");
-  EXPECT_EQ(ErrorOf("1 ad video ready\n"),
-            "script.txt:1: unknown advert event 'video' (interstitial, rewarded, banner, complete, skip, close)");
-  EXPECT_EQ(ErrorOf("1 ad complete now\n"), "script.txt:1: expected \"TIME ad complete\"");
   EXPECT_EQ(ErrorOf("1 down \"Play\n"), "script.txt:1: a quote is not closed");
 }
 

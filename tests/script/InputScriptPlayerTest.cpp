@@ -1,9 +1,9 @@
-#include "engine/input/InputScriptPlayer.h"
+#include "engine/script/InputScriptPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
-#include "game/services/Advertising.h"
 #include "tests/ui/PointerProbe.h"
 
 namespace fc {
@@ -160,6 +160,19 @@ TEST(InputScriptPlayer, KeyButtonAxisMouseAndTouchLinesReachInputThatFrame) {
   EXPECT_EQ(watcher->seen[3], "F H=0.5 ");
 }
 
+TEST(InputScriptPlayer, EveryTouchPhaseAndTheMousePositionAndButtonsReachInput) {
+  ScriptRun run("0 touch begin 2 10 10\n0 mouse position 640 360\n0 mouse button 2 down\n"
+                "0.02 touch stationary 2 10 10\n0.02 mouse button 2 up\n0.04 touch cancel 2 10 10\n");
+  run.frames(1);
+  Input& in = Input::Of(run.engine);
+  EXPECT_EQ(in.mousePosition, (Vec2{640, 360}));
+  EXPECT_TRUE(in.GetMouseButton(2));
+  run.frames(2);
+  EXPECT_FALSE(in.GetMouseButton(2));
+  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  EXPECT_EQ(watcher->seen, (std::vector<std::string>{"touch2:began ", "touch2:stationary ", "touch2:canceled "}));
+}
+
 TEST(InputScriptPlayer, ScriptedTouchesPressControlsInTheSameFrame) {
   ScriptRun run("0 touch begin 1 1180 100\n0.02 touch end 1 1180 100\n");
   run.frames(1);
@@ -185,26 +198,6 @@ TEST(InputScriptPlayer, CallLinesReachInactiveObjectsByPath) {
   run.engine.Find("Canvas")->SetActive(false);
   run.frames(1);
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"JumpButton.Poke"}));
-}
-
-TEST(InputScriptPlayer, AdLinesDriveTheAdvertisingService) {
-  ScriptRun run("0 ad rewarded unready\n0.1 ad rewarded ready\n0.3 ad complete\n0.4 ad skip\n0.5 ad interstitial unready\n");
-  Advertising& ads = Advertising::Of(run.engine);
-  int completed = 0;
-  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
-  run.frames(1);
-  EXPECT_FALSE(ads.IsRewardedReady());
-  run.frames(6);
-  EXPECT_TRUE(ads.IsRewardedReady());
-  ads.ShowRewarded();
-  run.frames(12);
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(ads.rewardedShowing());
-  run.frames(6);
-  ASSERT_EQ(run.engine.log().lines().size(), 1u);
-  EXPECT_EQ(run.engine.log().lines()[0], "Input script s.txt:4: ad skip: no rewarded advert is showing");
-  run.frames(6);
-  EXPECT_FALSE(ads.IsInterstitialReady());
 }
 
 TEST(InputScriptPlayer, ReportsItsScript) {

@@ -1,5 +1,6 @@
 // Plays an input script: in the input phase of each frame it applies, in order, every event
-// whose time has come (time <= unscaled time since start).
+// whose time has come (time <= unscaled time since start), by running the action its verb's
+// parser made (ScriptVerbs.h). The engine's own verbs (EngineVerbs.cpp):
 //   - pointer events (down, up, leave, click) go to the control found by path, or else the first
 //     active object of that name, as one scripted finger would: "down" sends Enter and Down,
 //     "up" sends Up, then Click unless the finger left, then Exit; "leave" sends Exit; "click" is
@@ -8,14 +9,16 @@
 //     else the first Joystick in the scene) at the value, every frame and across scene loads,
 //     until the next joystick line; "joystick 0 0" lets it go.
 //   - key, button, axis, mouse and touch lines go to Input (touches and the mouse then reach the
-//     controls through PointerRouter).
+//     controls through PointerRouter); keys also reach DesktopControls, as the window's keys do,
+//     so that a script plays the same run headless or in a window.
 //   - call lines run an operation as a bound control would; a failure writes one log line.
-//   - ad lines drive Advertising.
+//
+// Depends on engine/core, engine/input, engine/ui.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "engine/input/InputScript.h"
+#include "engine/script/InputScript.h"
 #include "engine/ui/Joystick.h"
 
 namespace fc {
@@ -35,20 +38,30 @@ class InputScriptPlayer : public EngineModule {
   bool holdsJoystick() const { return holding_; }
   Vec2 heldJoystick() const { return held_; }
 
+  // For the verbs' actions, while a line plays:
+  // writes "Input script FILE:LINE: what" to the log;
+  void note(const std::string& what);
+  // the scripted finger on a control;
+  enum class Pointing { Down, Up, Leave, Click };
+  void Point(const std::string& control, Pointing pointing);
+  // holds the joystick at (x, y) from now on, or lets it go at (0, 0);
+  void HoldJoystick(Vec2 value);
+  // the line changed the touches or the mouse: route them to the controls this frame.
+  void PointersChanged() { pointersChanged_ = true; }
+
   void OnInput() override;
   void OnSceneUnloaded() override { joystick_.reset(); }
   // "input": {"script": file, "events": n, "applied": n}
   void Report(Json& services) const override;
 
  private:
-  void apply(const ScriptEvent& e);
-  void pointer(const ScriptEvent& e);
   bool forget(const GameObject* control);  // true if the scripted finger was down on it
   Joystick* findJoystick();
-  void note(const ScriptEvent& e, const std::string& what);
 
   InputScript script_;
   size_t next_ = 0;
+  const ScriptEvent* playing_ = nullptr;
+  bool pointersChanged_ = false;
   bool holding_ = false;
   Vec2 held_;
   Ref<Joystick> joystick_;

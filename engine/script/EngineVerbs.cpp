@@ -1,0 +1,131 @@
+// The engine's own input-script verbs: the joystick, pointers on controls, keys, input buttons
+// and axes, touches, the mouse, and calls of operations.
+#include "engine/input/Input.h"
+#include "engine/script/InputScriptPlayer.h"
+#include "engine/ui/DesktopControls.h"
+
+namespace fc {
+
+namespace {
+
+ScriptAction ParseJoystick(const ScriptLine& p) {
+  p.expectCount(4, "TIME joystick X Y");
+  const Vec2 value{static_cast<float>(p.number(2, "a number for x")), static_cast<float>(p.number(3, "a number for y"))};
+  return [value](InputScriptPlayer& player) { player.HoldJoystick(value); };
+}
+
+ScriptAction ParsePointer(const ScriptLine& p) {
+  p.expectAtLeast(3, "TIME down|up|leave|click NAME");
+  using Pointing = InputScriptPlayer::Pointing;
+  const std::string& what = p.word(1);
+  const Pointing pointing = what == "down" ? Pointing::Down : what == "up" ? Pointing::Up
+                            : what == "leave" ? Pointing::Leave : Pointing::Click;
+  return [pointing, control = p.rest(2)](InputScriptPlayer& player) { player.Point(control, pointing); };
+}
+
+ScriptAction ParseKey(const ScriptLine& p) {
+  p.expectCount(4, "TIME key down|up KEY");
+  const bool down = p.downUp(2);
+  const std::string& key = p.word(3);
+  if (!Input::IsKeyName(key)) p.fail("unknown key '" + key + "' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
+  return [key, down](InputScriptPlayer& player) {
+    Input::Of(player.engine()).SetKey(key, down);
+    DesktopControls::Of(player.engine()).OnKey(key, down);
+  };
+}
+
+ScriptAction ParseButton(const ScriptLine& p) {
+  p.expectCount(4, "TIME button NAME down|up");
+  const bool down = p.downUp(3);
+  return [name = p.word(2), down](InputScriptPlayer& player) { Input::Of(player.engine()).SetButton(name, down); };
+}
+
+ScriptAction ParseAxis(const ScriptLine& p) {
+  p.expectCount(4, "TIME axis NAME VALUE");
+  const float value = static_cast<float>(p.number(3, "a number for the axis"));
+  return [name = p.word(2), value](InputScriptPlayer& player) { Input::Of(player.engine()).SetAxis(name, value); };
+}
+
+ScriptAction ParseTouch(const ScriptLine& p) {
+  p.expectCount(6, "TIME touch begin|move|stationary|end|cancel ID X Y");
+  const std::string& name = p.word(2);
+  TouchPhase phase = TouchPhase::Began;
+  if (name == "begin") {
+    phase = TouchPhase::Began;
+  } else if (name == "move") {
+    phase = TouchPhase::Moved;
+  } else if (name == "stationary") {
+    phase = TouchPhase::Stationary;
+  } else if (name == "end") {
+    phase = TouchPhase::Ended;
+  } else if (name == "cancel") {
+    phase = TouchPhase::Canceled;
+  } else {
+    p.fail("unknown touch phase '" + name + "' (begin, move, stationary, end, cancel)");
+  }
+  const int id = p.whole(3, "a whole number for the finger id");
+  if (id < 0) p.fail("a finger id cannot be negative");
+  const Vec2 at{static_cast<float>(p.number(4, "a number for x")), static_cast<float>(p.number(5, "a number for y"))};
+  return [id, phase, at](InputScriptPlayer& player) {
+    Input::Of(player.engine()).SetTouch(id, phase, at);
+    player.PointersChanged();
+  };
+}
+
+ScriptAction ParseMouse(const ScriptLine& p) {
+  if (p.size() < 3)
+    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\" or \"TIME mouse position X Y\"");
+  const std::string& sub = p.word(2);
+  if (sub == "move" || sub == "position") {
+    p.expectCount(5, sub == "move" ? "TIME mouse move DX DY" : "TIME mouse position X Y");
+    const Vec2 v{static_cast<float>(p.number(3, "a number for x")), static_cast<float>(p.number(4, "a number for y"))};
+    if (sub == "move") return [v](InputScriptPlayer& player) { Input::Of(player.engine()).AddMouseMove(v.x, v.y); };
+    return [v](InputScriptPlayer& player) {
+      Input::Of(player.engine()).mousePosition = v;
+      player.PointersChanged();
+    };
+  }
+  if (sub == "button") {
+    p.expectCount(5, "TIME mouse button N down|up");
+    const int button = p.whole(3, "a mouse button number");
+    if (button < 0 || button > 4) p.fail("a mouse button is 0 to 4");
+    const bool down = p.downUp(4);
+    return [button, down](InputScriptPlayer& player) {
+      Input::Of(player.engine()).SetMouseButton(button, down);
+      player.PointersChanged();
+    };
+  }
+  p.fail("unknown mouse event '" + sub + "' (move, button, position)");
+}
+
+ScriptAction ParseCall(const ScriptLine& p) {
+  p.expectAtLeast(4, "TIME call PATH Component.Operation [ARGUMENT]");
+  const std::string& name = p.word(3);
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+    p.fail("expected Component.Operation, got '" + name + "'");
+  const std::string type = name.substr(0, dot), op = name.substr(dot + 1);
+  const ClassInfo* info = ClassRegistry::find(type);
+  if (!info) p.fail("unknown component '" + type + "'");
+  if (!info->op(op)) p.fail(type + " has no operation '" + op + "'");
+  const Json argument = p.size() > 4 ? Json(p.rest(4)) : Json();
+  return [path = p.word(2), name, argument](InputScriptPlayer& player) {
+    Engine& engine = player.engine();
+    GameObject* target = engine.Find(path);
+    if (!target) target = engine.findObject(path);
+    if (!target) return player.note("call " + name + ": no object \"" + path + "\"");
+    std::string error;
+    if (!engine.CallOperation(*target, name, argument, &error)) player.note("call " + name + ": " + error);
+  };
+}
+
+[[maybe_unused]] const bool kEngineVerbs = ScriptVerbs::Add("joystick", ParseJoystick) && ScriptVerbs::Add("down", ParsePointer) &&
+                          ScriptVerbs::Add("up", ParsePointer) && ScriptVerbs::Add("leave", ParsePointer) &&
+                          ScriptVerbs::Add("click", ParsePointer) && ScriptVerbs::Add("key", ParseKey) &&
+                          ScriptVerbs::Add("button", ParseButton) && ScriptVerbs::Add("axis", ParseAxis) &&
+                          ScriptVerbs::Add("touch", ParseTouch) && ScriptVerbs::Add("mouse", ParseMouse) &&
+                          ScriptVerbs::Add("call", ParseCall);
+
+}  // namespace
+
+}  // namespace fc

@@ -1,0 +1,86 @@
+#include "engine/script/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fc {
+
+namespace {
+
+// Splits a line into words; "double quotes" keep spaces; '#' outside quotes ends the line.
+std::vector<std::string> Words(const std::string& line, bool& unclosedQuote) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  unclosedQuote = false;
+  for (char c : line) {
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      quoted = inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quoted) unclosedQuote = true;
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+ScriptEvent ParseLine(const ScriptLine& p) {
+  ScriptEvent e;
+  e.line = p.line();
+  e.time = p.number(0, "a time in seconds");
+  if (e.time < 0) p.fail("a time cannot be negative");
+  if (p.size() < 2) p.fail("expected an event after the time");
+  const ScriptVerbs::Parser* parse = ScriptVerbs::Find(p.word(1));
+  if (!parse) p.fail("unknown event '" + p.word(1) + "'");
+  e.action = (*parse)(p);
+  e.words.assign(p.words().begin() + 1, p.words().end());
+  return e;
+}
+
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+  InputScript script;
+  script.source = source;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    number++;
+    bool unclosed = false;
+    std::vector<std::string> words = Words(line, unclosed);
+    ScriptLine p(source, number, std::move(words));
+    if (unclosed) p.fail("a quote is not closed");
+    if (p.size() == 0) continue;
+    script.events.push_back(ParseLine(p));
+  }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return script;
+}
+
+InputScript InputScript::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputScriptError(path + ": cannot read the file");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path);
+}
+
+}  // namespace fc

@@ -1,0 +1,55 @@
+// The keyboard as a person's stand-in for the on-screen controls:
+//   W A S D (and the arrow keys)  push the on-screen joystick (the Joystick on the object tagged
+//                                 "Joystick") and set the "Horizontal" / "Vertical" axes
+//   Space                         also the input button "Jump"
+//   Escape                        quits
+//   a bound key                   presses the control of that name (Bind): a tap sends pointer
+//                                 Down, then Up, when the key goes down; a hold sends Down when
+//                                 it goes down, Exit and Up when it is let go
+// The game binds its own buttons' keys. Keys come from the window and from input scripts alike
+// (each calls OnKey), so a script's keys do the same headless as in a window.
+//
+// Depends on engine/core, engine/input.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+class DesktopControls : public EngineModule {
+ public:
+  explicit DesktopControls(Engine& engine) : EngineModule(engine) {}
+  static DesktopControls& Of(Engine& engine) { return engine.module<DesktopControls>(); }
+
+  enum class Press { Tap, Hold };
+  struct Binding {
+    std::string key, control;
+    Press press;
+  };
+  // Binds a key (an Input key name) to the control of that name or path, for every engine;
+  // returns true, for a static initialiser. A key bound twice is a programming error and
+  // throws std::logic_error.
+  static bool Bind(const std::string& key, const std::string& control, Press press);
+  static const std::vector<Binding>& bindings();
+
+  // A key went down or up (auto-repeats are not passed on).
+  void OnKey(const std::string& key, bool down);
+  // Holds the joystick while a direction key is held, and lets it go once when the last one is
+  // released.
+  void OnInput() override { apply(); }
+  // The joystick value the direction keys ask for, within the unit circle.
+  Vec2 direction() const;
+  bool steering() const { return up_ || down_ || left_ || right_; }
+
+ private:
+  void apply();
+  void send(const std::string& control, Engine::Pointer kind);
+  bool up_ = false, down_ = false, left_ = false, right_ = false;
+  bool w_ = false, a_ = false, s_ = false, d_ = false, arrowUp_ = false, arrowDown_ = false, arrowLeft_ = false,
+       arrowRight_ = false;
+  bool holding_ = false;
+};
+
+}  // namespace fc
