@@ -416,7 +416,6 @@ int CharacterMover::Move(Vec3 displacement) {
       }
     }
   }
-  (void)stepped;
 
   // 4. Never end inside anything. The sweeps keep the capsule clear of what they meet, so this
   // is needed only when something else moved, changed or came since the last check.

@@ -11,12 +11,12 @@
 // that began send OnTriggerEnter and overlaps that ended send OnTriggerExit, to every component of
 // both objects: the trigger's object is given the other collider, the other object is given the
 // trigger collider. Objects that start inside get their enter on the first step. A collider that
-// leaves the world (disabled, its object deactivated or destroyed) ends its overlaps at once with
-// an exit (unlike Unity), so "+1 on enter, -1 on exit" counters always equal what is inside.
+// leaves the world (disabled, its object deactivated or destroyed) ends its overlaps at once, each
+// with an exit sent right then, so "+1 on enter, -1 on exit" counters always equal what is inside.
 //
-// Casts: a ray or sphere cast ignores the colliders it starts inside of / overlapping (like
-// Unity), so probes that start inside the caster's own capsule see past it. A sphere that starts
-// merely touching something (within 0.001) hits it at distance 0.
+// Casts: a ray or sphere cast ignores the colliders it starts inside of / overlapping, so probes
+// that start inside the caster's own capsule see past it. A sphere that starts merely touching
+// something (within 0.001) hits it at distance 0.
 #pragma once
 #include <cstdint>
 #include <memory>

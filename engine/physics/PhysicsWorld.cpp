@@ -254,15 +254,8 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
 }
 
 void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
-  Vec3 offset = b.offset;
-  Quat r = rot;
-  if (b.kind == Kind::Mover) {
-    offset = rot * b.offset;
-    r = Quat{};  // always upright
-  } else {
-    offset = rot * b.offset;
-  }
-  Vec3 at = pos + offset;
+  const Vec3 at = pos + rot * b.offset;
+  const Quat r = b.kind == Kind::Mover ? Quat{} : rot;  // a mover is always upright
   if (b.synced && at == b.syncedPos && r == b.syncedRot) return;
   if (!byItsOwnMove) epoch++;
   b.synced = true;
@@ -494,10 +487,6 @@ void PhysicsWorld::Impl::RetargetPairs(Body& from, Body& to, Collider* only) {
       }
 }
 
-namespace {
-
-}  // namespace
-
 const btConvexShape* PhysicsWorld::Impl::ChildShape(const Body& b, int child, btTransform& t) {
   if (b.kind != Kind::Rigid) {
     t = b.co->getWorldTransform();
@@ -667,7 +656,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int c = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     if (r.m_hitFraction <= 0) {
-      // Starting inside or overlapping: ignore that collider, as Unity does; touching counts.
+      // Starting inside or overlapping: that collider is not met; starting merely touching is.
       Body* b = BodyOf(r.m_hitCollisionObject);
       btTransform t;
       const btConvexShape* s = b ? PhysicsWorld::Impl::ChildShape(*b, c, t) : nullptr;

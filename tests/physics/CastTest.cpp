@@ -156,8 +156,8 @@ TEST(SphereCast, AgainstAWallAtAnAngle) {
   EXPECT_NEAR(hit.normal.x, -1, 1e-3);
 }
 
-// A sphere that starts overlapping a collider ignores it (like Unity) and meets what is beyond;
-// one that starts just touching meets it at distance 0.
+// A sphere that starts overlapping a collider ignores it and meets what is beyond; one that
+// starts just touching meets it at distance 0.
 TEST(SphereCast, StartingOverlappingIgnoresThatCollider) {
   Engine e;
   Floor(e, 0);
