@@ -26,16 +26,8 @@ struct FieldCodec<Touch> {
 class CameraLook : public Component {
   FC_COMPONENT(CameraLook, Component)
  public:
-  Ref<GameObject> Player_;  // the camera's parent
-  float rotX = 0;           // accumulated pitch, degrees, -90..90
-  float rotY = 0;           // yaw step for the next turn, degrees
-  float Sensitivity = 0;    // degrees per pixel of drag per second of frame time
-  float TouchX_ = 0;
-  float TouchY_ = 0;
-  float Xrotation_ = 0;
-  Touch Mytouch_;  // the latest record of the camera finger; all zero when none
-  bool CanRotateCamera_ = true;
-  int CameraControlAreaTouchId = -1;
+  // Tunables: set by the scene.
+  float Sensitivity = 0;  // degrees per pixel of drag per second of frame time
 
   void Awake() override;
   void Start() override;
@@ -46,6 +38,18 @@ class CameraLook : public Component {
   void GetTouchInput();
   void SetRotationValues();
   void RotateCamera();
+
+  // Internal state, in declared order.
+  Ref<GameObject> Player_;  // the camera's parent
+  float rotX = 0;           // accumulated pitch, degrees, -90..90
+  float rotY = 0;           // yaw step for the next turn, degrees
+  float TouchX_ = 0;
+  float TouchY_ = 0;
+  float Xrotation_ = 0;
+  Touch Mytouch_;  // the latest record of the camera finger; all zero when none
+  bool CanRotateCamera_ = true;  // declared settable too: a scene may clear it to stop the turning
+  int CameraControlAreaTouchId = -1;
+
   Input* input_ = nullptr;
 };
 

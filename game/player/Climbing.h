@@ -18,24 +18,13 @@ class PlayerState;
 class Climbing : public Component {
   FC_COMPONENT(Climbing, Component)
  public:
-  bool CanClimb = false;
-  Ref<PlayerState> PlayerState_;
-  Ref<PlayerController> PlayerController_;
-  Ref<InputManager> InputManager_;
-  Ref<CharacterMover> CharacterController_;
-  Ref<MovementAudioManager> MovementAudioManager_;
-  bool Climbing_ = false;
-  bool Reset_ = false;
+  // Tunables: set by the scene.
   float ClimbingSpeed = 0;
   float ClimbJumpVelocity = 0;
-  float NormalAngle = 0;
-  float FrontDistanceCheck = 0;
   LayerMask ClimbingLayer = 0;
-  Vec3 RayCastPosition_;
-  Vec3 Dir_;
-  Vec3 HitNormal_;
-  Vec3 ClimbingMovement_;
-  Vec3 ClimbJumpVector_;
+
+  // Run-time state: reported, never set by a scene.
+  bool CanClimb = false;
 
   // A jump press while climbing: pushes the player off the surface and upwards.
   void ClimbJump();
@@ -50,6 +39,22 @@ class Climbing : public Component {
   void SetClimbingVelocity();
   void SetDefaultMovement();
   void SphereCastFront();
+
+  // Internal state, in declared order.
+  Ref<PlayerState> PlayerState_;
+  Ref<PlayerController> PlayerController_;
+  Ref<InputManager> InputManager_;
+  Ref<CharacterMover> CharacterController_;
+  Ref<MovementAudioManager> MovementAudioManager_;
+  bool Climbing_ = false;
+  bool Reset_ = false;
+  float NormalAngle = 0;
+  float FrontDistanceCheck = 0;
+  Vec3 RayCastPosition_;
+  Vec3 Dir_;
+  Vec3 HitNormal_;
+  Vec3 ClimbingMovement_;
+  Vec3 ClimbJumpVector_;
 
   PhysicsWorld* physics_ = nullptr;
 };

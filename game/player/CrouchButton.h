@@ -10,10 +10,11 @@ class InputManager;
 class CrouchButton : public Component {
   FC_COMPONENT(CrouchButton, Component)
  public:
-  Ref<InputManager> InputManager_;  // on the object tagged "Player"
-
   void Awake() override;
   void OnPointerDown(const PointerEvent& e) override;
+
+ private:
+  Ref<InputManager> InputManager_;  // on the object tagged "Player"
 };
 
 }  // namespace fc

@@ -15,16 +15,9 @@ class Sliding;
 class InputManager : public Component {
   FC_COMPONENT(InputManager, Component)
  public:
+  // Run-time state: reported, never set by a scene. SprintButton writes SprintButtonPressed.
   Ref<fc::Joystick> Joystick;
   bool SprintButtonPressed = false;
-  float JoyX_ = 0;
-  float JoyY_ = 0;
-  Ref<PlayerController> PlayerController_;
-  Vec3 MoveInput_;
-  Ref<Climbing> Climbing_;
-  Ref<Sliding> Sliding_;
-  bool SlidingEnabled = false;
-  bool ClimbingEnabled = false;
 
   float JoyX() const { return JoyX_; }
   float JoyY() const { return JoyY_; }
@@ -40,6 +33,17 @@ class InputManager : public Component {
 
   void Awake() override;
   void Update() override;
+
+ private:
+  // Internal state, in declared order.
+  float JoyX_ = 0;
+  float JoyY_ = 0;
+  Ref<PlayerController> PlayerController_;
+  Vec3 MoveInput_;
+  Ref<Climbing> Climbing_;
+  Ref<Sliding> Sliding_;
+  bool SlidingEnabled = false;
+  bool ClimbingEnabled = false;
 };
 
 }  // namespace fc

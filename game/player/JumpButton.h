@@ -10,10 +10,11 @@ class InputManager;
 class JumpButton : public Component {
   FC_COMPONENT(JumpButton, Component)
  public:
-  Ref<InputManager> InputManager_;  // on the object tagged "Player"
-
   void Awake() override;
   void OnPointerDown(const PointerEvent& e) override;
+
+ private:
+  Ref<InputManager> InputManager_;  // on the object tagged "Player"
 };
 
 }  // namespace fc

@@ -71,11 +71,11 @@ void MovementAudioManager::Update() {
   if (!state->Sliding) PlayedSlideAudioClip_ = false;
 
   // 3. Once per landing.
-  if (controller->Landed_ && !PlayedLandAudioClip_) {
+  if (controller->Landed() && !PlayedLandAudioClip_) {
     PlayRandom(LandAudioClips);
     PlayedLandAudioClip_ = true;
   }
-  if (!controller->Landed_) PlayedLandAudioClip_ = false;
+  if (!controller->Landed()) PlayedLandAudioClip_ = false;
 }
 
 void MovementAudioManager::PlayJumpSound() { PlayRandom(JumpAudioClips); }

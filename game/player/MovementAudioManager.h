@@ -17,9 +17,7 @@ class PlayerState;
 class MovementAudioManager : public Component {
   FC_COMPONENT(MovementAudioManager, Component)
  public:
-  Ref<PlayerState> PlayerState_;
-  Ref<PlayerController> PlayerController_;
-  Ref<InputManager> InputManager_;
+  // Tunables: set by the scene.
   Ref<fc::AudioSource> AudioSource;
   float TimeBetweenWalkingSteps = 0;
   float TimeBetweenRunningSteps = 0;
@@ -28,9 +26,6 @@ class MovementAudioManager : public Component {
   std::vector<std::string> JumpAudioClips;
   std::vector<std::string> LandAudioClips;
   std::string SlidingAudioClip;
-  float FootStepTimer_ = 0;
-  bool PlayedSlideAudioClip_ = false;
-  bool PlayedLandAudioClip_ = false;
 
   void PlayJumpSound();
 
@@ -41,6 +36,14 @@ class MovementAudioManager : public Component {
  private:
   void PlayRandom(const std::vector<std::string>& clips);
   void Play(const std::string& clip);
+
+  // Internal state, in declared order.
+  Ref<PlayerState> PlayerState_;
+  Ref<PlayerController> PlayerController_;
+  Ref<InputManager> InputManager_;
+  float FootStepTimer_ = 0;
+  bool PlayedSlideAudioClip_ = false;
+  bool PlayedLandAudioClip_ = false;
 };
 
 }  // namespace fc

@@ -25,57 +25,39 @@ class PlayerState;
 class PlayerController : public Component {
   FC_COMPONENT(PlayerController, Component)
  public:
-  // Fields in their declared order; "_Name" fields are kept as Name_.
-  float JoyX_ = 0;
-  float JoyY_ = 0;
-  Ref<InputManager> InputManager_;
-  Ref<PlayerState> PlayerState_;
-  Ref<CharacterMover> CharacterController_;
-  Ref<MovementAudioManager> MovementAudioManager_;
-  Vec3 MoveVector_;
+  // Tunables: set by the scene.
   float RunJoystickAngle = 0;
-  float Speed = 0;
   float RunSpeed = 0;
   float WalkSpeed = 0;
   float StrafeSpeed = 0;
   float CrouchSpeed = 0;
   float CrouchStrafeSpeed = 0;
   bool JumpWhileCrouching = false;
-  Vec3 PreviousVelocity_;
-  Vec3 LastPlayerPos_;
+  float CrouchHeight = 0;
+  float JumpVelocity = 0;
+  int AirJumps = 0;
+  float Gravity = 0;
+  LayerMask GroundLayer = 0;
+
+  // Run-time state: reported, never set by a scene. The player's other components read it;
+  // Sliding and Climbing also write Velocity and the three control flags.
+  float Speed = 0;
   float PlayerVelocity = 0;
   float yVelocity = 0;
   float xzPlayerVelocity = 0;
   float FreeFallTimer = 0;
-  bool Landed_ = false;
   bool IsCrouching = false;
-  float CrouchHeight = 0;
-  float InitialHeight_ = 0;
-  float TargetHeight_ = 0;
   float AboveDistanceCheck = 0;
   bool DefaultMovement = false;
   bool CanDefaultJump = false;
   bool CanDefaultMove = false;
   bool FrontCollision = false;
-  Ref<GameObject> Cameratransform_;  // the camera object: the player's first child
-  Vec3 CameraPosition_;
-  Vec3 Playerposition_;
-  float PreviousYPosition_ = 0;
-  float JumpVelocity = 0;
-  int AirJumps = 0;
-  bool Jump_ = false;
-  int AirJumps_ = 0;
   bool IsGrounded = false;
   Vec3 Velocity;
-  bool VelocityReset_ = false;
-  float Gravity = 0;
-  float SlopeAngle_ = 0;
-  float SlopeAngle1_ = 0;
-  float SlopeMultiplier_ = 0;
-  Vec3 SlopeMoveVector_;
-  Vec3 SlopeNormal_;
   Vec3 SphereCastPosition;
-  LayerMask GroundLayer = 0;
+
+  // True from a landing after more than 0.2 s of falling until the player next leaves the ground.
+  bool Landed() const { return Landed_; }
 
   void Awake() override;
   void Start() override;
@@ -115,6 +97,32 @@ class PlayerController : public Component {
   // The foot probe: a sphere of the capsule's radius cast down from SphereCastPosition.
   bool FootProbe(RaycastHit& hit) const;
   Transform* cameraTransform() const;
+
+  // Internal state, in declared order.
+  float JoyX_ = 0;
+  float JoyY_ = 0;
+  Ref<InputManager> InputManager_;
+  Ref<PlayerState> PlayerState_;
+  Ref<CharacterMover> CharacterController_;
+  Ref<MovementAudioManager> MovementAudioManager_;
+  Vec3 MoveVector_;
+  Vec3 PreviousVelocity_;
+  Vec3 LastPlayerPos_;
+  bool Landed_ = false;
+  float InitialHeight_ = 0;
+  float TargetHeight_ = 0;
+  Ref<GameObject> Cameratransform_;  // the camera object: the player's first child
+  Vec3 CameraPosition_;
+  Vec3 Playerposition_;
+  float PreviousYPosition_ = 0;
+  bool Jump_ = false;
+  int AirJumps_ = 0;
+  bool VelocityReset_ = false;
+  float SlopeAngle_ = 0;
+  float SlopeAngle1_ = 0;
+  float SlopeMultiplier_ = 0;
+  Vec3 SlopeMoveVector_;
+  Vec3 SlopeNormal_;
 
   PhysicsWorld* physics_ = nullptr;
   RaycastHit footHit_;  // this frame's foot probe, read again by the slope probe

@@ -8,8 +8,8 @@ namespace fc {
 class PlayerFollow : public Component {
   FC_COMPONENT(PlayerFollow, Component)
  public:
+  // Tunables: set by the scene.
   Ref<GameObject> PlayerTransform;  // the followed target
-  Vec3 cameraOffset_;               // camera position minus target position
   float SmoothFactor = 0.5f;        // 0.01..1: share of the way covered each frame
   bool LookAtPlayer = false;
   bool RotateAroundPlayer = true;
@@ -22,6 +22,9 @@ class PlayerFollow : public Component {
 
   void Start() override;
   void LateUpdate() override;
+
+ private:
+  Vec3 cameraOffset_;  // camera position minus target position
 };
 
 // Spherical interpolation of two points taken as vectors from the origin: the direction turns by

@@ -11,7 +11,7 @@ class PlayerController;
 class PlayerState : public Component {
   FC_COMPONENT(PlayerState, Component)
  public:
-  Ref<PlayerController> PlayerController_;
+  // Run-time state: reported, never set by a scene; the player's components write the flags.
   bool Idle = false;
   bool Walking = false;
   bool Running = false;
@@ -23,6 +23,9 @@ class PlayerState : public Component {
 
   void Awake() override;
   void Update() override;
+
+ private:
+  Ref<PlayerController> PlayerController_;
 };
 
 }  // namespace fc

@@ -14,17 +14,13 @@ class PlayerState;
 class Sliding : public Component {
   FC_COMPONENT(Sliding, Component)
  public:
-  bool CanSlide = false;
-  bool Slide_ = false;
-  Ref<PlayerController> PlayerController_;
-  Ref<PlayerState> PlayerState_;
-  Ref<InputManager> InputManager_;
+  // Tunables: set by the scene.
   float SlidingVelocity = 0;  // push at the start, units per second added per physics step
   float SlideDuration = 0;    // seconds of crouched time; greater than 0
-  float SlideTimer_ = 0;
-  Vec3 SlideDirection_;
-  bool Reset_ = false;
   bool EndOfSlideCancelsCrouch = false;
+
+  // Run-time state: reported, never set by a scene.
+  bool CanSlide = false;
 
   // Called right after each crouch toggle: starts a slide when moving fast on the ground.
   void CheckForSlide();
@@ -35,6 +31,16 @@ class Sliding : public Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+
+ private:
+  // Internal state, in declared order.
+  bool Slide_ = false;
+  Ref<PlayerController> PlayerController_;
+  Ref<PlayerState> PlayerState_;
+  Ref<InputManager> InputManager_;
+  float SlideTimer_ = 0;
+  Vec3 SlideDirection_;
+  bool Reset_ = false;
 };
 
 }  // namespace fc

@@ -11,11 +11,12 @@ class InputManager;
 class SprintButton : public Component {
   FC_COMPONENT(SprintButton, Component)
  public:
-  Ref<InputManager> InputManager_;  // on the object tagged "Player"
-
   void Awake() override;
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerExit(const PointerEvent& e) override;
+
+ private:
+  Ref<InputManager> InputManager_;  // on the object tagged "Player"
 };
 
 }  // namespace fc

@@ -22,7 +22,7 @@ struct FollowRig {
     follow = engine.Find("Camera")->GetComponent<PlayerFollow>();
     target = &engine.Find("Target")->transform();
   }
-  Vec3 offset() const { return follow->cameraOffset_; }
+  Vec3 offset() const { return Declared<Vec3>(*follow, "_cameraOffset"); }
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float tolerance) {

@@ -21,6 +21,9 @@ struct Finger {
   void Cancel() { Input::Of(rig.engine).SetTouch(id, TouchPhase::Canceled, at); }
 };
 
+// The finger that steers the camera, -1 for none.
+int CameraFinger(const Rig& rig) { return Declared<int>(*rig.look, "CameraControlAreaTouchId"); }
+
 float Yaw(const Rig& rig) {
   Vec3 f = rig.player->transform().forward();
   return std::atan2(f.x, f.z) * kRad2Deg;
@@ -42,17 +45,17 @@ TEST(CameraLook, OnlyATouchThatBeginsOnTheRightHalfClaimsTheCameraFinger) {
     Finger f{rig, 3, {}};
     f.Begin(c.begin);
     rig.Frames(1);
-    EXPECT_EQ(rig.look->CameraControlAreaTouchId, c.claimed ? 3 : -1);
+    EXPECT_EQ(CameraFinger(rig), c.claimed ? 3 : -1);
     for (int i = 0; i < 10; i++) {
       f.Move((c.moveTo - c.begin) * 0.1f);
       rig.Frames(1);
     }
-    EXPECT_EQ(rig.look->CameraControlAreaTouchId, c.claimed ? 3 : -1);
+    EXPECT_EQ(CameraFinger(rig), c.claimed ? 3 : -1);
     EXPECT_EQ(Yaw(rig) != yaw, c.claimed);
     f.End();
     rig.Frames(1);
-    EXPECT_EQ(rig.look->CameraControlAreaTouchId, -1);
-    EXPECT_EQ(rig.look->Mytouch_.deltaPosition, Vec2{});
+    EXPECT_EQ(CameraFinger(rig), -1);
+    EXPECT_EQ(Declared(*rig.look, "_Mytouch")["deltaPosition"], Json::array({0, 0}));
   }
 }
 
@@ -71,16 +74,16 @@ TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
     rig.Frames(1);
     f.Move({0, c.dy});
     rig.Frames(1);
-    EXPECT_NEAR(rig.look->rotX, c.firstPitch, 1e-4);
+    EXPECT_NEAR(Declared<float>(*rig.look, "rotX"), c.firstPitch, 1e-4);
     for (int i = 0; i < 40; i++) {
       f.Move({0, c.dy});
       rig.Frames(1);
     }
-    EXPECT_EQ(rig.look->rotX, c.limit);
-    EXPECT_LE(std::fabs(rig.look->Xrotation_ - rig.look->rotX), 1);
+    EXPECT_EQ(Declared<float>(*rig.look, "rotX"), c.limit);
+    EXPECT_LE(std::fabs(Declared<float>(*rig.look, "_Xrotation") - Declared<float>(*rig.look, "rotX")), 1);
     // The camera carries a pure pitch of _Xrotation; positive pitch looks down.
     Transform& camera = rig.look->transform();
-    Quat expected = Quat::AngleAxis(rig.look->Xrotation_, Vec3::right());
+    Quat expected = Quat::AngleAxis(Declared<float>(*rig.look, "_Xrotation"), Vec3::right());
     Quat q = camera.localRotation();
     EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1, 1e-5);
     EXPECT_EQ(camera.forward().y > 0, c.dy > 0);
@@ -95,7 +98,7 @@ TEST(CameraLook, HorizontalDragsTurnThePlayerOncePerPhysicsStep) {
   rig.Frames(1);
   f.Move({30, 0});
   rig.Frames(1);
-  float step = rig.look->rotY;
+  float step = Declared<float>(*rig.look, "rotY");
   EXPECT_NEAR(step, 5, 1e-4);  // 30 px in a frame of 1/60 s at 10 degrees per pixel per second
   // One frame of 0.02 s runs exactly one physics step.
   float before = Yaw(rig);
@@ -126,13 +129,14 @@ TEST(CameraLook, AFingerHeldStillAfterAFastDragKeepsTurningASlowOneStops) {
     float yaw = Yaw(rig);
     rig.Frames(30);
     EXPECT_EQ(std::fabs(Yaw(rig) - yaw) > 1e-3, c.keepsTurning);
-    EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+    EXPECT_EQ(CameraFinger(rig), 1);
   }
 }
 
 TEST(CameraLook, WithRotationOffNothingTurnsButInputIsStillCollected) {
-  Rig rig(Level());
-  rig.look->CanRotateCamera_ = false;
+  Json level = Level();
+  level["objects"].back()["children"][0]["components"]["CameraLook"]["_CanRotateCamera"] = false;
+  Rig rig(level);
   rig.Frames(2);
   Quat camera = rig.look->transform().localRotation();
   float yaw = Yaw(rig);
@@ -143,9 +147,9 @@ TEST(CameraLook, WithRotationOffNothingTurnsButInputIsStillCollected) {
     f.Move({20, 20});
     rig.Frames(1);
   }
-  EXPECT_EQ(rig.look->TouchX_, 20);
-  EXPECT_EQ(rig.look->TouchY_, 20);
-  EXPECT_LT(rig.look->rotX, 0);
+  EXPECT_EQ(Declared<float>(*rig.look, "_TouchX"), 20);
+  EXPECT_EQ(Declared<float>(*rig.look, "_TouchY"), 20);
+  EXPECT_LT(Declared<float>(*rig.look, "rotX"), 0);
   EXPECT_EQ(Yaw(rig), yaw);
   EXPECT_EQ(rig.look->transform().localRotation(), camera);
 }
@@ -160,14 +164,14 @@ TEST(CameraLook, ASecondFingerIsIgnoredUntilTheFirstLifts) {
   rig.Frames(1);
   second.Move({25, 0});
   rig.Frames(1);
-  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
-  EXPECT_EQ(rig.look->TouchX_, 0);
+  EXPECT_EQ(CameraFinger(rig), 1);
+  EXPECT_EQ(Declared<float>(*rig.look, "_TouchX"), 0);
   first.Cancel();  // a cancelled touch does not release the finger
   rig.Frames(2);
-  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+  EXPECT_EQ(CameraFinger(rig), 1);
   third.Begin({900, 300});
   rig.Frames(1);
-  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 1);
+  EXPECT_EQ(CameraFinger(rig), 1);
 }
 
 TEST(CameraLook, TheEndOfTheCameraFingerReleasesIt) {
@@ -178,10 +182,10 @@ TEST(CameraLook, TheEndOfTheCameraFingerReleasesIt) {
   rig.Frames(1);
   first.End();
   rig.Frames(2);
-  EXPECT_EQ(rig.look->CameraControlAreaTouchId, -1);
+  EXPECT_EQ(CameraFinger(rig), -1);
   second.Begin({700, 300});
   rig.Frames(1);
-  EXPECT_EQ(rig.look->CameraControlAreaTouchId, 2);
+  EXPECT_EQ(CameraFinger(rig), 2);
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ TEST(PlayerClimbing, WalkingIntoAClimbableWallClimbsItAtClimbingSpeed) {
   Rig rig(Level("[" + Wall() + "]"));
   ASSERT_TRUE(rig.Settle());
   ASSERT_TRUE(WalkIntoTheWall(rig));
-  EXPECT_TRUE(rig.climbing->Climbing_);
+  EXPECT_TRUE(Declared<bool>(*rig.climbing, "_Climbing"));
   EXPECT_FALSE(rig.controller->DefaultMovement);
   EXPECT_FALSE(rig.controller->CanDefaultMove);
   EXPECT_FALSE(rig.controller->CanDefaultJump);
-  EXPECT_NEAR(rig.climbing->HitNormal_.z, -1, 1e-3);
-  EXPECT_NEAR(rig.climbing->Dir_.y, 1, 1e-3);  // right x normal: up for a wall ahead
-  EXPECT_GT(rig.climbing->NormalAngle, 90);
+  EXPECT_NEAR(Declared<Vec3>(*rig.climbing, "_HitNormal").z, -1, 1e-3);
+  EXPECT_NEAR(Declared<Vec3>(*rig.climbing, "_Dir").y, 1, 1e-3);  // right x normal: up for a wall ahead
+  EXPECT_GT(Declared<float>(*rig.climbing, "NormalAngle"), 90);
   rig.Frames(20);
   EXPECT_TRUE(rig.state->Climbing);
   EXPECT_TRUE(rig.state->Idle);
@@ -176,7 +176,7 @@ TEST(PlayerClimbing, AJumpWhileClimbingPushesOffTheWallAndUp) {
   rig.input->Jump();
   EXPECT_EQ(rig.Played("jump"), 1);
   EXPECT_NE(rig.controller->Velocity.y, rig.controller->JumpVelocity);  // the controller's own jump did not act
-  Vec3 push = rig.climbing->ClimbJumpVector_;
+  Vec3 push = Declared<Vec3>(*rig.climbing, "_ClimbJumpVector");
   EXPECT_NEAR(push.x, 0, 1e-4);
   // ClimbJumpVelocity 4: up at twice it, back off the wall (towards -z) at it.
   EXPECT_NEAR(push.y, 8, 1e-4);
@@ -188,7 +188,7 @@ TEST(PlayerClimbing, AJumpWhileClimbingPushesOffTheWallAndUp) {
   EXPECT_GT(rig.position().y, p.y + 0.5f);
   // Off the wall, the climb is over and its push forgotten.
   EXPECT_FALSE(rig.state->Climbing);
-  EXPECT_EQ(rig.climbing->ClimbJumpVector_, Vec3{});
+  EXPECT_EQ(Declared<Vec3>(*rig.climbing, "_ClimbJumpVector"), Vec3{});
   EXPECT_TRUE(rig.controller->DefaultMovement);
   EXPECT_TRUE(rig.controller->CanDefaultJump);
 }

@@ -123,17 +123,17 @@ TEST(PlayerInput, ButtonsForwardTheirPressesToThePlayer) {
 TEST(PlayerInput, ClimbingAndSlidingHooksAreFoundWhenTheyAreThere) {
   {
     Rig rig(Level());
-    EXPECT_TRUE(rig.input->ClimbingEnabled);
-    EXPECT_TRUE(rig.input->SlidingEnabled);
+    EXPECT_TRUE(Declared<bool>(*rig.input, "ClimbingEnabled"));
+    EXPECT_TRUE(Declared<bool>(*rig.input, "SlidingEnabled"));
   }
   Rig rig(Level("[]", R"({"components": {"Sliding": null, "Climbing": null}})"));
-  EXPECT_FALSE(rig.input->ClimbingEnabled);
-  EXPECT_FALSE(rig.input->SlidingEnabled);
+  EXPECT_FALSE(Declared<bool>(*rig.input, "ClimbingEnabled"));
+  EXPECT_FALSE(Declared<bool>(*rig.input, "SlidingEnabled"));
   // Decided once, when the input is created: components added later are not used.
   rig.player->AddComponent<Sliding>();
   rig.player->AddComponent<Climbing>();
-  EXPECT_FALSE(rig.input->ClimbingEnabled || rig.input->SlidingEnabled);
-  EXPECT_FALSE(rig.input->Sliding_ || rig.input->Climbing_);
+  EXPECT_FALSE(Declared<bool>(*rig.input, "ClimbingEnabled") || Declared<bool>(*rig.input, "SlidingEnabled"));
+  EXPECT_TRUE(Declared(*rig.input, "_Sliding").is_null() && Declared(*rig.input, "_Climbing").is_null());
   ASSERT_TRUE(rig.Settle());
   rig.input->Crouch();
   EXPECT_TRUE(rig.controller->IsCrouching);

@@ -53,7 +53,7 @@ TEST(MovementAudio, StandingStillOrPushingAgainstAWallMakesNoSteps) {
   EXPECT_TRUE(rig.controller->FrontCollision);
   EXPECT_EQ(rig.controller->PlayerVelocity, 0);
   EXPECT_EQ(Times(rig, {"footstep_1", "footstep_2", "run_step_1"}).size(), 0u);
-  EXPECT_FLOAT_EQ(rig.audio->FootStepTimer_, 0.1f);
+  EXPECT_FLOAT_EQ(Declared<float>(*rig.audio, "_FootStepTimer"), 0.1f);
 }
 
 TEST(MovementAudio, TheSlideSoundPlaysOncePerSlide) {
@@ -63,7 +63,7 @@ TEST(MovementAudio, TheSlideSoundPlaysOncePerSlide) {
     rig.Stick(0, 1);
     rig.Frames(60);
     rig.input->Crouch();
-    ASSERT_TRUE(rig.sliding->Slide_);
+    ASSERT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
     rig.Frames(90);  // the slide runs out and stands the player up
     EXPECT_FALSE(rig.state->Sliding);
     EXPECT_EQ(rig.Played("slide"), slide);

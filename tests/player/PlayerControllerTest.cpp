@@ -159,10 +159,10 @@ TEST(PlayerController, AFallOfMoreThanAFifthOfASecondRaisesLandedAndPlaysOneLand
     bool everLanded = false;
     for (int i = 0; i < 120; i++) {
       rig.Frames(1);
-      everLanded = everLanded || rig.controller->Landed_;
+      everLanded = everLanded || rig.controller->Landed();
     }
     EXPECT_EQ(everLanded, c.landed);
-    EXPECT_EQ(rig.controller->Landed_, c.landed);  // raised until the player next leaves the ground
+    EXPECT_EQ(rig.controller->Landed(), c.landed);  // raised until the player next leaves the ground
     EXPECT_EQ(rig.Played("land"), c.landed ? 1 : 0);
     EXPECT_EQ(rig.controller->FreeFallTimer, 0);
   }
@@ -172,12 +172,12 @@ TEST(PlayerController, LandedFallsWhenThePlayerLeavesTheGroundAgain) {
   Rig rig(Level());
   rig.player->transform().SetPosition({0, kStandY + 2, 0});
   rig.Frames(90);
-  ASSERT_TRUE(rig.controller->Landed_);
+  ASSERT_TRUE(rig.controller->Landed());
   rig.input->Jump();
   rig.Frames(10);
-  EXPECT_FALSE(rig.controller->Landed_);
+  EXPECT_FALSE(rig.controller->Landed());
   rig.Frames(90);
-  EXPECT_TRUE(rig.controller->Landed_);
+  EXPECT_TRUE(rig.controller->Landed());
   EXPECT_EQ(rig.Played("land"), 2);
 }
 
@@ -212,12 +212,12 @@ TEST(PlayerController, GroundSteeperThanTheLimitSlidesThePlayerDownWithAPushGrow
     rig.Frames(1);
     if (rig.state->SlopeSliding) {
       slid = true;
-      multipliers.push_back(rig.controller->SlopeMultiplier_);
-      EXPECT_EQ(rig.controller->MoveVector_, Vec3{});
+      multipliers.push_back(Declared<float>(*rig.controller, "_SlopeMultiplier"));
+      EXPECT_EQ(Declared<Vec3>(*rig.controller, "_MoveVector"), Vec3{});
       EXPECT_TRUE(rig.state->Idle);
       EXPECT_FALSE(rig.state->Walking || rig.state->Running || rig.state->InAir);
-      EXPECT_EQ(rig.controller->SlopeMoveVector_.y, 0);
-      EXPECT_LT(rig.controller->SlopeMoveVector_.x, 0);  // down the slope, towards -x
+      EXPECT_EQ(Declared<Vec3>(*rig.controller, "_SlopeMoveVector").y, 0);
+      EXPECT_LT(Declared<Vec3>(*rig.controller, "_SlopeMoveVector").x, 0);  // down the slope, towards -x
     } else if (slid) {
       break;
     }
@@ -229,8 +229,8 @@ TEST(PlayerController, GroundSteeperThanTheLimitSlidesThePlayerDownWithAPushGrow
   // On the level ground at the foot of the slope the push stops.
   rig.Frames(10);
   EXPECT_FALSE(rig.state->SlopeSliding);
-  EXPECT_EQ(rig.controller->SlopeMultiplier_, 10);
-  EXPECT_EQ(rig.controller->SlopeMoveVector_, Vec3{});
+  EXPECT_EQ(Declared<float>(*rig.controller, "_SlopeMultiplier"), 10);
+  EXPECT_EQ(Declared<Vec3>(*rig.controller, "_SlopeMoveVector"), Vec3{});
 }
 
 TEST(PlayerController, WalkingDownASlopeWithinTheLimitKeepsTheGround) {
@@ -238,7 +238,7 @@ TEST(PlayerController, WalkingDownASlopeWithinTheLimitKeepsTheGround) {
   Rig rig(Level("[" + Slope("Gentle", 25, {0, 0, 0}) + "]", R"({"position": [6, 4.5, 0], "rotation": [0, -90, 0]})"));
   ASSERT_TRUE(rig.Settle());
   rig.Frames(20);
-  ASSERT_GT(rig.controller->SlopeAngle_, 20);
+  ASSERT_GT(Declared<float>(*rig.controller, "_SlopeAngle"), 20);
   rig.Stick(0, 1);
   int airborne = 0;
   for (int i = 0; i < 45; i++) {

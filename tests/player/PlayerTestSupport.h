@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,25 @@ namespace fc::playertest {
 constexpr double kFrame = 1.0 / 60;
 // The player standing on the ground: the capsule (height 2) rests skinWidth above it.
 constexpr float kStandY = 1.08f;
+
+// A field of a component as the report shows it, by its declared name: how the tests read what
+// a component keeps to itself. Floats come back exactly (the report writes them exactly).
+template <class T = Json>
+T Declared(const Component& component, const std::string& field) {
+  const FieldInfo* declared = component.classInfo().field(field);
+  if (!declared) {
+    ADD_FAILURE() << component.classInfo().name << " declares no field " << field;
+    return T{};
+  }
+  Json value = declared->get(component);
+  if constexpr (std::is_same_v<T, Json>) {
+    return value;
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  } else {
+    return value.get<T>();
+  }
+}
 
 // The player object of every level, with the tuning the tests assume.
 extern const char* const kPlayer;

@@ -15,11 +15,12 @@ TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
   Rig rig(Playground());
   ASSERT_TRUE(rig.controller && rig.input && rig.state && rig.audio && rig.sliding && rig.climbing && rig.look);
   EXPECT_TRUE(rig.input->Joystick);
-  EXPECT_TRUE(rig.input->SlidingEnabled && rig.input->ClimbingEnabled);
+  EXPECT_TRUE(Declared<bool>(*rig.input, "SlidingEnabled") && Declared<bool>(*rig.input, "ClimbingEnabled"));
   EXPECT_TRUE(rig.audio->AudioSource);
-  EXPECT_TRUE(rig.engine.Find("Canvas/JumpButton")->GetComponent<JumpButton>()->InputManager_ == rig.input);
-  EXPECT_TRUE(rig.engine.Find("Canvas/CrouchButton")->GetComponent<CrouchButton>()->InputManager_ == rig.input);
-  EXPECT_TRUE(rig.engine.Find("Canvas/SprintButton")->GetComponent<SprintButton>()->InputManager_ == rig.input);
+  const Json player = ObjectPath(rig.player);  // the buttons' input manager, as the report names it
+  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/JumpButton")->GetComponent<JumpButton>(), "_InputManager"), player);
+  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/CrouchButton")->GetComponent<CrouchButton>(), "_InputManager"), player);
+  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/SprintButton")->GetComponent<SprintButton>(), "_InputManager"), player);
   ASSERT_TRUE(rig.Settle());
   EXPECT_NEAR(rig.position().y, kStandY, 0.01);
 }
@@ -63,9 +64,9 @@ TEST(Playground, TheRunUpEndsInASlideAgainstTheWall) {
   for (int i = 0; i < 300 && rig.position().z < 22; i++) rig.Frames(1);
   ASSERT_EQ(rig.controller->Speed, rig.controller->RunSpeed);
   rig.input->Crouch();
-  ASSERT_TRUE(rig.sliding->Slide_);
+  ASSERT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
   bool blocked = false;
-  for (int i = 0; i < 120 && rig.sliding->Slide_; i++) {
+  for (int i = 0; i < 120 && Declared<bool>(*rig.sliding, "_Slide"); i++) {
     rig.Frames(1);
     blocked = rig.controller->FrontCollision;
   }
@@ -82,12 +83,12 @@ TEST(Playground, TheLedgeGivesALandingAndTheTunnelKeepsThePlayerCrouched) {
   rig.Frames(5);
   rig.Stick(0, 0.6f);
   bool wasHigh = false;
-  for (int i = 0; i < 400 && !(wasHigh && rig.controller->Landed_); i++) {
+  for (int i = 0; i < 400 && !(wasHigh && rig.controller->Landed()); i++) {
     rig.Frames(1);
     wasHigh = wasHigh || rig.position().y > 2.9f;
   }
   EXPECT_TRUE(wasHigh);
-  EXPECT_TRUE(rig.controller->Landed_);
+  EXPECT_TRUE(rig.controller->Landed());
   EXPECT_EQ(rig.Played("land"), 1);
   // Crouched into the tunnel, where standing up is refused.
   rig.Stick(0, 0);

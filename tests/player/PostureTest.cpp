@@ -24,7 +24,7 @@ TEST(PlayerPosture, CrouchingEasesTheCapsuleEyeAndBodyKeepingTheFeetInPlace) {
   rig.controller->Crouch();
   EXPECT_TRUE(rig.controller->IsCrouching);
   EXPECT_TRUE(rig.state->Crouching);
-  EXPECT_EQ(rig.controller->TargetHeight_, rig.controller->CrouchHeight);
+  EXPECT_EQ(Declared<float>(*rig.controller, "_TargetHeight"), rig.controller->CrouchHeight);
   rig.Frames(120);
   EXPECT_NEAR(rig.mover->height, rig.controller->CrouchHeight, 1e-3);
   EXPECT_NEAR(rig.position().y - rig.mover->height / 2, feet, 0.01);
@@ -127,7 +127,7 @@ TEST(PlayerPosture, JumpIsRefusedWhenCrouchedOnSteepMovingGroundOrWithoutHeadroo
     }
     rig.controller->Velocity.y = -2;
     rig.controller->Jump();
-    EXPECT_TRUE(rig.controller->Jump_);  // every request that reaches the rules
+    EXPECT_TRUE(Declared<bool>(*rig.controller, "_Jump"));  // every request that reaches the rules
     EXPECT_EQ(rig.controller->Velocity.y == rig.controller->JumpVelocity, c.granted);
     EXPECT_EQ(rig.Played("jump"), c.granted ? 1 : 0);
   }
@@ -139,14 +139,14 @@ TEST(PlayerPosture, ARefusedJumpKeepsTheStickToGroundPushOffUntilTheNextLanding)
   rig.controller->Crouch();
   rig.Frames(30);
   rig.controller->Jump();
-  EXPECT_TRUE(rig.controller->Jump_);
+  EXPECT_TRUE(Declared<bool>(*rig.controller, "_Jump"));
   rig.Frames(60);
-  EXPECT_TRUE(rig.controller->Jump_);  // still on the ground: no landing has cleared it
+  EXPECT_TRUE(Declared<bool>(*rig.controller, "_Jump"));  // still on the ground: no landing has cleared it
   rig.controller->Crouch();
   rig.Frames(60);
   rig.controller->Jump();  // a real jump, then the landing
   rig.Frames(90);
-  EXPECT_FALSE(rig.controller->Jump_);
+  EXPECT_FALSE(Declared<bool>(*rig.controller, "_Jump"));
 }
 
 TEST(PlayerPosture, JumpNeedsCanDefaultJump) {
@@ -154,7 +154,7 @@ TEST(PlayerPosture, JumpNeedsCanDefaultJump) {
   ASSERT_TRUE(rig.Settle());
   rig.controller->CanDefaultJump = false;
   rig.controller->Jump();
-  EXPECT_FALSE(rig.controller->Jump_);
+  EXPECT_FALSE(Declared<bool>(*rig.controller, "_Jump"));
   EXPECT_EQ(rig.controller->Velocity.y, -2);
 }
 
@@ -198,7 +198,7 @@ TEST(PlayerPosture, ExactlyAirJumpsJumpsAreGrantedInTheAir) {
     // Touching the ground restores them.
     for (int i = 0; i < 600 && !rig.controller->IsGrounded; i++) rig.Frames(1);
     rig.Frames(2);
-    EXPECT_EQ(rig.controller->AirJumps_, c.airJumps);
+    EXPECT_EQ(Declared<int>(*rig.controller, "_AirJumps"), c.airJumps);
   }
 }
 

@@ -21,14 +21,14 @@ TEST(PlayerSliding, CrouchWhileRunningStartsASlideThatTakesTheSteering) {
   Rig rig(Level());
   RunAndCrouch(rig);
   EXPECT_TRUE(rig.controller->IsCrouching);
-  EXPECT_TRUE(rig.sliding->Slide_);
+  EXPECT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
   rig.Frames(1);  // the slide's frame comes after the controller's and the state's
   EXPECT_TRUE(rig.state->Sliding);
   EXPECT_FALSE(rig.controller->CanDefaultMove);
   rig.Frames(1);
   EXPECT_FALSE(rig.controller->CanDefaultMove);
   EXPECT_TRUE(rig.state->Idle);
-  EXPECT_EQ(rig.controller->MoveVector_, Vec3{});
+  EXPECT_EQ(Declared<Vec3>(*rig.controller, "_MoveVector"), Vec3{});
   rig.Frames(20);
   EXPECT_EQ(rig.Played("slide"), 1);
   // Faster than running at first: the push beats the controller's easing.
@@ -54,7 +54,7 @@ TEST(PlayerSliding, WalkingOrAirborneCrouchOnlyCrouches) {
     }
     rig.input->Crouch();
     EXPECT_TRUE(rig.controller->IsCrouching);
-    EXPECT_FALSE(rig.sliding->Slide_);
+    EXPECT_FALSE(Declared<bool>(*rig.sliding, "_Slide"));
     rig.Frames(5);
     EXPECT_FALSE(rig.state->Sliding);
     EXPECT_TRUE(rig.controller->CanDefaultMove);
@@ -76,7 +76,7 @@ TEST(PlayerSliding, ThePushFadesWithTheTimeLeft) {
     SCOPED_TRACE(c.frames);
     rig.Frames(c.frames - crouched);
     crouched = c.frames;
-    ASSERT_TRUE(rig.sliding->Slide_);
+    ASSERT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
     Vec3 before = rig.controller->Velocity;
     rig.sliding->FixedUpdate();  // one physics step's push
     Vec3 push = rig.controller->Velocity - before;
@@ -91,15 +91,15 @@ TEST(PlayerSliding, ASlideEndsWhenItsTimeIsUsedUp) {
     Rig rig(Level("[]", Json{{"components", {{"Sliding", {{"EndOfSlideCancelsCrouch", cancelsCrouch}}}}}}.dump()));
     RunAndCrouch(rig);
     double start = rig.engine.time().time;
-    while (rig.sliding->Slide_ && rig.engine.time().time - start < 3) rig.Frames(1);
+    while (Declared<bool>(*rig.sliding, "_Slide") && rig.engine.time().time - start < 3) rig.Frames(1);
     EXPECT_NEAR(rig.engine.time().time - start, rig.sliding->SlideDuration, 2 * kFrame);
     EXPECT_FALSE(rig.state->Sliding);
-    EXPECT_EQ(rig.sliding->SlideTimer_, rig.sliding->SlideDuration);
+    EXPECT_EQ(Declared<float>(*rig.sliding, "_SlideTimer"), rig.sliding->SlideDuration);
     EXPECT_EQ(rig.controller->IsCrouching, !cancelsCrouch);
     EXPECT_TRUE(rig.controller->CanDefaultMove);  // steering comes back in the same frame
     // Steering again: the joystick is still held forward.
     rig.Frames(30);
-    EXPECT_GT(rig.controller->MoveVector_.z, 0);
+    EXPECT_GT(Declared<Vec3>(*rig.controller, "_MoveVector").z, 0);
   }
 }
 
@@ -109,11 +109,11 @@ TEST(PlayerSliding, StandingUpEndsTheSlideAndTheEndToggleCrouchesAgain) {
     Rig rig(Level("[]", Json{{"components", {{"Sliding", {{"EndOfSlideCancelsCrouch", cancelsCrouch}}}}}}.dump()));
     RunAndCrouch(rig);
     rig.Frames(15);
-    ASSERT_TRUE(rig.sliding->Slide_);
+    ASSERT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
     rig.input->Crouch();  // stands up: there is room
     EXPECT_FALSE(rig.controller->IsCrouching);
     rig.Frames(1);
-    EXPECT_FALSE(rig.sliding->Slide_);
+    EXPECT_FALSE(Declared<bool>(*rig.sliding, "_Slide"));
     EXPECT_FALSE(rig.state->Sliding);
     EXPECT_EQ(rig.controller->IsCrouching, cancelsCrouch);
   }
@@ -122,28 +122,28 @@ TEST(PlayerSliding, StandingUpEndsTheSlideAndTheEndToggleCrouchesAgain) {
 TEST(PlayerSliding, AWallAheadCancelsTheSlideAndStandsThePlayerUp) {
   Rig rig(Level(kWallAhead));
   RunAndCrouch(rig);
-  ASSERT_TRUE(rig.sliding->Slide_);
+  ASSERT_TRUE(Declared<bool>(*rig.sliding, "_Slide"));
   bool hit = false;
-  for (int i = 0; i < 120 && rig.sliding->Slide_; i++) {
+  for (int i = 0; i < 120 && Declared<bool>(*rig.sliding, "_Slide"); i++) {
     rig.Frames(1);
     hit = rig.controller->FrontCollision;
   }
   EXPECT_TRUE(hit);
-  EXPECT_FALSE(rig.sliding->Slide_);
+  EXPECT_FALSE(Declared<bool>(*rig.sliding, "_Slide"));
   EXPECT_LT(rig.engine.time().time, 3.5);  // long before the slide's time ran out
   EXPECT_FALSE(rig.controller->IsCrouching);
-  EXPECT_EQ(rig.sliding->SlideTimer_, rig.sliding->SlideDuration);
+  EXPECT_EQ(Declared<float>(*rig.sliding, "_SlideTimer"), rig.sliding->SlideDuration);
 }
 
 TEST(PlayerSliding, TurningDuringASlideKeepsItsDirection) {
   Rig rig(Level());
   RunAndCrouch(rig);
   rig.Frames(2);
-  Vec3 direction = rig.sliding->SlideDirection_;
+  Vec3 direction = Declared<Vec3>(*rig.sliding, "_SlideDirection");
   EXPECT_NEAR(direction.z, 1, 1e-4);
   rig.player->transform().SetEulerAngles({0, 90, 0});
   rig.Frames(10);
-  EXPECT_EQ(rig.sliding->SlideDirection_, direction);
+  EXPECT_EQ(Declared<Vec3>(*rig.sliding, "_SlideDirection"), direction);
   EXPECT_GT(rig.controller->Velocity.z, 3);
   EXPECT_NEAR(rig.controller->Velocity.x, 0, 0.5f);
 }
