@@ -21,12 +21,15 @@ class ItemInteractions : public Component {
   static constexpr float kSeeingReach = 10000;
   static bool IsInteractionTag(std::string_view tag);
 
+  // Tunables: set by the scene.
+  float distance = 1.5f;
+  Ref<GameObject> pickupMessage;
+
+  // Run-time state: reported, never set by a scene.
   // The latest cast; an empty record when it met nothing. Its object pointer is only good for
   // the frame of the cast: across frames use hitObject(), which reads as none once the thing is
   // destroyed.
   RaycastHit hit;
-  float distance = 1.5f;
-  Ref<GameObject> pickupMessage;
   float rayDistance = 1.5f;  // reach of the next cast: distance or 10000
   bool canSeePickup = false;
 

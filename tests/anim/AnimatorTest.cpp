@@ -28,8 +28,8 @@ struct Anim {
 TEST(Animator, StringToHashIsAStableHashOfTheFullPath) {
   EXPECT_EQ(StringToHash(""), static_cast<int>(2166136261u));
   EXPECT_EQ(StringToHash("a"), static_cast<int>(0xe40c292cu));  // FNV-1a
-  EXPECT_EQ(StringToHash("Base Layer.Attack_1"), StringToHash("Base Layer.Attack_1"));
-  EXPECT_NE(StringToHash("Base Layer.Attack_1"), StringToHash("Base Layer.Idle"));
+  EXPECT_EQ(StringToHash("Base Layer.Attack_1"), static_cast<int>(0x59ddf661u));
+  EXPECT_EQ(StringToHash("Base Layer.Idle"), static_cast<int>(0xcd25fd1fu));
 }
 
 TEST(Animator, KeepsItsParameters) {
