@@ -24,11 +24,12 @@ TEST(PlayerPosture, CrouchingEasesTheCapsuleEyeAndBodyKeepingTheFeetInPlace) {
   rig.controller->Crouch();
   EXPECT_TRUE(rig.controller->IsCrouching);
   EXPECT_TRUE(rig.state->Crouching);
-  EXPECT_EQ(Declared<float>(*rig.controller, "_TargetHeight"), rig.controller->CrouchHeight);
+  EXPECT_EQ(Declared<float>(*rig.controller, "_TargetHeight"), 1);  // CrouchHeight
   rig.Frames(120);
-  EXPECT_NEAR(rig.mover->height, rig.controller->CrouchHeight, 1e-3);
+  EXPECT_NEAR(rig.mover->height, 1, 1e-3);
   EXPECT_NEAR(rig.position().y - rig.mover->height / 2, feet, 0.01);
-  EXPECT_NEAR(camera.position().y - rig.position().y, rig.controller->CrouchHeight / 2 - 0.1f, 1e-3);
+  // Crouched: the eye 0.1 below the top of the capsule of height 1, 0.4 above the position.
+  EXPECT_NEAR(camera.position().y - rig.position().y, 0.4f, 1e-3);
   rig.controller->Crouch();
   EXPECT_FALSE(rig.controller->IsCrouching);
   EXPECT_FALSE(rig.state->Crouching);
@@ -48,8 +49,7 @@ TEST(PlayerPosture, CrouchingInTheAirShrinksTheCapsuleWithItsBottomHeld) {
   rig.Frames(60);
   EXPECT_FALSE(rig.controller->IsGrounded);
   EXPECT_LT(rig.mover->height, 1.1f);
-  float drift = (2 - rig.controller->CrouchHeight) * 7 * rig.engine.time().fixedDeltaTime / 2;
-  EXPECT_NEAR(rig.position().y - rig.mover->height / 2, bottom + drift, 0.005);
+  EXPECT_NEAR(rig.position().y - rig.mover->height / 2, bottom + 0.07f, 0.005);
 }
 
 TEST(PlayerPosture, UnderALowCeilingThePlayerStaysCrouchedUntilThereIsRoom) {
