@@ -27,43 +27,6 @@ constexpr int kSlideIterations = 4;
 // hit at once, which would stall sliding). The sweep shape is grown by skin − kBackoff.
 constexpr float kBackoff = 0.0015f;
 
-bool MoverMeets(const Body& self, LayerMask mask, const Body* b) {
-  if (!b || b == &self || b->trigger || b->object == self.object) return false;
-  if (b->kind == Kind::Rigid && b->children.empty()) return false;
-  int layer = b->object->layer();
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
-
-struct MoverSweepCallback : btCollisionWorld::ConvexResultCallback {
-  const Body* self;
-  LayerMask mask;
-  const btCollisionObject* object = nullptr;
-  btVector3 normal, point;
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return MoverMeets(*self, mask, BodyOf(proxy)); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    m_closestHitFraction = r.m_hitFraction;
-    object = r.m_hitCollisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    point = r.m_hitPointLocal;
-    return r.m_hitFraction;
-  }
-};
-
-struct MoverRayCallback : btCollisionWorld::RayResultCallback {
-  const Body* self;
-  LayerMask mask;
-  btVector3 normal;
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return MoverMeets(*self, mask, BodyOf(proxy)); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
-
 struct Hit {
   bool hit = false;
   float fraction = 1;
@@ -76,7 +39,7 @@ enum class Pass { Up, Side, SideNoClimb, Down };
 struct Mover {
   PhysicsWorld::Impl& w;
   Body& b;
-  LayerMask mask;
+  QueryFilter filter;
   float cosLimit;
   float skin;
   int flags = 0;
@@ -87,9 +50,8 @@ struct Mover {
   Hit Sweep(const btVector3& from, const btVector3& motion) const {
     Hit h;
     if (motion.length2() < 1e-14f) return h;
-    MoverSweepCallback cb;
-    cb.self = &b;
-    cb.mask = mask;
+    ClosestSweep cb;
+    cb.filter = filter;
     w.stats.sweeps++;
     w.SweepShape(b.sweepShape.get(), from, from + motion, cb);
     if (!cb.object) return h;
@@ -168,9 +130,8 @@ struct Mover {
     if (Walkable(h.normal)) return true;
     btVector3 at = h.point + dir * 0.02f;
     btVector3 from(at.x(), at.y() + 0.05f, at.z()), to(at.x(), at.y() - 0.05f, at.z());
-    MoverRayCallback cb;
-    cb.self = &b;
-    cb.mask = mask;
+    ClosestRay cb;
+    cb.filter = filter;
     w.stats.rays++;
     w.world.rayTest(from, to, cb);
     return cb.hasHit() && Walkable(cb.normal.normalized());
@@ -187,7 +148,7 @@ struct Mover {
       float deepest = -1e-4f;
       btVector3 push(0, 0, 0);
       for (Body* o : found) {
-        if (!MoverMeets(b, mask, o)) continue;
+        if (!filter.Meets(o)) continue;
         int n = o->kind == Kind::Rigid ? static_cast<int>(o->children.size()) : 1;
         for (int i = 0; i < n; i++) {
           btTransform t;
@@ -338,7 +299,8 @@ int CharacterMover::Move(Vec3 displacement) {
   const btVector3 start = ToBt(b.syncedPos);
   const uint64_t epochAtStart = w.epoch;
 
-  Mover m{w, b, collisionMask, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin};
+  const QueryFilter meets{collisionMask, false, &b};  // no triggers, nothing of its own object
+  Mover m{w, b, meets, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin};
   btVector3 p = start;
   if (b.recover) {
     m.Recover(p);

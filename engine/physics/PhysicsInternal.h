@@ -99,6 +99,61 @@ float PointDistance(const btVector3& point, const btConvexShape* b, const btTran
 // spheres and capsules; negative inside.
 float BodyPointDistance(const Body& b, const btVector3& p);
 
+// ---------------------------------------------------------------- queries
+
+inline bool InLayers(LayerMask mask, const Body& b) {
+  const int layer = b.object->layer();
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
+
+// What a query may meet: colliders on the mask's layers, triggers only when asked, never a
+// rigid body without colliders, and nothing of the querying mover's own object.
+struct QueryFilter {
+  LayerMask mask = -1;
+  bool hitTriggers = false;
+  const Body* self = nullptr;
+  bool Meets(const Body* b) const {
+    if (!b || (b->trigger && !hitTriggers)) return false;
+    if (self && (b == self || b->object == self->object)) return false;
+    if (b->kind == Kind::Rigid && b->children.empty()) return false;
+    return InLayers(mask, *b);
+  }
+};
+
+inline int HitChild(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+inline btVector3 HitNormal(const btCollisionObject* co, const btVector3& normal, bool normalInWorldSpace) {
+  return normalInWorldSpace ? normal : co->getWorldTransform().getBasis() * normal;
+}
+
+// The closest hit of a ray that passes the filter: its body, world normal and compound child.
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  btVector3 normal;
+  int child = -1;
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Meets(BodyOf(proxy)); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = HitNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+    child = HitChild(r.m_localShapeInfo);
+    return r.m_hitFraction;
+  }
+};
+
+// The closest hit of a sweep that passes the filter: its body, world normal, point and compound
+// child. With a startRadius, a sphere swept from start ignores the colliders it starts inside of
+// or overlapping (a touch within 1e-4 still counts).
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  float startRadius = 0;
+  btVector3 start{0, 0, 0};
+  const btCollisionObject* object = nullptr;
+  btVector3 normal, point;
+  int child = -1;
+  bool needsCollision(btBroadphaseProxy* proxy) const override;
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override;
+};
+
 // Only dynamic rigid bodies make broadphase pairs: characters, static colliders and triggers cost
 // nothing in the pair cache (triggers are tested by the world itself).
 struct PairFilter : btOverlapFilterCallback {

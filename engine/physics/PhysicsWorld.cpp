@@ -599,78 +599,42 @@ void PhysicsWorld::OnEndOfFrame() { impl_->Flush(); }
 
 // ---------------------------------------------------------------- casts
 
-namespace {
+namespace physics {
 
-bool LayerIn(LayerMask mask, const Body& b) {
-  int layer = b.object->layer();
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
-
-bool Castable(const Body* b, LayerMask mask, bool hitTriggers) {
-  if (!b) return false;
-  if (b->trigger && !hitTriggers) return false;
-  if (b->kind == Kind::Rigid && b->children.empty()) return false;
-  return LayerIn(mask, *b);
-}
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-  LayerMask mask;
-  bool hitTriggers;
-  const btCollisionObject* object = nullptr;
-  btVector3 normal;
-  int child = -1;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Castable(BodyOf(proxy), mask, hitTriggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    object = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return r.m_hitFraction;
-  }
-};
-
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  LayerMask mask;
-  bool hitTriggers;
-  float radius;
-  btTransform from;
-  const btCollisionObject* object = nullptr;
-  btVector3 normal, point;
-  int child = -1;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* b = BodyOf(proxy);
-    if (!Castable(b, mask, hitTriggers)) return false;
-    // A collider the sphere starts in is ignored before Bullet sweeps it (starting inside makes
-    // Bullet run its costly penetration solver). Compound bodies are checked per child below.
-    const btVector3& o = from.getOrigin();
-    const btVector3 r(radius, radius, radius);
-    if (b->kind != Kind::Rigid && TestAabbAgainstAabb2(o - r, o + r, proxy->m_aabbMin, proxy->m_aabbMax) &&
-        BodyPointDistance(*b, o) < radius - 1e-4f)
+bool ClosestSweep::needsCollision(btBroadphaseProxy* proxy) const {
+  const Body* b = BodyOf(proxy);
+  if (!filter.Meets(b)) return false;
+  // A collider the sphere starts in is ignored before Bullet sweeps it (starting inside makes
+  // Bullet run its costly penetration solver). Compound bodies are checked per child below.
+  if (startRadius > 0 && b->kind != Kind::Rigid) {
+    const btVector3 r(startRadius, startRadius, startRadius);
+    if (TestAabbAgainstAabb2(start - r, start + r, proxy->m_aabbMin, proxy->m_aabbMax) &&
+        BodyPointDistance(*b, start) < startRadius - 1e-4f)
       return false;
-    return true;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    int c = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    if (r.m_hitFraction <= 0) {
-      // Starting inside or overlapping: that collider is not met; starting merely touching is.
-      Body* b = BodyOf(r.m_hitCollisionObject);
-      btTransform t;
-      const btConvexShape* s = b ? PhysicsWorld::Impl::ChildShape(*b, c, t) : nullptr;
-      if (s && PointDistance(from.getOrigin(), s, t) < radius - 1e-4f) return m_closestHitFraction;
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    object = r.m_hitCollisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    point = r.m_hitPointLocal;
-    child = c;
-    return r.m_hitFraction;
+  return true;
+}
+
+btScalar ClosestSweep::addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) {
+  const int c = HitChild(r.m_localShapeInfo);
+  if (startRadius > 0 && r.m_hitFraction <= 0) {
+    // Starting inside or overlapping: that collider is not met; starting merely touching is.
+    Body* b = BodyOf(r.m_hitCollisionObject);
+    btTransform t;
+    const btConvexShape* s = b ? PhysicsWorld::Impl::ChildShape(*b, c, t) : nullptr;
+    if (s && PointDistance(start, s, t) < startRadius - 1e-4f) return m_closestHitFraction;
   }
-};
+  m_closestHitFraction = r.m_hitFraction;
+  object = r.m_hitCollisionObject;
+  normal = HitNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
+  point = r.m_hitPointLocal;
+  child = c;
+  return r.m_hitFraction;
+}
+
+}  // namespace physics
+
+namespace {
 
 // Clips [0, maxDistance] along the ray to the world's bounds grown by `grow`; false if it misses them.
 bool ClipToWorld(const PhysicsWorld::Impl& w, Vec3 origin, Vec3 dir, float grow, float& maxDistance) {
@@ -720,9 +684,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   float length = maxDistance;
   if (!ClipToWorld(w, origin, dir, 0, length) || length <= 0) return false;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback cb;
-  cb.mask = mask;
-  cb.hitTriggers = queriesHitTriggers;
+  ClosestRay cb;
+  cb.filter = {mask, queriesHitTriggers};
   w.stats.rays++;
   if (length <= 16) {  // short: test the bodies in the box of the ray
     btVector3 mn = from, mx = from;
@@ -740,7 +703,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     w.world.rayTest(from, to, cb);
   }
   const float distance = float(cb.m_closestHitFraction) * length;
-  return FillHit(hit, cb.object, cb.child, distance, origin + dir * distance, cb.normal);
+  return FillHit(hit, cb.m_collisionObject, cb.child, distance, origin + dir * distance, cb.normal);
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
@@ -753,17 +716,17 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   float length = maxDistance;
   if (!ClipToWorld(w, origin, dir, radius, length)) return false;
   btSphereShape sphere(radius);
-  SweepCallback cb;
-  cb.mask = mask;
-  cb.hitTriggers = queriesHitTriggers;
-  cb.radius = radius;
-  cb.from = btTransform(btQuaternion::getIdentity(), ToBt(origin));
-  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+  ClosestSweep cb;
+  cb.filter = {mask, queriesHitTriggers};
+  cb.startRadius = radius;
+  cb.start = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * length);
   w.stats.sweeps++;
   if (length <= 16 * std::max(radius, 0.25f)) {
-    w.SweepShape(&sphere, cb.from.getOrigin(), to.getOrigin(), cb);  // short: the box of its path
+    w.SweepShape(&sphere, cb.start, to, cb);  // short: the box of its path
   } else {
-    w.world.convexSweepTest(&sphere, cb.from, to, cb);  // long: Bullet traces the broadphase
+    const btTransform f(btQuaternion::getIdentity(), cb.start), t(btQuaternion::getIdentity(), to);
+    w.world.convexSweepTest(&sphere, f, t, cb);  // long: Bullet traces the broadphase
   }
   return FillHit(hit, cb.object, cb.child, float(cb.m_closestHitFraction) * length, ToFc(cb.point), cb.normal);
 }
