@@ -15,6 +15,8 @@
 #include "engine/script/InputScriptPlayer.h"
 #include "engine/render/Window.h"
 #include "engine/store/SettingsStore.h"
+#include "game/services/AdvertOverlay.h"
+#include "game/services/LoadingScreenOverlay.h"
 
 namespace fc {
 
@@ -113,6 +115,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       err << "farecity: cannot open a window: " << error << " (try --headless)\n";
       return 1;
     }
+    // The services' screens, over the game's controls; the loading screen over the advert.
+    window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
+    window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
     audio.OpenDevice();
   } else {
     engine.log().echo = false;

@@ -7,17 +7,18 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
-#include "engine/render/ServiceOverlays.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/DesktopControls.h"
 #include "engine/ui/PointerRouter.h"
@@ -90,21 +91,32 @@ struct Window::Impl {
   Painter painter;
   UiRenderer ui;
   Font font;
-  ServiceOverlays overlays;
+  std::vector<std::unique_ptr<Overlay>> overlays;  // drawn in this order; the last is on top
   Clock::time_point lastShown{};
 
   // Pointers: SDL finger ids -> our small ids; fingers and the mouse taken by an overlay.
   struct Finger {
     SDL_FingerID sdl;
     int id;
-    bool overlay;  // went down on an overlay: its moves and lift stay there
+    Overlay* overlay;  // took the finger when it went down: its moves and lift stay there
   };
   std::vector<Finger> fingers;
-  bool mouseDown = false;       // the primary button, as the mouse finger
-  bool mouseOnOverlay = false;  // the primary button went down on an overlay
+  bool mouseDown = false;            // the primary button, as the mouse finger
+  Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
   std::vector<const char*> keysHeld;
 
   Input& input() { return Input::Of(engine); }
+  // The topmost overlay that takes a pointer going down there, if any.
+  Overlay* overlayTaking(Vec2 point) {
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+      if ((*it)->PointerDown(screen(), point)) return it->get();
+    return nullptr;
+  }
+  bool overlayModal() const {
+    for (const auto& o : overlays)
+      if (o->modal()) return true;
+    return false;
+  }
   Vec2 screen() const { return {static_cast<float>(width), static_cast<float>(height)}; }
   Vec2 mousePoint(int x, int y) const {
     return {static_cast<float>(x), static_cast<float>(height - 1 - y)};
@@ -210,7 +222,8 @@ void Window::Close() {
   m.haveFrame = false;
   m.fingers.clear();
   m.keysHeld.clear();
-  m.mouseDown = m.mouseOnOverlay = false;
+  m.mouseDown = false;
+  m.mouseOverlay = nullptr;
   if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   m.videoStarted = false;
 }
@@ -257,7 +270,7 @@ void Window::Impl::drawFrame() {
   drawScene();
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
   ui.Draw(engine, painter, font);
-  overlays.Draw(engine, painter, font, screen());
+  for (const auto& o : overlays) o->Draw(painter, font, screen());
   painter.End();
   haveFrame = true;
 }
@@ -324,7 +337,7 @@ void Window::Impl::key(const char* name, bool down) {
   }
   input().SetKey(name, down);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
-  if (down && ServiceOverlays::Modal(engine) && std::strcmp(name, "Escape") != 0) return;
+  if (down && overlayModal() && std::strcmp(name, "Escape") != 0) return;
   DesktopControls::Of(engine).OnKey(name, down);
 }
 
@@ -335,10 +348,13 @@ void Window::Impl::releaseEverything() {
   for (int b = 0; b < 3; b++)
     if (in.GetMouseButton(b)) in.SetMouseButton(b, false);
   if (mouseDown) in.SetTouch(kMouseFinger, TouchPhase::Canceled, in.mousePosition);
-  mouseDown = mouseOnOverlay = false;
+  mouseDown = false;
+  mouseOverlay = nullptr;
 }
 
 void Window::HandleEvent(const SDL_Event& e) { impl_->handle(e); }
+
+void Window::AddOverlay(std::unique_ptr<Overlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
 
 void Window::Impl::handle(const SDL_Event& e) {
   Input& in = input();
@@ -382,16 +398,15 @@ void Window::Impl::handle(const SDL_Event& e) {
       in.mousePosition = p;
       if (button == 0) {
         if (down) {
-          if (mouseDown || mouseOnOverlay) break;
-          mouseOnOverlay = overlays.PointerDown(engine, screen(), p);
-          if (mouseOnOverlay) break;
+          if (mouseDown || mouseOverlay) break;
+          mouseOverlay = overlayTaking(p);
+          if (mouseOverlay) break;
           mouseDown = true;
           in.SetMouseButton(0, true);
           in.SetTouch(kMouseFinger, TouchPhase::Began, p);
         } else {
-          if (mouseOnOverlay) {
-            mouseOnOverlay = false;
-            overlays.PointerUp(engine, screen(), p);
+          if (mouseOverlay) {
+            std::exchange(mouseOverlay, nullptr)->PointerUp(screen(), p);
             break;
           }
           if (!mouseDown) break;
@@ -401,15 +416,14 @@ void Window::Impl::handle(const SDL_Event& e) {
         }
         break;
       }
-      if (down && ServiceOverlays::Modal(engine)) break;
+      if (down && overlayModal()) break;
       in.SetMouseButton(button, down);
       break;
     }
     case SDL_FINGERDOWN: {
       if (finger(e.tfinger.fingerId)) break;
       const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
-      Finger f{e.tfinger.fingerId, freeFingerId(), false};
-      f.overlay = overlays.PointerDown(engine, screen(), p);
+      Finger f{e.tfinger.fingerId, freeFingerId(), overlayTaking(p)};
       fingers.push_back(f);
       if (!f.overlay) in.SetTouch(f.id, TouchPhase::Began, p);
       break;
@@ -424,7 +438,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       if (!f) break;
       const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
       if (f->overlay) {
-        overlays.PointerUp(engine, screen(), p);
+        f->overlay->PointerUp(screen(), p);
       } else {
         in.SetTouch(f->id, TouchPhase::Ended, p);
       }

@@ -2,26 +2,30 @@
 //
 //   auto& window = engine.module<Window>();
 //   if (!window.Open(1280, 720, "farecity", &error)) ...   // then each engine.Frame() does:
-//     OnInput:  window events -> Input (touches, the mouse, keys), the desktop keys -> the
-//               on-screen controls (DesktopControls), the advert overlay's buttons; then the
+//     OnInput:  window events -> Input (touches, the mouse, keys), the keys -> the on-screen
+//               controls (DesktopControls), pointers on an overlay -> the overlay; then the
 //               pointers are routed to the controls (PointerRouter) in the same frame
 //     OnRender: the scene (Renderer, at the resolution and samples of the engine's quality
-//               level: RenderQuality.h), the controls (UiRenderer), the loading screen, advert
-//               and banner (ServiceOverlays); then the frame is shown, and held back to the
-//               engine's targetFrameRate when one is set
+//               level: RenderQuality.h), the controls (UiRenderer), the overlays (AddOverlay);
+//               then the frame is shown, and held back to the engine's targetFrameRate when
+//               one is set
 //   window.SaveScreenshot("last.png");
 //
 // Pointers: each finger on a touch screen keeps one small id (0, 1, ...) while it is down; the
 // mouse is one more finger, PointerRouter::kMouseFinger, while its primary button is held,
 // besides being the mouse (buttons, position, and the "Mouse X" / "Mouse Y" axes, in tenths of
 // a pixel's travel, while a button is held). Positions are pixels from the bottom-left corner.
+// While an overlay is modal, new pointers go to it and the keys press no control.
 // Closing the window or Escape quits (Engine::Quit). Nothing of it runs headless.
+//
+// Depends on engine/core, engine/input, engine/ui, SDL2 and OpenGL.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Overlay.h"
 
 union SDL_Event;
 
@@ -44,6 +48,9 @@ class Window : public EngineModule {
   bool SaveScreenshot(const std::string& path);
   // The last frame, RGBA, top row first.
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
+  // Adds an overlay over everything drawn so far (the executable adds the game's).
+  void AddOverlay(std::unique_ptr<Overlay> overlay);
 
   // Handles one window event as OnInput does (tests feed events through it).
   void HandleEvent(const SDL_Event& event);

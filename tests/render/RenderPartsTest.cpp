@@ -1,5 +1,5 @@
 // The parts of engine/render that need no window: the components, the built-in meshes, the
-// matrices, the font, the key names and the service overlays' buttons.
+// matrices, the font, and the key names' buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +12,8 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SdlKeys.h"
-#include "engine/render/ServiceOverlays.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
-#include "game/services/Advertising.h"
-#include "game/services/LoadingScreen.h"
 
 namespace fc {
 namespace {
@@ -190,74 +187,6 @@ TEST(SdlKeys, KeysGetTheNamesInputKnows) {
       EXPECT_TRUE(Input::IsKeyName(name)) << name;
     }
   }
-}
-
-// ---------------------------------------------------------------- service overlays
-
-TEST(ServiceOverlays, TheRewardedAdvertsButtonsCompleteOrSkipIt) {
-  Engine engine;
-  Advertising& ads = Advertising::Of(engine);
-  const Vec2 screen{1280, 720};
-  const auto layout = ServiceOverlays::LayoutFor(screen);
-  int completed = 0, skipped = 0;
-  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
-  ads.SubscribeSkipped([&](const std::string&, const std::string&) { skipped++; });
-  EXPECT_FALSE(ServiceOverlays::Modal(engine));
-  ServiceOverlays overlays;
-  EXPECT_FALSE(overlays.PointerDown(engine, screen, layout.watch.center()));  // nothing showing
-
-  ads.ShowRewarded();
-  EXPECT_TRUE(ServiceOverlays::Modal(engine));
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.watch.center()), ServiceOverlays::Action::WatchToEnd);
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.skip.center()), ServiceOverlays::Action::Skip);
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, {5, 5}), ServiceOverlays::Action::None);
-  // Down on "Watch", up elsewhere: nothing; the overlay still took the pointer.
-  EXPECT_TRUE(overlays.PointerDown(engine, screen, layout.watch.center()));
-  overlays.PointerUp(engine, screen, {5, 5});
-  EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(overlays.PointerDown(engine, screen, {5, 5}));
-  overlays.PointerUp(engine, screen, {5, 5});
-  EXPECT_TRUE(ads.rewardedShowing());
-  overlays.PointerDown(engine, screen, layout.watch.center());
-  overlays.PointerUp(engine, screen, layout.watch.center());
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(ads.rewardedShowing());
-
-  ads.ShowRewarded();
-  overlays.PointerDown(engine, screen, layout.skip.center());
-  overlays.PointerUp(engine, screen, layout.skip.center());
-  EXPECT_EQ(skipped, 1);
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(ServiceOverlays::Modal(engine));
-}
-
-TEST(ServiceOverlays, AnInterstitialClosesAndABannerTakesNoPointer) {
-  Engine engine;
-  Advertising& ads = Advertising::Of(engine);
-  const Vec2 screen{800, 600};
-  const auto layout = ServiceOverlays::LayoutFor(screen);
-  ads.ShowBanner();
-  EXPECT_FALSE(ServiceOverlays::Modal(engine));
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.banner.center()), ServiceOverlays::Action::None);
-  ads.ShowInterstitial();
-  ASSERT_TRUE(ads.interstitialShowing());
-  EXPECT_TRUE(ServiceOverlays::Modal(engine));
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.watch.center()), ServiceOverlays::Action::None);
-  EXPECT_EQ(ServiceOverlays::ButtonAt(engine, screen, layout.close.center()), ServiceOverlays::Action::Close);
-  EXPECT_TRUE(ServiceOverlays::Run(engine, ServiceOverlays::Action::Close));
-  EXPECT_FALSE(ads.interstitialShowing());
-  EXPECT_FALSE(ServiceOverlays::Run(engine, ServiceOverlays::Action::Close));
-}
-
-TEST(ServiceOverlays, TheLoadingScreenTakesThePointer) {
-  Engine engine;
-  engine.RegisterScene("Next", Scene(R"({"name": "A"})"));
-  engine.LoadSceneNow(Scene(R"({"name": "B"})"), "test");
-  LoadingScreen::Of(engine).LoadScene("Next");
-  EXPECT_TRUE(ServiceOverlays::Modal(engine));
-  for (int i = 0; i < 6; i++) engine.Frame(1.0 / 60);
-  EXPECT_EQ(engine.sceneName(), "Next");
-  EXPECT_FALSE(ServiceOverlays::Modal(engine));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window under a real display (CI runs it under Xvfb; without a display each test is
 // skipped): a frame of a small scene read back as a PNG, and window events reaching Input, the
-// on-screen controls and the advert overlay.
+// on-screen controls and an overlay.
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
@@ -11,9 +11,10 @@
 #include <filesystem>
 
 #include "engine/input/Input.h"
-#include "engine/render/ServiceOverlays.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Painter.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Widgets.h"
-#include "game/services/Advertising.h"
 #include "tests/ui/PointerProbe.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -28,6 +29,23 @@ using Log = std::vector<std::string>;
 constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMouse = PointerRouter::kMouseFinger;
+
+// The game binds its own buttons' keys; this one stands in for them.
+[[maybe_unused]] const bool kJumpKey = DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
+
+// An overlay over the whole window while it shows: it takes every pointer and writes what it got.
+struct Cover : Overlay {
+  bool shown = false;
+  bool modal() const override { return shown; }
+  bool PointerDown(Vec2, Vec2) override {
+    if (shown) ProbeLog().push_back("Cover.Down");
+    return shown;
+  }
+  void PointerUp(Vec2, Vec2) override { ProbeLog().push_back("Cover.Up"); }
+  void Draw(Painter& painter, Font&, Vec2 s) const override {
+    if (shown) painter.Rect({0, 0, s.x, s.y}, Color{1, 0, 1, 1});
+  }
+};
 
 // A floor, a cube in front of the camera, and controls: a title text at the top, the joystick
 // bottom left, "Ok" (a probe) bottom right with a jump and a crouch button beside it.
@@ -227,11 +245,11 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   EXPECT_TRUE(input.GetKey("W"));
   Joystick* stick = engine.Find("Canvas/Stick")->GetComponent<Joystick>();
   EXPECT_FLOAT_EQ(stick->Vertical(), 1);
-  key(SDL_SCANCODE_SPACE, true);
+  key(SDL_SCANCODE_F10, true);
   frame();
   EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up"}));
   key(SDL_SCANCODE_W, false);
-  key(SDL_SCANCODE_SPACE, false);
+  key(SDL_SCANCODE_F10, false);
   frame();
   EXPECT_FALSE(input.GetKey("W"));
   EXPECT_FLOAT_EQ(stick->Vertical(), 0);
@@ -254,31 +272,40 @@ TEST_F(Windowed, ClosingTheWindowQuitsAndAResizeChangesTheScreenSize) {
   EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST_F(Windowed, TheAdvertOverlayTakesTheClickAndCompletesTheAdvert) {
-  Advertising& ads = Advertising::Of(engine);
-  int completed = 0;
-  ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
-  ads.ShowRewarded();
+TEST_F(Windowed, AModalOverlayTakesThePointersAndTheKeysPressNoControl) {
+  auto owned = std::make_unique<Cover>();
+  Cover& cover = *owned;
+  window.AddOverlay(std::move(owned));
+  cover.shown = true;
   frame();
-  // A click on the game's control under the dimmed screen does nothing.
+  // A click on the control under the overlay goes to the overlay, down and up.
   mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
-  mouse(SDL_MOUSEBUTTONUP, 580, 60);
-  frame();
-  // Nor do the keys that stand in for the controls.
-  key(SDL_SCANCODE_SPACE, true);
-  key(SDL_SCANCODE_SPACE, false);
-  frame();
-  EXPECT_TRUE(ProbeLog().empty());
-  EXPECT_TRUE(ads.rewardedShowing());
-  const Vec2 watch = ServiceOverlays::LayoutFor(window.size()).watch.center();
-  mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(watch.x), static_cast<int>(watch.y));
   frame();
   EXPECT_FALSE(input.GetMouseButton(0));
-  mouse(SDL_MOUSEBUTTONUP, static_cast<int>(watch.x), static_cast<int>(watch.y));
+  mouse(SDL_MOUSEBUTTONUP, 580, 60);
   frame();
-  EXPECT_EQ(completed, 1);
-  EXPECT_FALSE(ads.rewardedShowing());
-  EXPECT_TRUE(ProbeLog().empty());
+  // So does a finger.
+  finger(SDL_FINGERDOWN, 7, 0.9f, 0.8f);
+  finger(SDL_FINGERUP, 7, 0.9f, 0.8f);
+  frame();
+  EXPECT_EQ(input.touchCount(), 0);
+  // The keys that stand in for the controls press none.
+  key(SDL_SCANCODE_F10, true);
+  key(SDL_SCANCODE_F10, false);
+  frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Cover.Down", "Cover.Up", "Cover.Down", "Cover.Up"}));
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.ReadPixels(rgba, w, h));
+  EXPECT_EQ(rgba[(static_cast<size_t>(h / 2) * w + w / 2) * 4 + 1], 0);  // drawn over the scene: magenta
+  // Gone, it takes nothing.
+  cover.shown = false;
+  ProbeLog().clear();
+  mouse(SDL_MOUSEBUTTONDOWN, 580, 60);
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 580, 60);
+  frame();
+  EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit"}));
 }
 
 TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {

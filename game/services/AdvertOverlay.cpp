@@ -1,9 +1,8 @@
-#include "engine/render/ServiceOverlays.h"
+#include "game/services/AdvertOverlay.h"
 
 #include <algorithm>
 
 #include "game/services/Advertising.h"
-#include "game/services/LoadingScreen.h"
 
 namespace fc {
 
@@ -18,7 +17,7 @@ void DrawButton(Painter& p, Font& font, Rect2 r, const char* label, Color c, boo
 }
 }  // namespace
 
-ServiceOverlays::Layout ServiceOverlays::LayoutFor(Vec2 s) {
+AdvertOverlay::Layout AdvertOverlay::LayoutFor(Vec2 s) {
   Layout l;
   const float w = std::min(560.0f, s.x * 0.86f), h = std::min(340.0f, s.y * 0.8f);
   l.panel = {(s.x - w) / 2, (s.y - h) / 2, w, h};
@@ -32,16 +31,14 @@ ServiceOverlays::Layout ServiceOverlays::LayoutFor(Vec2 s) {
   return l;
 }
 
-bool ServiceOverlays::Modal(Engine& engine) {
-  if (const LoadingScreen* ls = engine.findModule<LoadingScreen>(); ls && ls->loading()) return true;
-  const Advertising* ads = engine.findModule<Advertising>();
+bool AdvertOverlay::modal() const {
+  const Advertising* ads = engine_.findModule<Advertising>();
   return ads && (ads->rewardedShowing() || ads->interstitialShowing());
 }
 
-ServiceOverlays::Action ServiceOverlays::ButtonAt(Engine& engine, Vec2 screenSize, Vec2 p) {
-  const Advertising* ads = engine.findModule<Advertising>();
+AdvertOverlay::Action AdvertOverlay::ButtonAt(Vec2 screenSize, Vec2 p) const {
+  const Advertising* ads = engine_.findModule<Advertising>();
   if (!ads) return Action::None;
-  if (const LoadingScreen* ls = engine.findModule<LoadingScreen>(); ls && ls->loading()) return Action::None;
   const Layout l = LayoutFor(screenSize);
   if (ads->rewardedShowing()) {
     if (l.watch.Contains(p)) return Action::WatchToEnd;
@@ -52,8 +49,8 @@ ServiceOverlays::Action ServiceOverlays::ButtonAt(Engine& engine, Vec2 screenSiz
   return Action::None;
 }
 
-bool ServiceOverlays::Run(Engine& engine, Action action) {
-  Advertising* ads = engine.findModule<Advertising>();
+bool AdvertOverlay::Run(Action action) {
+  Advertising* ads = engine_.findModule<Advertising>();
   if (!ads) return false;
   switch (action) {
     case Action::WatchToEnd: return ads->Complete();
@@ -67,20 +64,20 @@ bool ServiceOverlays::Run(Engine& engine, Action action) {
   return false;
 }
 
-bool ServiceOverlays::PointerDown(Engine& engine, Vec2 screenSize, Vec2 point) {
-  pressed_ = ButtonAt(engine, screenSize, point);
-  return pressed_ != Action::None || Modal(engine);
+bool AdvertOverlay::PointerDown(Vec2 screenSize, Vec2 point) {
+  pressed_ = ButtonAt(screenSize, point);
+  return pressed_ != Action::None || modal();
 }
 
-void ServiceOverlays::PointerUp(Engine& engine, Vec2 screenSize, Vec2 point) {
+void AdvertOverlay::PointerUp(Vec2 screenSize, Vec2 point) {
   const Action a = pressed_;
   pressed_ = Action::None;
-  if (a != Action::None && ButtonAt(engine, screenSize, point) == a) Run(engine, a);
+  if (a != Action::None && ButtonAt(screenSize, point) == a) Run(a);
 }
 
-void ServiceOverlays::Draw(Engine& engine, Painter& p, Font& font, Vec2 s) const {
+void AdvertOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   const Layout l = LayoutFor(s);
-  const Advertising* ads = engine.findModule<Advertising>();
+  const Advertising* ads = engine_.findModule<Advertising>();
 
   if (ads && ads->bannerShowing()) {
     p.Rect(l.banner, Color{0.98f, 0.83f, 0.2f, 1});
@@ -104,18 +101,6 @@ void ServiceOverlays::Draw(Engine& engine, Painter& p, Font& font, Vec2 s) const
     } else {
       DrawButton(p, font, l.close, "Close", kQuiet, pressed_ == Action::Close);
     }
-  }
-
-  if (const LoadingScreen* ls = engine.findModule<LoadingScreen>(); ls && ls->loading()) {
-    // "Basic", and any other style, for there is one look.
-    p.Rect({0, 0, s.x, s.y}, Color{0.06f, 0.07f, 0.09f, 1});
-    const float nameSize = std::clamp(s.y * 0.07f, 18.0f, 56.0f);
-    p.Text(font, "Loading", {0, s.y * 0.56f, s.x, s.y * 0.1f}, nameSize * 0.5f, Color{0.6f, 0.63f, 0.7f, 1});
-    p.Text(font, ls->loadingScene(), {0, s.y * 0.44f, s.x, s.y * 0.12f}, nameSize, kWhite);
-    const float bw = s.x * 0.6f, bh = std::clamp(s.y * 0.02f, 8.0f, 18.0f);
-    const Rect2 bar{(s.x - bw) / 2, s.y * 0.34f, bw, bh};
-    p.RoundedRect(bar, bh / 2, Color{1, 1, 1, 0.15f});
-    p.RoundedRect({bar.x, bar.y, bar.w * Clamp01(ls->progress()), bar.h}, bh / 2, kButton);
   }
 }
 
