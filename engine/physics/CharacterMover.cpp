@@ -22,10 +22,6 @@ void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
 namespace {
 
 constexpr int kSlideIterations = 4;
-// After each hit the capsule steps back this far from the surface, so that the next sweep starts
-// clear of it (Bullet reports any sweep that starts within 0.001 of a surface it approaches as a
-// hit at once, which would stall sliding). The sweep shape is grown by skin − kBackoff.
-constexpr float kBackoff = 0.0015f;
 
 struct Hit {
   bool hit = false;
@@ -90,7 +86,7 @@ struct Mover {
         break;
       }
       btVector3 n = h.normal;
-      p += motion * h.fraction + n * kBackoff;
+      p += motion * h.fraction + n * kMoverBackoff;
       Classify(n);
       btVector3 rest = motion * (1 - h.fraction);
       btVector3 plane = n;
@@ -170,114 +166,6 @@ struct Mover {
 
 }  // namespace
 
-void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
-                                    btCollisionWorld::ConvexResultCallback& cb) {
-  const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
-  btVector3 mn, mx, mn2, mx2;
-  shape->getAabb(f, mn, mx);
-  shape->getAabb(t, mn2, mx2);
-  mn.setMin(mn2);
-  mx.setMax(mx2);
-  for (Body* o : QueryAabb(mn, mx)) {
-    btCollisionObject* co = o->co.get();
-    if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
-    if (o->kind == Kind::Box && SweepAgainstBoxFace(shape, from, to, *o, cb)) continue;
-    btCollisionWorld::objectQuerySingle(shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
-  }
-}
-
-bool PhysicsWorld::Impl::SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
-                                             const Body& box, btCollisionWorld::ConvexResultCallback& cb) {
-  // A sphere or an upright capsule: a segment (both ends the same for a sphere) and a radius.
-  btVector3 ends[2] = {from, from};
-  float radius;
-  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    radius = float(static_cast<const btSphereShape*>(shape)->getRadius());
-  } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-             static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
-    auto* capsule = static_cast<const btCapsuleShape*>(shape);
-    radius = float(capsule->getRadius());
-    const btVector3 half(0, capsule->getHalfHeight(), 0);
-    ends[0] = from - half;
-    ends[1] = from + half;
-  } else {
-    return false;
-  }
-  // Bullet's sweep stops within kReach of a surface, and its distances may be off by a little
-  // (kSlack): the figures below keep clear of the cases where its answer could differ from the
-  // exact one (edges, grazes, starts within reach).
-  constexpr float kReach = 0.001f, kSlack = 2e-4f;
-  const btTransform& tb = box.co->getWorldTransform();
-  const btVector3 local[2] = {tb.invXform(ends[0]), tb.invXform(ends[1])};
-  const btVector3 motion = tb.getBasis().transpose() * (to - from);
-  const btVector3 h = box.builtDims;
-  const float flat = float(box.shape->getMargin());  // the box's edges are rounded by its margin
-  // A face whose plane the shape stays beyond by more than the reach all along: Bullet meets nothing.
-  for (int axis = 0; axis < 3; axis++)
-    for (float side : {-1.0f, 1.0f}) {
-      float gap = std::min(side * float(local[0][axis]), side * float(local[1][axis])) - float(h[axis]) - radius;
-      if (gap > kReach + kSlack && gap + side * float(motion[axis]) > kReach + kSlack) return true;
-    }
-  // A face met in its flat part by one end that starts over that flat part too: the plane kept
-  // the shape off the box until then, and Bullet, seeing that face nearest from the start, steps
-  // straight to the contact.
-  for (int axis = 0; axis < 3; axis++)
-    for (float side : {-1.0f, 1.0f}) {
-      // Head-on enough: along a glancing path Bullet's small distance errors move its hit far.
-      const float approach = -side * float(motion[axis]);
-      if (approach <= 1e-6f || approach < 0.5f * float(motion.length())) continue;
-      const float d0 = side * float(local[0][axis]), d1 = side * float(local[1][axis]);
-      if (!(ends[0] == ends[1]) && std::fabs(d0 - d1) < 0.01f) return false;  // a capsule side on: no single point
-      const btVector3& end = d0 <= d1 ? local[0] : local[1];
-      const float gap = std::min(d0, d1) - float(h[axis]) - radius;
-      if (gap <= kReach + kSlack) continue;
-      const float fraction = gap / approach;
-      if (fraction >= 1 - 1e-4f) continue;
-      btVector3 at = end + motion * fraction;
-      for (int j = 0; j < 3; j++) {
-        const float inner = float(h[j]) - flat - 1e-4f;
-        if (j != axis && (std::fabs(float(end[j])) > inner || std::fabs(float(at[j])) > inner)) return false;
-      }
-      if (fraction >= cb.m_closestHitFraction) return true;
-      at[axis] = side * h[axis];
-      btVector3 normal = tb.getBasis().getColumn(axis) * side;
-      btVector3 point = tb(at);
-      btCollisionWorld::LocalConvexResult r(box.co.get(), nullptr, normal, point, fraction);
-      cb.addSingleResult(r, true);
-      return true;
-    }
-  return false;
-}
-
-std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {
-  const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-  if (gatheredVersion != treeVersion || !gatheredBox.Contain(volume)) Gather(volume);
-  // The walk of a larger box meets the same leaves in the same order: filtering its list gives
-  // what a walk of this box would.
-  queryScratch.clear();
-  for (const Gathered& g : gathered)
-    if (Intersect(g.volume, volume)) queryScratch.push_back(g.body);
-  return queryScratch;
-}
-
-void PhysicsWorld::Impl::Gather(const btDbvtVolume& box) {
-  // Wide enough for a walker's probes: its feet to well below, its head cast to well above.
-  const btVector3 grow(1, 5, 1);
-  struct Collect : btDbvt::ICollide {
-    std::vector<Gathered>* out;
-    void Process(const btDbvtNode* leaf) override {
-      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-      if (Body* b = BodyOf(proxy)) out->push_back({b, leaf->volume});
-    }
-  } collect;
-  gathered.clear();
-  collect.out = &gathered;
-  gatheredBox = btDbvtVolume::FromMM(box.Mins() - grow, box.Maxs() + grow);
-  gatheredVersion = treeVersion;
-  for (int i = 0; i < 2; i++)
-    broadphase.m_sets[i].collideTVNoStackAlloc(broadphase.m_sets[i].m_root, gatheredBox, nodeStack, collect);
-}
-
 int CharacterMover::Move(Vec3 displacement) {
   Transform& tr = transform();
   const float dt = time().deltaTime;
@@ -328,7 +216,7 @@ int CharacterMover::Move(Vec3 displacement) {
       Hit up = s.Sweep(q, btVector3(0, step, 0));
       float lift = up.hit ? step * up.fraction : step;
       if (lift > 1e-3f) {
-        q.setY(q.y() + lift - (up.hit ? kBackoff : 0));
+        q.setY(q.y() + lift - (up.hit ? kMoverBackoff : 0));
         q = s.Slide(q, level, Pass::SideNoClimb, 0);
         float ahead = float((q - sideStart).dot(dir));
         if (ahead > plain + 1e-4f) {
@@ -338,7 +226,7 @@ int CharacterMover::Move(Vec3 displacement) {
             p = q;
             stepped = true;
           } else if (float(down.point.y()) <= m.Bottom(sideStart) + step + 1e-3f && s.StepLanding(down, dir)) {
-            q.setY(q.y() - lift * down.fraction + kBackoff);
+            q.setY(q.y() - lift * down.fraction + kMoverBackoff);
             p = q;
             stepped = true;
             m.flags |= kCollidedBelow;
@@ -361,7 +249,7 @@ int CharacterMover::Move(Vec3 displacement) {
       if (dist <= fall + 1e-6f) {
         p.setY(p.y() - dist);
         // Straight up, so that standing on a slope does not creep down it.
-        p.setY(p.y() + kBackoff / std::max(float(h.normal.y()), 0.2f));
+        p.setY(p.y() + kMoverBackoff / std::max(float(h.normal.y()), 0.2f));
         m.Classify(h.normal);
         if (!walkable) {
           // Too steep to stand on: the rest of the fall slides down along it.
@@ -371,7 +259,7 @@ int CharacterMover::Move(Vec3 displacement) {
           if (rest.length2() > 1e-12f) p = m.Slide(p, rest, Pass::Down, 0);
         }
       } else if (walkable) {
-        p.setY(p.y() - dist + kBackoff / std::max(float(h.normal.y()), 0.2f));
+        p.setY(p.y() - dist + kMoverBackoff / std::max(float(h.normal.y()), 0.2f));
         m.flags |= kCollidedBelow;
       } else {
         p.setY(p.y() - fall);

@@ -1,5 +1,14 @@
 // Inside the physics world: the Bullet objects behind colliders, movers and rigid bodies, and the
-// list of moved transforms. Only engine/physics includes this.
+// list of moved transforms. Included by engine/physics, its tests, and parts built on Bullet that
+// join the world (a vehicle is an action on `world`, on the btRigidBody of its Rigidbody).
+//
+// The world's implementation, one concept a file:
+//   PhysicsWorld.cpp    the world: its step, moved transforms synced, colliders joining and leaving
+//   Shapes.cpp          Bullet shapes built from the components' fields, distances between shapes
+//   Triggers.cpp        trigger overlaps and their enter and leave messages
+//   Queries.cpp         the broadphase walk, sweeps, ray and sphere casts
+//   CharacterMover.cpp  the mover's collide-and-slide move
+//   Rigidbody.cpp       rigid bodies: compound shapes, settings, write-back after a step
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
@@ -80,12 +89,15 @@ struct Body {
   float appliedMass = -1;
 
   btConvexShape* convex() const { return static_cast<btConvexShape*>(shape.get()); }
+  btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }  // Kind::Rigid only
 };
 
 inline Body* BodyOf(const btCollisionObject* co) { return co ? static_cast<Body*>(co->getUserPointer()) : nullptr; }
 inline Body* BodyOf(const btBroadphaseProxy* p) {
   return p ? BodyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
+
+// ---------------------------------------------------------------- shapes (Shapes.cpp)
 
 // Signed distance between two convex shapes; negative is the penetration depth. normalOnB points
 // from b towards a.
@@ -99,7 +111,7 @@ float PointDistance(const btVector3& point, const btConvexShape* b, const btTran
 // spheres and capsules; negative inside.
 float BodyPointDistance(const Body& b, const btVector3& p);
 
-// ---------------------------------------------------------------- queries
+// ---------------------------------------------------------------- queries (Queries.cpp)
 
 inline bool InLayers(LayerMask mask, const Body& b) {
   const int layer = b.object->layer();
@@ -154,6 +166,15 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override;
 };
 
+// ---------------------------------------------------------------- the mover (CharacterMover.cpp)
+
+// After each hit a mover steps back this far from the surface, so that the next sweep starts
+// clear of it (Bullet reports any sweep that starts within 0.001 of a surface it approaches as a
+// hit at once, which would stall sliding). Its sweep shape is grown by skin − kMoverBackoff.
+constexpr float kMoverBackoff = 0.0015f;
+
+// ---------------------------------------------------------------- the world (PhysicsWorld.cpp)
+
 // Only dynamic rigid bodies make broadphase pairs: characters, static colliders and triggers cost
 // nothing in the pair cache (triggers are tested by the world itself).
 struct PairFilter : btOverlapFilterCallback {
@@ -174,12 +195,13 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
+  // Every body's Bullet object is in it; actions added to it (a vehicle) are stepped with the
+  // rigid bodies, whenever any dynamic one exists.
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   physics::PairFilter filter;
   std::vector<physics::Node*> dirty;
   std::vector<physics::Body*> triggers;
   std::vector<physics::Body*> rigids;
-  int dynamicCount = 0;
   Vec3 appliedGravity{0, 0, 0};
   Stats stats;
   // Counts changes that could put something inside a resting mover (anything placed, shaped,
@@ -202,47 +224,44 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
+  // ---- the world (PhysicsWorld.cpp)
+  // Applies the rigid bodies' settings and simulates them (only while any is dynamic).
+  void Step(float dt);
   // Moved transforms to Bullet; cheap when nothing moved.
   void Flush() {
     if (!dirty.empty()) FlushDirty();
   }
   void FlushDirty();
   void SyncNode(physics::Node& node);
-  void SyncBody(physics::Body& b, Vec3 pos, Quat rot, Vec3 scale);
-  // Builds or rebuilds the shape from the component's fields and the scale; true if it changed.
-  bool BuildShape(physics::Body& b, Vec3 scale);
   // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
   void UpdateAabb(physics::Body& b);
-
+  void AttachNode(physics::Body& b);
+  void DetachNode(physics::Body& b);
+  void AddToWorld(physics::Body& b);
+  void RemoveFromWorld(physics::Body& b);
   // Colliders and movers.
   void Join(Collider& c);
   void Leave(Collider& c, bool quiet);
-  // Rigid bodies.
-  void JoinRigid(Rigidbody& r);
-  void LeaveRigid(Rigidbody& r, bool quiet);
-  void RebuildCompound(physics::Body& rigid);
-  void ApplyRigidSettings(physics::Body& rigid);
-  void AddToWorld(physics::Body& b);
-  void RemoveFromWorld(physics::Body& b);
 
-  void AttachNode(physics::Body& b);
-  void DetachNode(physics::Body& b);
+  // ---- shapes (Shapes.cpp)
+  // Builds or rebuilds the shape from the component's fields and the scale; true if it changed.
+  bool BuildShape(physics::Body& b, Vec3 scale);
+  // The shape and world transform of a body or of one compound child.
+  static const btConvexShape* ChildShape(const physics::Body& b, int child, btTransform& t);
 
-  // Trigger bookkeeping.
+  // ---- triggers (Triggers.cpp)
+  void UpdateTriggers();
   void EndPairsOf(physics::Body& b, bool quiet);  // b leaves: its overlaps end
   void EndPairsOfCollider(Collider& c, bool quiet);
   void RetargetPairs(physics::Body& from, physics::Body& to, Collider* only);
   void SendTriggerMessage(Collider& trigger, Collider& other, bool enter);
-  void UpdateTriggers();
 
-  void Step(float dt);
-  void WriteBack();
-
-  // The collider a hit on this body and compound child stands for.
-  static Collider* HitCollider(const physics::Body& b, int childIndex);
-  // The shape and world transform of a body or of one compound child.
-  static const btConvexShape* ChildShape(const physics::Body& b, int child, btTransform& t);
+  // ---- queries (Queries.cpp)
+  // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call), in
+  // the order of the tree walk.
+  std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
+  void Gather(const btDbvtVolume& box);
   // Sweeps a convex shape (without turning it) through the bodies whose boxes its path touches:
   // for short sweeps this is cheaper than Bullet's convexSweepTest, which traces the broadphase
   // along a ray and works out an angular motion we never have.
@@ -252,12 +271,26 @@ struct PhysicsWorld::Impl {
   // Bullet's too (a clear miss, or a hit on a face away from its edges); false to leave it to Bullet.
   bool SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
                            const physics::Body& box, btCollisionWorld::ConvexResultCallback& cb);
-  // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call), in
-  // the order of the tree walk.
-  std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
-  void Gather(const btDbvtVolume& box);
   // World AABB of everything, for clipping long casts.
   bool WorldBounds(btVector3& mn, btVector3& mx) const;
+  // The collider a hit on this body and compound child stands for.
+  static Collider* HitCollider(const physics::Body& b, int childIndex);
+
+  // ---- rigid bodies (Rigidbody.cpp)
+  void JoinRigid(Rigidbody& r);
+  void LeaveRigid(Rigidbody& r, bool quiet);
+  // A rigid body's transform (and scale) to Bullet, unless it is where its own write-back put it.
+  void SyncRigid(physics::Body& rigid, Vec3 pos, Quat rot, Vec3 scale);
+  void RebuildCompound(physics::Body& rigid);
+  void ApplyRigidSettings(physics::Body& rigid);
+  // Applies every rigid body's settings; true if any is dynamic.
+  bool ApplyAllRigidSettings();
+  // Not simulated: kinematic bodies' boxes must not keep reaching back to their last step.
+  void HoldRigidBoxes();
+  // Simulated bodies move their objects.
+  void WriteBack();
+  // The Bullet body of a rigid body in the world; nullptr while it is not in the world.
+  static btRigidBody* BulletBody(const Rigidbody& r);
 };
 
 }  // namespace fc

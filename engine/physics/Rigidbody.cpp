@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
 
@@ -26,8 +27,8 @@ void Rigidbody::OnDestroy() {
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (!body) return {};
-  return ToFc(static_cast<btRigidBody*>(static_cast<Body*>(body)->co.get())->getLinearVelocity());
+  btRigidBody* rb = PhysicsWorld::Impl::BulletBody(*this);
+  return rb ? ToFc(rb->getLinearVelocity()) : Vec3{};
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
@@ -35,7 +36,7 @@ void Rigidbody::setVelocity(Vec3 v) {
   Body& b = *static_cast<Body*>(body);
   b.world->ApplyRigidSettings(b);
   if (!b.dynamic) return;
-  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  btRigidBody* rb = b.rigid();
   rb->setLinearVelocity(ToBt(v));
   rb->activate(true);
 }
@@ -45,7 +46,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   Body& b = *static_cast<Body*>(body);
   b.world->ApplyRigidSettings(b);
   if (!b.dynamic) return;
-  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  btRigidBody* rb = b.rigid();
   switch (mode) {
     case ForceMode::Force: rb->applyCentralForce(ToBt(force)); break;
     case ForceMode::Acceleration: rb->applyCentralForce(ToBt(force * std::max(mass, 1e-4f))); break;
@@ -124,8 +125,38 @@ void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
   delete b;
 }
 
+btRigidBody* PhysicsWorld::Impl::BulletBody(const Rigidbody& r) {
+  return r.body ? static_cast<Body*>(r.body)->rigid() : nullptr;
+}
+
+void PhysicsWorld::Impl::SyncRigid(Body& b, Vec3 pos, Quat rot, Vec3 scale) {
+  bool shapeChanged = false;
+  for (Body* c : b.children) shapeChanged |= BuildShape(*c, scale);
+  if (shapeChanged || !(b.builtScale == scale)) {
+    b.builtScale = scale;
+    RebuildCompound(b);
+  }
+  if (b.dynamic && b.written) {
+    // Our own write-back after the step: the body is already there.
+    Vec3 d = pos - b.writtenPos;
+    float q = std::fabs(rot.x * b.writtenRot.x + rot.y * b.writtenRot.y + rot.z * b.writtenRot.z +
+                        rot.w * b.writtenRot.w);
+    if (d.sqrLength() < 1e-8f && q > 1 - 1e-6f) return;
+  }
+  btRigidBody* rb = b.rigid();
+  btTransform tr(ToBt(rot), ToBt(pos));
+  rb->setWorldTransform(tr);
+  if (b.dynamic) {
+    rb->setInterpolationWorldTransform(tr);
+    rb->activate(true);
+  }
+  b.written = false;
+  epoch++;
+  UpdateAabb(b);
+}
+
 void PhysicsWorld::Impl::RebuildCompound(Body& b) {
-  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  btRigidBody* rb = b.rigid();
   std::unique_ptr<btCollisionShape> shape;
   if (b.children.empty()) {
     shape = std::make_unique<btEmptyShape>();
@@ -148,7 +179,7 @@ void PhysicsWorld::Impl::RebuildCompound(Body& b) {
 
 void PhysicsWorld::Impl::ApplyRigidSettings(Body& b) {
   auto& r = *static_cast<Rigidbody*>(b.owner);
-  auto* rb = static_cast<btRigidBody*>(b.co.get());
+  btRigidBody* rb = b.rigid();
   float mass = std::max(r.mass, 1e-4f);
   if (r.isKinematic != b.appliedKinematic || (!r.isKinematic && mass != b.appliedMass)) {
     bool was = b.inWorld;
@@ -186,33 +217,24 @@ void PhysicsWorld::Impl::ApplyRigidSettings(Body& b) {
   }
 }
 
-void PhysicsWorld::Impl::Step(float dt) {
+bool PhysicsWorld::Impl::ApplyAllRigidSettings() {
   bool anyDynamic = false;
   for (Body* b : rigids) {
     ApplyRigidSettings(*b);
     anyDynamic |= b->dynamic;
   }
-  if (!(appliedGravity == owner.gravity)) {
-    world.setGravity(ToBt(owner.gravity));
-    appliedGravity = owner.gravity;
+  return anyDynamic;
+}
+
+void PhysicsWorld::Impl::HoldRigidBoxes() {
+  for (Body* b : rigids) {
+    const btTransform& now = b->co->getWorldTransform();
+    const btTransform& then = b->co->getInterpolationWorldTransform();
+    if (now.getOrigin() == then.getOrigin() && now.getBasis() == then.getBasis()) continue;
+    b->co->setInterpolationWorldTransform(now);
+    epoch++;
+    UpdateAabb(*b);
   }
-  if (!anyDynamic || dt <= 0) {
-    // Not simulated: kinematic bodies' boxes must not keep reaching back to their last step.
-    for (Body* b : rigids) {
-      const btTransform& now = b->co->getWorldTransform();
-      const btTransform& then = b->co->getInterpolationWorldTransform();
-      if (now.getOrigin() == then.getOrigin() && now.getBasis() == then.getBasis()) continue;
-      b->co->setInterpolationWorldTransform(now);
-      epoch++;
-      UpdateAabb(*b);
-    }
-    return;
-  }
-  stats.simulatedSteps++;
-  epoch++;
-  world.stepSimulation(dt, 0);
-  treeVersion++;
-  WriteBack();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
