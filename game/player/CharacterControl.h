@@ -10,17 +10,20 @@ class CharacterMover;
 class CharacterControl : public Component {
   FC_COMPONENT(CharacterControl, Component)
  public:
+  // Tunables: set by the scene.
   float speed = 10;         // units per second
   float sensitivity = 100;  // degrees per unit of mouse axis per second
-  float xRotation = 0;      // accumulated pitch, degrees; not clamped itself
-  Ref<GameObject> cam;      // the child named "Camera"
-  Ref<CharacterMover> charController;
 
   static constexpr float kRunFactor = 1.6f;
   static constexpr float kPitchLimit = 70;
 
   void Start() override;
   void Update() override;
+
+ private:
+  float xRotation = 0;  // accumulated pitch, degrees; not clamped itself
+  Ref<GameObject> cam;  // the child named "Camera"
+  Ref<CharacterMover> charController;
 };
 
 }  // namespace fc

@@ -114,23 +114,23 @@ TEST(CharacterControl, ThePitchIsClampedTo70ButItsSumIsNot) {
   engine.LoadSceneNow(Json::parse(kWalker), "walker.json");
   auto* walker = engine.Find("Walker")->GetComponent<CharacterControl>();
   engine.Frame(kFrame);
-  EXPECT_TRUE(walker->cam);
-  EXPECT_TRUE(walker->charController);
+  EXPECT_EQ(Declared(*walker, "cam"), "Walker/Camera");
+  EXPECT_EQ(Declared(*walker, "charController"), "Walker");
   Input& input = Input::Of(engine);
   // Mouse down by 60 units a frame: 100 degrees per second per unit, so 100 degrees a frame.
   for (int i = 0; i < 2; i++) {
     input.AddMouseMove(0, -60);
     engine.Frame(kFrame);
   }
-  EXPECT_NEAR(walker->xRotation, 200, 1e-3);
-  Transform& cam = walker->cam->transform();
+  EXPECT_NEAR(Declared<float>(*walker, "xRotation"), 200, 1e-3);
+  Transform& cam = *walker->transform().GetChild(0);  // the child named "Camera"
   EXPECT_TRUE(cam.localRotation() == Quat::AngleAxis(70, Vec3::right()));
   input.AddMouseMove(0, 60);  // back by 100: still 100, above the limit
   engine.Frame(kFrame);
   EXPECT_TRUE(cam.localRotation() == Quat::AngleAxis(70, Vec3::right()));
   input.AddMouseMove(0, 48);  // back by 80: 20
   engine.Frame(kFrame);
-  EXPECT_NEAR(walker->xRotation, 20, 1e-3);
+  EXPECT_NEAR(Declared<float>(*walker, "xRotation"), 20, 1e-3);
   Vec3 f = cam.localRotation() * Vec3::forward();
   EXPECT_NEAR(std::asin(-f.y) * kRad2Deg, 20, 1e-2);
 }
