@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/SlidePlanes.h"
 
 namespace fc {
 
@@ -21,15 +22,11 @@ void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
 
 namespace {
 
-constexpr int kSlideIterations = 4;
-
 struct Hit {
   bool hit = false;
   float fraction = 1;
   btVector3 normal{0, 1, 0}, point{0, 0, 0};
 };
-
-enum class Pass { Up, Side, SideNoClimb, Down };
 
 // One move: the sweeps and the collide-and-slide loop around them.
 struct Mover {
@@ -39,9 +36,7 @@ struct Mover {
   float cosLimit;
   float skin;
   int flags = 0;
-  bool sideBlocked = false;     // a side pass met something it may step onto
-  btVector3 blockNormal{0, 0, 0};
-  btVector3 blockPoint{0, 0, 0};
+  bool sideBlocked = false;  // a side pass met something it may step onto
 
   Hit Sweep(const btVector3& from, const btVector3& motion) const {
     Hit h;
@@ -72,53 +67,57 @@ struct Mover {
 
   float Bottom(const btVector3& p) const { return float(p.y()) - b.moverHalfHeight - skin; }
 
-  // Collide and slide along what it meets, up to a few times. Side passes treat ground steeper
-  // than the slope limit as walls (they slide along it, never up it); SideNoClimb does so for
-  // everything (the step pass moves strictly level).
+  // Collide and slide along what it meets, one sweep for each plane the solver can hold.
   btVector3 Slide(btVector3 p, btVector3 motion, Pass pass, float stepOffset) {
     const btVector3 wanted = motion;
-    btVector3 planes[kSlideIterations];
-    int count = 0;
-    for (int it = 0; it < kSlideIterations && motion.length2() > 1e-12f; it++) {
+    SlidePlanes planes;
+    for (int it = 0; it < SlidePlanes::kCapacity && motion.length2() > 1e-12f; it++) {
       Hit h = Sweep(p, motion);
       if (!h.hit) {
         p += motion;
         break;
       }
-      btVector3 n = h.normal;
+      const btVector3 n = h.normal;
       p += motion * h.fraction + n * kMoverBackoff;
       Classify(n);
-      btVector3 rest = motion * (1 - h.fraction);
-      btVector3 plane = n;
-      bool walkable = Walkable(n);
-      if (pass == Pass::SideNoClimb || (pass == Pass::Side && !walkable)) {
-        btVector3 flat(n.x(), 0, n.z());
-        if (flat.length2() > 1e-8f) plane = flat.normalized();
-        if (pass == Pass::Side && !walkable && n.y() > -0.5f &&
-            (n.y() > 0.01f || float(h.point.y()) <= Bottom(p) + stepOffset + 1e-3f)) {
-          sideBlocked = true;
-          blockNormal = n;
-          blockPoint = h.point;
-        }
-      }
-      rest -= plane * rest.dot(plane);
-      for (int k = 0; k < count; k++) {
-        if (rest.dot(planes[k]) < -1e-6f) {
-          btVector3 crease = plane.cross(planes[k]);
-          if (crease.length2() > 1e-10f) {
-            crease.normalize();
-            rest = crease * rest.dot(crease);
-          } else {
-            rest.setZero();
-          }
-        }
-      }
-      if (pass == Pass::SideNoClimb) rest.setY(0);
-      planes[count++] = plane;
-      motion = rest;
+      const bool walkable = Walkable(n);
+      // Something low or a slope too steep to walk, not a ceiling: a step up may get over it.
+      if (pass == Pass::Side && !walkable && n.y() > -0.5f &&
+          (n.y() > 0.01f || float(h.point.y()) <= Bottom(p) + stepOffset + 1e-3f))
+        sideBlocked = true;
+      motion = planes.Clip(motion * (1 - h.fraction), SlidePlane(n, pass, walkable));
+      if (pass == Pass::SideNoClimb) motion.setY(0);
       if (motion.dot(wanted) <= 0) break;  // never turn back against the wanted move
     }
     return p;
+  }
+
+  // After a side pass from sideStart blocked by something low: the same level move made up to
+  // `step` higher and set down again, taken if it gets further (p moves onto the step).
+  void StepUp(btVector3& p, const btVector3& sideStart, const btVector3& level, float step) {
+    const btVector3 dir = level.normalized();
+    const float plain = float((p - sideStart).dot(dir));
+    Mover s = *this;
+    s.flags = 0;
+    btVector3 q = sideStart;
+    const Hit up = s.Sweep(q, btVector3(0, step, 0));
+    const float lift = up.hit ? step * up.fraction : step;
+    if (lift <= 1e-3f) return;
+    q.setY(q.y() + lift - (up.hit ? kMoverBackoff : 0));
+    q = s.Slide(q, level, Pass::SideNoClimb, 0);
+    const float ahead = float((q - sideStart).dot(dir));
+    if (ahead <= plain + 1e-4f) return;
+    const Hit down = s.Sweep(q, btVector3(0, -lift, 0));
+    if (!down.hit) {
+      q.setY(q.y() - lift);
+    } else if (float(down.point.y()) <= Bottom(sideStart) + step + 1e-3f && s.StepLanding(down, dir)) {
+      q.setY(q.y() - lift * down.fraction + kMoverBackoff);
+      flags |= kCollidedBelow;
+    } else {
+      return;
+    }
+    p = q;
+    flags = (flags & ~kCollidedSides) | (s.flags & kCollidedSides);
   }
 
   // Whether a landing on a step counts: walkable ground, or the edge of a step whose top is walkable.
@@ -131,6 +130,35 @@ struct Mover {
     w.stats.rays++;
     w.world.rayTest(from, to, cb);
     return cb.hasHit() && Walkable(cb.normal.normalized());
+  }
+
+  // The down pass: the falling part, plus snapping onto ground up to `snap` further below. Ground
+  // too steep to stand on is slid down for the rest of the fall.
+  void SnapDown(btVector3& p, float fall, float snap) {
+    const Hit h = Sweep(p, btVector3(0, -(fall + snap), 0));
+    if (!h.hit) {
+      p.setY(p.y() - fall);
+      return;
+    }
+    const float dist = (fall + snap) * h.fraction;
+    const bool walkable = Walkable(h.normal);
+    // The back-off straight up, so that standing on a slope does not creep down it.
+    const float backoff = kMoverBackoff / std::max(float(h.normal.y()), 0.2f);
+    if (dist <= fall + 1e-6f) {
+      p.setY(p.y() - dist + backoff);
+      Classify(h.normal);
+      if (!walkable) {
+        if (h.normal.y() > 0) flags |= kCollidedBelow;
+        btVector3 rest(0, -(fall - dist), 0);
+        rest -= h.normal * rest.dot(h.normal);
+        if (rest.length2() > 1e-12f) p = Slide(p, rest, Pass::Down, 0);
+      }
+    } else if (walkable) {
+      p.setY(p.y() - dist + backoff);
+      flags |= kCollidedBelow;
+    } else {
+      p.setY(p.y() - fall);
+    }
   }
 
   // Pushes the real capsule out of whatever it overlaps, to skin width away.
@@ -202,70 +230,16 @@ int CharacterMover::Move(Vec3 displacement) {
   // 1. Up: the rising part.
   if (rise > 0) p = m.Slide(p, btVector3(0, rise, 0), Pass::Up, 0);
 
-  // 2. Side: the level part, then a step if something low blocked it.
-  bool stepped = false;
+  // 2. Side: the level part, then a step up if something low blocked it.
   if (level.length2() > 1e-12f) {
     const btVector3 sideStart = p;
     p = m.Slide(p, level, Pass::Side, step);
-    if (m.sideBlocked && wasGrounded && rise == 0 && step > 0) {
-      const btVector3 dir = level.normalized();
-      const float plain = float((p - sideStart).dot(dir));
-      Mover s = m;
-      s.flags = 0;
-      btVector3 q = sideStart;
-      Hit up = s.Sweep(q, btVector3(0, step, 0));
-      float lift = up.hit ? step * up.fraction : step;
-      if (lift > 1e-3f) {
-        q.setY(q.y() + lift - (up.hit ? kMoverBackoff : 0));
-        q = s.Slide(q, level, Pass::SideNoClimb, 0);
-        float ahead = float((q - sideStart).dot(dir));
-        if (ahead > plain + 1e-4f) {
-          Hit down = s.Sweep(q, btVector3(0, -lift, 0));
-          if (!down.hit) {
-            q.setY(q.y() - lift);
-            p = q;
-            stepped = true;
-          } else if (float(down.point.y()) <= m.Bottom(sideStart) + step + 1e-3f && s.StepLanding(down, dir)) {
-            q.setY(q.y() - lift * down.fraction + kMoverBackoff);
-            p = q;
-            stepped = true;
-            m.flags |= kCollidedBelow;
-          }
-        }
-      }
-      if (stepped) m.flags = (m.flags & ~kCollidedSides) | (s.flags & kCollidedSides);
-    }
+    if (m.sideBlocked && wasGrounded && rise == 0 && step > 0) m.StepUp(p, sideStart, level, step);
   }
 
   // 3. Down: the falling part, plus snapping to the ground within stepOffset when it was grounded.
   const float snap = wasGrounded && rise == 0 ? std::max(step, m.skin) : 0.0f;
-  if (fall > 0 || snap > 0) {
-    Hit h = m.Sweep(p, btVector3(0, -(fall + snap), 0));
-    if (!h.hit) {
-      p.setY(p.y() - fall);
-    } else {
-      float dist = (fall + snap) * h.fraction;
-      bool walkable = m.Walkable(h.normal);
-      if (dist <= fall + 1e-6f) {
-        p.setY(p.y() - dist);
-        // Straight up, so that standing on a slope does not creep down it.
-        p.setY(p.y() + kMoverBackoff / std::max(float(h.normal.y()), 0.2f));
-        m.Classify(h.normal);
-        if (!walkable) {
-          // Too steep to stand on: the rest of the fall slides down along it.
-          if (h.normal.y() > 0) m.flags |= kCollidedBelow;
-          btVector3 rest(0, -(fall - dist), 0);
-          rest -= h.normal * rest.dot(h.normal);
-          if (rest.length2() > 1e-12f) p = m.Slide(p, rest, Pass::Down, 0);
-        }
-      } else if (walkable) {
-        p.setY(p.y() - dist + kMoverBackoff / std::max(float(h.normal.y()), 0.2f));
-        m.flags |= kCollidedBelow;
-      } else {
-        p.setY(p.y() - fall);
-      }
-    }
-  }
+  if (fall > 0 || snap > 0) m.SnapDown(p, fall, snap);
 
   // 4. Never end inside anything. The sweeps keep the capsule clear of what they meet, so this
   // is needed only when something else moved, changed or came since the last check.

@@ -7,7 +7,7 @@
 //   Shapes.cpp          Bullet shapes built from the components' fields, distances between shapes
 //   Triggers.cpp        trigger overlaps and their enter and leave messages
 //   Queries.cpp         the broadphase walk, sweeps, ray and sphere casts
-//   CharacterMover.cpp  the mover's collide-and-slide move
+//   CharacterMover.cpp  the mover's collide-and-slide move (its plane solver: SlidePlanes.cpp)
 //   Rigidbody.cpp       rigid bodies: compound shapes, settings, write-back after a step
 #pragma once
 #include <btBulletDynamicsCommon.h>
