@@ -275,6 +275,10 @@ void Engine::buildFields(GameObject& object, const Json& d, const std::string& w
           throw SceneError(where + "." + type + "." + name + ": " + e.what());
         }
       }
+      for (const FieldInfo& f : info.fields)
+        if (f.check)
+          if (std::string fault = f.check(c); !fault.empty())
+            throw SceneError(where + "." + type + "." + f.name + ": " + fault);
     }
   }
 }

@@ -152,6 +152,8 @@ struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
   std::function<void(Component&, const Json&, RefResolver&)> set;  // empty: read-only
+  // Once the component's fields are all set: what is wrong with the value, or "" (empty: no check).
+  std::function<std::string(const Component&)> check;
 };
 
 // Operations take no argument or one; a call with the argument missing passes its zero value.
@@ -202,7 +204,8 @@ class ClassBuilder {
                       [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); },
                       [member](Component& c, const Json& j, RefResolver& r) {
                         static_cast<T&>(c).*member = FieldCodec<V>::read(j, r);
-                      }});
+                      },
+                      nullptr});
     return *this;
   }
   // A field that scenes and tools may read but not set.
@@ -210,7 +213,7 @@ class ClassBuilder {
   ClassBuilder& readOnly(const std::string& name, V T::*member) {
     replace(FieldInfo{name,
                       [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); },
-                      nullptr});
+                      nullptr, nullptr});
     return *this;
   }
   // A computed value with a getter and, optionally, a setter.
@@ -218,13 +221,21 @@ class ClassBuilder {
   ClassBuilder& property(const std::string& name, G getter, S setter = nullptr) {
     using V = std::decay_t<decltype((std::declval<const T&>().*getter)())>;
     FieldInfo f{name, [getter](const Component& c) { return FieldCodec<V>::write((static_cast<const T&>(c).*getter)()); },
-                nullptr};
+                nullptr, nullptr};
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       f.set = [setter](Component& c, const Json& j, RefResolver& r) {
         (static_cast<T&>(c).*setter)(FieldCodec<V>::read(j, r));
       };
     }
     replace(std::move(f));
+    return *this;
+  }
+  // A check of a declared field's value that needs more than the value itself (the objects it
+  // names, the component's other fields): the scene loader runs it once the fields are set and
+  // refuses the scene with the message it gives; "" means the value is fine.
+  ClassBuilder& check(const std::string& fieldName, std::string (T::*fn)() const) {
+    for (auto& f : info_.fields)
+      if (f.name == fieldName) f.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
     return *this;
   }
   ClassBuilder& op(const std::string& name, void (T::*fn)()) {

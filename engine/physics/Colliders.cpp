@@ -34,6 +34,17 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
+void Collider::setCollides(bool on) {
+  if (on == collides_) return;
+  collides_ = on;
+  // Joins again as the other kind: a rigid body's compound never holds a collider that only
+  // triggers see.
+  if (!body) return;
+  PhysicsWorld::Impl& world = *static_cast<physics::Body*>(body)->world;
+  world.Leave(*this, false);
+  world.Join(*this);
+}
+
 void Collider::Awake() {}
 void Collider::OnEnable() { engine().module<PhysicsWorld>().impl().Join(*this); }
 void Collider::OnDisable() {

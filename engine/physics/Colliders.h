@@ -22,12 +22,19 @@ class Collider : public Component {
   bool isTrigger = false;
   // The rigid body on this object or its nearest parent that has one; nullptr when none.
   Rigidbody* attachedRigidbody() const;
+  // Off: only trigger volumes see the collider (it makes no contacts; casts and movers pass
+  // through it), as a car's wheel is counted by zones while its suspension carries the car.
+  bool collides() const { return collides_; }
+  void setCollides(bool on);
   // Internal: the physics world's record of this collider (nullptr while it is not in the world).
   void* body = nullptr;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  bool collides_ = true;
 };
 
 class BoxCollider : public Collider {

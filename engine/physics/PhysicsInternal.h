@@ -64,6 +64,7 @@ struct Body {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
   bool trigger = false, inWorld = false;
+  bool ghost = false;           // collider that only triggers see (Collider::collides() off)
   Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
   std::vector<Body*> children;  // rigid body: compound child i
   bool dynamic = false;         // rigid body: simulated, not kinematic
@@ -87,6 +88,7 @@ struct Body {
   bool written = false;
   bool appliedKinematic = false, appliedGravity = true;
   float appliedMass = -1;
+  std::vector<btActionInterface*> actions;  // stepped with it; they leave the world with it
 
   btConvexShape* convex() const { return static_cast<btConvexShape*>(shape.get()); }
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }  // Kind::Rigid only
@@ -125,7 +127,7 @@ struct QueryFilter {
   bool hitTriggers = false;
   const Body* self = nullptr;
   bool Meets(const Body* b) const {
-    if (!b || (b->trigger && !hitTriggers)) return false;
+    if (!b || b->ghost || (b->trigger && !hitTriggers)) return false;
     if (self && (b == self || b->object == self->object)) return false;
     if (b->kind == Kind::Rigid && b->children.empty()) return false;
     return InLayers(mask, *b);

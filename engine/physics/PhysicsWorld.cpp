@@ -13,7 +13,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   Body* b = BodyOf(p1);
   if (!a || !b) return false;
   if (!a->dynamic && !b->dynamic) return false;
-  if (a->trigger || b->trigger) return false;
+  if (a->trigger || b->trigger || a->ghost || b->ghost) return false;
   if (a->kind == Kind::Rigid && a->children.empty()) return false;
   if (b->kind == Kind::Rigid && b->children.empty()) return false;
   // A rigid body never collides with the colliders of its own object or children.
@@ -79,6 +79,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   }
   stats.simulatedSteps++;
   epoch++;
+  treeVersion++;  // Bullet moves the bodies' boxes before the actions' queries
   world.stepSimulation(dt, 0);
   treeVersion++;
   WriteBack();
@@ -212,6 +213,7 @@ void PhysicsWorld::Impl::Join(Collider& c) {
   b->object = &c.gameObject();
   c.body = b;
   b->trigger = kind != Kind::Mover && c.isTrigger;  // read once, when it joins
+  b->ghost = kind != Kind::Mover && !c.collides();
   Transform& t = b->object->transform();
   BuildShape(*b, t.lossyScale());
   b->co = std::make_unique<btCollisionObject>();
@@ -223,7 +225,7 @@ void PhysicsWorld::Impl::Join(Collider& c) {
   // Never simulated: the world skips it in its per-step passes.
   b->co->forceActivationState(DISABLE_SIMULATION);
   AttachNode(*b);
-  Rigidbody* rigid = b->trigger || kind == Kind::Mover ? nullptr : c.GetComponent<Rigidbody>();
+  Rigidbody* rigid = b->trigger || b->ghost || kind == Kind::Mover ? nullptr : c.GetComponent<Rigidbody>();
   if (rigid && rigid->body) {
     Body& rb = *static_cast<Body*>(rigid->body);
     b->absorbedBy = &rb;

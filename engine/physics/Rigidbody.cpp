@@ -117,6 +117,8 @@ void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
     AddToWorld(*cb);
   }
   b->children.clear();
+  for (btActionInterface* a : b->actions) world.removeAction(a);
+  b->actions.clear();
   EndPairsOf(*b, quiet);
   RemoveFromWorld(*b);
   rigids.erase(std::remove(rigids.begin(), rigids.end(), b), rigids.end());
