@@ -61,6 +61,10 @@ class PhysicsWorld : public EngineModule {
   bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = 1e9f,
                   LayerMask mask = kDefaultRaycastLayers) const;
 
+  // Whether an upright capsule (from the centre of its bottom sphere to that of its top one)
+  // overlaps any collider on the mask's layers; trigger volumes and mere touches do not count.
+  bool CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask mask = kDefaultRaycastLayers) const;
+
   void OnFixedStep(float dt) override;
   void OnEndOfFrame() override;
 

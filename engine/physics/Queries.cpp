@@ -277,4 +277,29 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   return FillHit(hit, cb.object, cb.child, float(cb.m_closestHitFraction) * length, ToFc(cb.point), cb.normal);
 }
 
+// ---------------------------------------------------------------- overlaps
+
+bool PhysicsWorld::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask mask) const {
+  Impl& w = *impl_;
+  w.Flush();
+  if (!(radius > 0)) return false;
+  const float half = std::max(top.y - bottom.y, 0.0f) * 0.5f;
+  const btCapsuleShape capsule(radius, half * 2);
+  const btTransform at(btQuaternion::getIdentity(), ToBt((bottom + top) * 0.5f));
+  btVector3 mn, mx;
+  capsule.getAabb(at, mn, mx);
+  const QueryFilter meets{mask, false, nullptr};
+  w.stats.overlapTests++;
+  for (Body* b : w.QueryAabb(mn, mx)) {
+    if (!meets.Meets(b)) continue;
+    const int n = b->kind == Kind::Rigid ? static_cast<int>(b->children.size()) : 1;
+    for (int i = 0; i < n; i++) {
+      btTransform t;
+      const btConvexShape* s = Impl::ChildShape(*b, i, t);
+      if (s && ConvexDistance(&capsule, at, s, t) < -1e-4f) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace fc

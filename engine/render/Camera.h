@@ -1,6 +1,6 @@
 // A perspective camera looking along its object's forward axis (+z). The window draws the scene
 // from the active camera: the one on the player (the object tagged "Player" or one of its
-// children), else the first active camera of the scene.
+// children), else the active camera of the highest depth (the first of those in the scene).
 #pragma once
 #include "engine/core/Component.h"
 
@@ -12,6 +12,7 @@ class Camera : public Component {
   float fieldOfView = 60;    // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  float depth = 0;  // among cameras off the player, the highest is drawn from
 
   // The camera the scene is drawn from, or nullptr when the scene has none.
   static Camera* Main(const Engine& engine);
