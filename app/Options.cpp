@@ -1,20 +1,34 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
+
+#include "engine/core/Component.h"  // Reflection.h, whose number checks the options share, needs it
 
 namespace fc {
 
 namespace {
 
-double ParseNumber(const std::string& option, const std::string& text, bool whole) {
+// An option's value as a number of type T, at least `min`. Refused when it is not a number, not
+// a whole one for a whole-number option, or more than T holds (a cast would be undefined).
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text, T min) {
+  constexpr bool whole = std::is_integral_v<T>;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text.c_str(), &end);
   if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) ||
       (whole && v != std::floor(v)))
     throw UsageError{option + " expects " + (whole ? "a whole number" : "a number") + ", got '" + text + "'"};
-  return v;
+  if (v < static_cast<double>(min)) throw UsageError{option + " must be at least " + std::to_string(static_cast<long long>(min))};
+  try {
+    return NumberAs<T>(v);
+  } catch (const FieldError&) {
+    throw UsageError{option + " must be at most " + std::to_string(std::numeric_limits<T>::max()) + ", got '" + text + "'"};
+  }
 }
 
 }  // namespace
@@ -27,38 +41,39 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
       return args[++i];
     };
-    auto positive = [&](double v, double min) {
-      if (v < min) throw UsageError{a + " must be at least " + std::to_string(static_cast<long long>(min))};
+    // A name or a path: an empty one would be taken as not given at all.
+    auto named = [&](const char* what) -> const std::string& {
+      const std::string& v = value();
+      if (v.empty()) throw UsageError{a + " needs " + what + ", got ''"};
       return v;
     };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fps") {
-      o.fps = ParseNumber(a, value(), false);
+      o.fps = ParseNumber<double>(a, value(), 0);
       if (o.fps <= 0) throw UsageError{"--fps must be above 0"};
     } else if (a == "--scene") {
-      o.scene = value();
+      o.scene = named("a scene name");
     } else if (a == "--scene-file") {
-      o.sceneFile = value();
+      o.sceneFile = named("a path");
     } else if (a == "--frames") {
-      o.frames = static_cast<long long>(positive(ParseNumber(a, value(), true), 0));
+      o.frames = ParseNumber<long long>(a, value(), 0);
     } else if (a == "--seconds") {
-      o.seconds = positive(ParseNumber(a, value(), false), 0);
+      o.seconds = ParseNumber<double>(a, value(), 0);
     } else if (a == "--input") {
-      o.input = value();
+      o.input = named("a path");
     } else if (a == "--seed") {
-      o.seed = static_cast<unsigned long long>(positive(ParseNumber(a, value(), true), 0));
+      o.seed = ParseNumber<unsigned long long>(a, value(), 0);
     } else if (a == "--store") {
-      o.store = value();
-      if (o.store.empty()) throw UsageError{"--store needs a path"};
+      o.store = named("a path");
     } else if (a == "--width") {
-      o.width = static_cast<int>(positive(ParseNumber(a, value(), true), 1));
+      o.width = ParseNumber<int>(a, value(), 1);
     } else if (a == "--height") {
-      o.height = static_cast<int>(positive(ParseNumber(a, value(), true), 1));
+      o.height = ParseNumber<int>(a, value(), 1);
     } else if (a == "--report") {
-      o.report = value();
+      o.report = named("a path or -");
     } else if (a == "--screenshot") {
-      o.screenshot = value();
+      o.screenshot = named("a path");
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

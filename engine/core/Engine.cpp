@@ -536,12 +536,8 @@ bool Engine::CallOperation(GameObject& object, const std::string& componentDotOp
     if (!o) return fail(type + " has no operation \"" + op + "\"");
     try {
       o->call(*c, argument);
-    } catch (const std::invalid_argument&) {  // a text that is not a number
-      return fail(componentDotOperation + ": bad argument " + argument.dump());
-    } catch (const std::out_of_range&) {
-      return fail(componentDotOperation + ": bad argument " + argument.dump());
-    } catch (const Json::exception&) {  // a list or an object where a value was wanted
-      return fail(componentDotOperation + ": bad argument " + argument.dump());
+    } catch (const FieldError& e) {  // a text that is not a number, a number out of range, a list
+      return fail(componentDotOperation + ": bad argument " + argument.dump() + " (" + e.what() + ")");
     }
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,19 @@ double FloatForJson(float v) {
   return std::strtod(text, nullptr);
 }
 
+double NumberFromText(const std::string& text) {
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size()) throw FieldError("expected a number");
+  return d;
+}
+
+std::string FloatRangeText(double largest) {
+  char text[64];
+  std::snprintf(text, sizeof text, "from %.7g to %.7g", -largest, largest);
+  return text;
+}
+
 std::string ObjectPath(const GameObject* object) {
   if (!object) return "";
   std::string path = object->name();
@@ -74,7 +88,11 @@ std::vector<float> ReadFloats(const Json& j, size_t count, const char* what) {
   std::vector<float> out;
   for (const auto& e : j) {
     if (!e.is_number()) throw FieldError(std::string("expected ") + what + " of numbers");
-    out.push_back(e.get<float>());
+    try {
+      out.push_back(NumberFromJson<float>(e));
+    } catch (const FieldError& error) {
+      throw FieldError(std::string(what) + ": item " + std::to_string(out.size()) + ": " + error.what());
+    }
   }
   return out;
 }

@@ -2,13 +2,16 @@
 // loader sets fields by name, the report and the inspector read them, on-screen controls and
 // delayed calls find operations by name: all through the ClassInfo built from that declaration.
 #pragma once
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,6 +54,53 @@ struct FieldCodec<bool> {
 // A float as the shortest decimal that reads back as the same float (0.03, not 0.0299999993).
 double FloatForJson(float v);
 
+// "from -2147483648 to 2147483647": the range of a number type, for messages.
+std::string FloatRangeText(double largest);
+template <class T>
+std::string RangeText() {
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_integral_v<T>) {
+    return "from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+  } else {
+    return FloatRangeText(static_cast<double>(Limits::max()));
+  }
+}
+
+// A double as a number of type T. Refused with a FieldError where a cast would be undefined or
+// would change the value: not finite, not whole for a whole-number type, out of T's range.
+template <class T>
+T NumberAs(double d) {
+  using Limits = std::numeric_limits<T>;
+  if constexpr (std::is_integral_v<T>) {
+    if (!std::isfinite(d) || d != std::floor(d)) throw FieldError("expected a whole number");
+    // 2^digits is exact as a double, where T's largest value may not be (2^63 - 1).
+    const double limit = std::ldexp(1.0, Limits::digits);
+    if (d >= limit || d < (Limits::is_signed ? -limit : 0.0))
+      throw FieldError("expected a whole number " + RangeText<T>());
+    return static_cast<T>(d);
+  } else {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(Limits::max()))
+      throw FieldError("expected a number " + RangeText<T>());
+    return static_cast<T>(d);
+  }
+}
+
+// A JSON number as a number of type T, refused as NumberAs refuses it; whole numbers in the JSON
+// are checked as they are, so a 64-bit value keeps every digit.
+template <class T>
+T NumberFromJson(const Json& j) {
+  if (!j.is_number()) throw FieldError("expected a number");
+  if constexpr (std::is_integral_v<T>) {
+    const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<uint64_t>())
+                      : j.is_number_integer() ? std::in_range<T>(j.get<int64_t>())
+                                              : true;
+    if (!fits) throw FieldError("expected a whole number " + RangeText<T>());
+    if (j.is_number_unsigned()) return static_cast<T>(j.get<uint64_t>());
+    if (j.is_number_integer()) return static_cast<T>(j.get<int64_t>());
+  }
+  return NumberAs<T>(j.get<double>());
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static Json write(T v) {
@@ -60,16 +110,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
       return v;
     }
   }
-  static T read(const Json& j, RefResolver&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    if constexpr (std::is_integral_v<T>) {
-      double d = j.get<double>();
-      if (d != static_cast<double>(static_cast<long long>(d))) throw FieldError("expected a whole number");
-      return static_cast<T>(static_cast<long long>(d));
-    } else {
-      return static_cast<T>(j.get<double>());
-    }
-  }
+  static T read(const Json& j, RefResolver&) { return NumberFromJson<T>(j); }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
@@ -161,6 +202,9 @@ struct OpInfo {
   std::string name;
   bool takesArgument = false;
   std::function<void(Component&, const Json&)> call;
+  // Throws the FieldError that `call` would throw for this argument, without calling: an input
+  // script checks its calls when it is read.
+  std::function<void(const Json&)> checkArgument;
 };
 
 struct ClassInfo {
@@ -177,7 +221,9 @@ struct ClassInfo {
 };
 
 // The argument of an operation from its JSON value (as a value: a `const std::string&` parameter
-// binds to it for the length of the call). Throws on a value that does not convert.
+// binds to it for the length of the call). A number may come as its text, as an input script
+// passes it. Throws a FieldError on a value that does not convert.
+double NumberFromText(const std::string& text);
 template <class A>
 std::decay_t<A> OpArgument(const Json& j) {
   using D = std::decay_t<A>;
@@ -186,10 +232,11 @@ std::decay_t<A> OpArgument(const Json& j) {
     return j.is_string() ? j.get<std::string>() : j.dump();
   } else if constexpr (std::is_same_v<D, bool>) {
     if (j.is_string()) return j.get<std::string>() == "true" || j.get<std::string>() == "1";
-    return j.is_boolean() ? j.get<bool>() : j.get<double>() != 0;
+    if (j.is_boolean()) return j.get<bool>();
+    return NumberFromJson<double>(j) != 0;
   } else {
-    if (j.is_string()) return static_cast<D>(std::stod(j.get<std::string>()));
-    return static_cast<D>(j.get<double>());
+    if (j.is_string()) return NumberAs<D>(NumberFromText(j.get<std::string>()));
+    return NumberFromJson<D>(j);
   }
 }
 
@@ -239,12 +286,13 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& op(const std::string& name, void (T::*fn)()) {
-    replace(OpInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+    replace(OpInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }, [](const Json&) {}});
     return *this;
   }
   template <class A>
   ClassBuilder& op(const std::string& name, void (T::*fn)(A)) {
-    replace(OpInfo{name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); }});
+    replace(OpInfo{name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); },
+                   [](const Json& j) { OpArgument<A>(j); }});
     return *this;
   }
 

@@ -10,7 +10,7 @@ namespace {
 
 ScriptAction ParseJoystick(const ScriptLine& p) {
   p.expectCount(4, "TIME joystick X Y");
-  const Vec2 value{static_cast<float>(p.number(2, "a number for x")), static_cast<float>(p.number(3, "a number for y"))};
+  const Vec2 value{p.single(2, "a number for x"), p.single(3, "a number for y")};
   return [value](InputScriptPlayer& player) { player.HoldJoystick(value); };
 }
 
@@ -42,7 +42,7 @@ ScriptAction ParseButton(const ScriptLine& p) {
 
 ScriptAction ParseAxis(const ScriptLine& p) {
   p.expectCount(4, "TIME axis NAME VALUE");
-  const float value = static_cast<float>(p.number(3, "a number for the axis"));
+  const float value = p.single(3, "a number for the axis");
   return [name = p.word(2), value](InputScriptPlayer& player) { Input::Of(player.engine()).SetAxis(name, value); };
 }
 
@@ -65,7 +65,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
   }
   const int id = p.whole(3, "a whole number for the finger id");
   if (id < 0) p.fail("a finger id cannot be negative");
-  const Vec2 at{static_cast<float>(p.number(4, "a number for x")), static_cast<float>(p.number(5, "a number for y"))};
+  const Vec2 at{p.single(4, "a number for x"), p.single(5, "a number for y")};
   return [id, phase, at](InputScriptPlayer& player) {
     Input::Of(player.engine()).SetTouch(id, phase, at);
     player.PointersChanged();
@@ -78,7 +78,7 @@ ScriptAction ParseMouse(const ScriptLine& p) {
   const std::string& sub = p.word(2);
   if (sub == "move" || sub == "position") {
     p.expectCount(5, sub == "move" ? "TIME mouse move DX DY" : "TIME mouse position X Y");
-    const Vec2 v{static_cast<float>(p.number(3, "a number for x")), static_cast<float>(p.number(4, "a number for y"))};
+    const Vec2 v{p.single(3, "a number for x"), p.single(4, "a number for y")};
     if (sub == "move") return [v](InputScriptPlayer& player) { Input::Of(player.engine()).AddMouseMove(v.x, v.y); };
     return [v](InputScriptPlayer& player) {
       Input::Of(player.engine()).mousePosition = v;
@@ -107,8 +107,14 @@ ScriptAction ParseCall(const ScriptLine& p) {
   const std::string type = name.substr(0, dot), op = name.substr(dot + 1);
   const ClassInfo* info = ClassRegistry::find(type);
   if (!info) p.fail("unknown component '" + type + "'");
-  if (!info->op(op)) p.fail(type + " has no operation '" + op + "'");
+  const OpInfo* operation = info->op(op);
+  if (!operation) p.fail(type + " has no operation '" + op + "'");
   const Json argument = p.size() > 4 ? Json(p.rest(4)) : Json();
+  try {
+    if (!argument.is_null()) operation->checkArgument(argument);
+  } catch (const FieldError& e) {
+    p.fail("bad argument '" + p.rest(4) + "' for " + name + " (" + e.what() + ")");
+  }
   return [path = p.word(2), name, argument](InputScriptPlayer& player) {
     Engine& engine = player.engine();
     GameObject* target = engine.Find(path);

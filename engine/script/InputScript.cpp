@@ -1,6 +1,7 @@
 #include "engine/script/InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +77,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::ReadFile(const std::string& path) {
+  // A folder opens as a stream that reads nothing: it would play as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw InputScriptError(path + ": is a folder, not an input script");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputScriptError(path + ": cannot read the file");
   std::stringstream buffer;

@@ -39,6 +39,14 @@ double ScriptLine::number(size_t i, const char* what) const {
   return v;
 }
 
+float ScriptLine::single(size_t i, const char* what) const {
+  try {
+    return NumberAs<float>(number(i, what));
+  } catch (const FieldError& e) {
+    fail(std::string("expected ") + what + ", got '" + words_[i] + "' (" + e.what() + ")");
+  }
+}
+
 int ScriptLine::whole(size_t i, const char* what) const {
   double v = number(i, what);
   if (v != std::floor(v) || std::fabs(v) > 1e9) fail(std::string("expected ") + what + ", got '" + words_[i] + "'");

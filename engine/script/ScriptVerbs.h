@@ -57,6 +57,9 @@ class ScriptLine {
   // Word i as a finite number / a whole number; else "expected WHAT, got 'WORD'".
   double number(size_t i, const char* what) const;
   int whole(size_t i, const char* what) const;
+  // Word i as a number kept as a float: one that a float cannot hold (it would turn into infinity)
+  // is refused too.
+  float single(size_t i, const char* what) const;
   // Word i as "down" (true) or "up" (false).
   bool downUp(size_t i) const;
   // The words from i on, joined by single spaces.

@@ -1,5 +1,7 @@
 #include "game/character/HealthBar.h"
 
+#include <cstdint>
+
 #include "game/character/MeterDisplay.h"
 
 namespace fc {
@@ -17,12 +19,14 @@ void HealthBar::Bind(ClassBuilder<HealthBar>& c) {
 
 void HealthBar::SetValue(int health) {
   if (health == mCurrentValue) return;
-  if (Max - Min == 0) {
+  if (Max == Min) {
     mCurrentValue = 0;
     mCurrentPercent = 0;
   } else {
     mCurrentValue = health;
-    mCurrentPercent = static_cast<float>(health) / static_cast<float>(Max - Min);
+    // The span in 64 bits: Max - Min of two ints can overflow one.
+    const int64_t span = static_cast<int64_t>(Max) - Min;
+    mCurrentPercent = static_cast<float>(health) / static_cast<float>(span);
   }
   if (TxtHealth) TxtHealth->text = PercentLabel(mCurrentPercent);
   if (ImgHealthBar) ImgHealthBar->fillAmount = Clamp01(mCurrentPercent);

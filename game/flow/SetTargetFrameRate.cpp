@@ -1,5 +1,6 @@
 #include "game/flow/SetTargetFrameRate.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,9 @@ void SetTargetFrameRate::Bind(ClassBuilder<SetTargetFrameRate>& c) {
   c.field("TargetFrameRate", &SetTargetFrameRate::TargetFrameRate);
 }
 
-void SetTargetFrameRate::Start() { engine().time().targetFrameRate = std::abs(TargetFrameRate); }
+void SetTargetFrameRate::Start() {
+  // The lowest int has no positive counterpart: std::abs of it is undefined.
+  engine().time().targetFrameRate = TargetFrameRate == INT_MIN ? INT_MAX : std::abs(TargetFrameRate);
+}
 
 }  // namespace fc

@@ -95,6 +95,11 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
   write("bad-ref.json", R"({"objects": [{"name": "A", "components": {"AudioSource": {}, "Button": {"onClick": 3}}}]})");
   write("tiny.json", kScene);
   write("bad-script.txt", "0.0 joystick 0 1\n0.5 jumpp\n");
+  write("huge-call.txt", "0 joystick 0 0\n0.1 call Box HealthBar.SetValue 1e300\n");
+  write("huge-look.txt", "0.1 mouse move 1e39 0\n");
+  write("wrap.json", R"({"objects": [{"name": "Hud", "components": {"Canvas": {"sortOrder": 4294967296}}}]})");
+  fs::create_directories(dir_ / "folder");
+  const std::string tiny = "--headless --scene-file " + (dir_ / "tiny.json").string();
   struct Case {
     std::string args, mention;
   } cases[] = {
@@ -112,6 +117,19 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
        "bad-script.txt:2"},
       {"--headless --scene-file " + (dir_ / "tiny.json").string() + " --input " + (dir_ / "none.txt").string(),
        "none.txt"},
+      // Numbers too big for what they set: a cast would be undefined (1e300 frames ran none).
+      {"--headless --frames 1e300", "--frames"},
+      {"--headless --width 1e10", "--width"},
+      {"--headless --seed 1e300", "--seed"},
+      {"--headless --scene-file " + (dir_ / "wrap.json").string(), "Hud.Canvas.sortOrder: expected a whole number from"},
+      {tiny + " --input " + (dir_ / "huge-call.txt").string(), "huge-call.txt:2"},
+      {tiny + " --input " + (dir_ / "huge-look.txt").string(), "huge-look.txt:1"},
+      // An empty name or path, or a folder for a file, is not taken as no option at all.
+      {"--headless --scene ''", "--scene"},
+      {"--headless --scene-file ''", "--scene-file"},
+      {tiny + " --input ''", "--input"},
+      {tiny + " --input " + (dir_ / "folder").string(), "folder"},
+      {tiny + " --report ''", "--report"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args + " --frames 5 --store " + store_);

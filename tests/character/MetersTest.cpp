@@ -212,5 +212,14 @@ TEST_F(MetersTest, BarDividesTheValueNotItsDistanceFromMin) {
   EXPECT_EQ(Get<Text>("Bar")->text, "75 %");
 }
 
+TEST_F(MetersTest, BarOverTheWholeIntRangeDoesNotOverflow) {
+  Load(R"({"name": "S", "objects": [
+    {"name": "Bar", "components": {"Text": {}, "HealthBar": {"TxtHealth": "Bar", "Min": -2147483648, "Max": 2147483647}}}]})");
+  auto* bar = Get<HealthBar>("Bar");
+  bar->SetValue(2147483647);  // Max - Min wrapped to -1 in an int
+  EXPECT_FLOAT_EQ(bar->CurrentPercent(), 0.5f);
+  EXPECT_EQ(Get<Text>("Bar")->text, "50 %");
+}
+
 }  // namespace
 }  // namespace fc::gametest

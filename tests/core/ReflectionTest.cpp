@@ -146,8 +146,14 @@ TEST_F(Reflection, CallOperationErrors) {
       {"A", "CoreProbe.Nope", nullptr, "CoreProbe has no operation \"Nope\""},
       {"B", "CoreProbe.Hit", nullptr, "object \"B\" has no CoreProbe"},
       {"A", "CoreProbeChild.Hit", nullptr, "object \"A\" has no CoreProbeChild"},
-      {"A", "CoreProbe.Add", "many", "CoreProbe.Add: bad argument \"many\""},
-      {"A", "CoreProbe.Add", Json::object({{"n", 1}}), "CoreProbe.Add: bad argument {\"n\":1}"},
+      {"A", "CoreProbe.Add", "many", "CoreProbe.Add: bad argument \"many\" (expected a number)"},
+      {"A", "CoreProbe.Add", "4 apples", "CoreProbe.Add: bad argument \"4 apples\" (expected a number)"},
+      {"A", "CoreProbe.Add", Json::object({{"n", 1}}), "CoreProbe.Add: bad argument {\"n\":1} (expected a number)"},
+      // Out of an int's range: a cast would be undefined (1e300 came out as INT_MIN).
+      {"A", "CoreProbe.Add", 1e300, "CoreProbe.Add: bad argument 1e+300 (expected a whole number from -2147483648 to 2147483647)"},
+      {"A", "CoreProbe.Add", "1e300", "CoreProbe.Add: bad argument \"1e300\" (expected a whole number from -2147483648 to 2147483647)"},
+      {"A", "CoreProbe.Add", 2147483648.0, "CoreProbe.Add: bad argument 2147483648.0 (expected a whole number from -2147483648 to 2147483647)"},
+      {"A", "CoreProbe.Add", "2.5", "CoreProbe.Add: bad argument \"2.5\" (expected a whole number)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -157,6 +163,55 @@ TEST_F(Reflection, CallOperationErrors) {
     EXPECT_FALSE(engine.CallOperation(*engine.findObject(c.object), c.call, c.argument));  // no error wanted
   }
   EXPECT_EQ(probe->count, 3);
+}
+
+// A number that its field's type cannot hold is refused, never wrapped or cast (4294967296 used to
+// load as 0 in an int field, 1e300 as INT_MIN, and a float field of 1e300 as infinity).
+TEST_F(Reflection, NumbersOutOfTheirFieldsRangeAreRefused) {
+  RefResolver& resolver = engine;
+  const ClassInfo& info = probe->classInfo();
+  struct Case {
+    const char* field;
+    Json value;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"count", 2147483647, nullptr},
+      {"count", -2147483648, nullptr},
+      {"count", 1e3, nullptr},
+      {"count", 4294967296, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", 2147483648u, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", -2147483649, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", 9223372036854775808.0, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", 18446744073709551615u, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", 1e300, "expected a whole number from -2147483648 to 2147483647"},
+      {"count", 2.5, "expected a whole number"},
+      {"speed", 3.4e38, nullptr},
+      {"speed", 1e300, "expected a number from -3.402823e+38 to 3.402823e+38"},
+      {"speed", -1e39, "expected a number from -3.402823e+38 to 3.402823e+38"},
+      {"offset", Json::array({0, 1e39, 0}), "[x, y, z]: item 1: expected a number from -3.402823e+38 to 3.402823e+38"},
+      {"tint", Json::array({0, 0, 0, -1e300}), "[r, g, b, a]: item 3: expected a number from -3.402823e+38 to 3.402823e+38"},
+      {"values", Json::array({1, 1e300}), "item 1: expected a number from -3.402823e+38 to 3.402823e+38"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+    probe->count = 7;
+    try {
+      info.field(c.field)->set(*probe, c.value, resolver);
+      EXPECT_EQ(c.error, nullptr) << "accepted";
+    } catch (const FieldError& e) {
+      EXPECT_STREQ(e.what(), c.error ? c.error : "(accepted)");
+      if (std::string(c.field) == "count") EXPECT_EQ(probe->count, 7);
+    }
+  }
+  // 64-bit fields keep every digit of a whole number in the file, and refuse 2^63 and up.
+  EXPECT_EQ(NumberFromJson<int64_t>(Json(9223372036854775807LL)), 9223372036854775807LL);
+  EXPECT_EQ(NumberFromJson<int64_t>(Json(-9223372036854775807LL - 1)), -9223372036854775807LL - 1);
+  EXPECT_THROW(NumberFromJson<int64_t>(Json(9223372036854775808ull)), FieldError);
+  EXPECT_THROW(NumberFromJson<int64_t>(Json(9223372036854775808.0)), FieldError);
+  EXPECT_EQ(NumberFromJson<uint64_t>(Json(18446744073709551615ull)), 18446744073709551615ull);
+  EXPECT_THROW(NumberFromJson<uint64_t>(Json(18446744073709551616.0)), FieldError);
+  EXPECT_THROW(NumberFromJson<uint32_t>(Json(-1)), FieldError);
 }
 
 }  // namespace

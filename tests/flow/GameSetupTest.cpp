@@ -142,9 +142,15 @@ TEST_F(GameSetupTest, GameManagerIsOneAndSurvivesSceneLoads) {
 }
 
 TEST_F(GameSetupTest, NegativeTargetFrameRateIsUsedAsItsPositiveValue) {
-  Load(R"({"name": "S", "objects": [{"name": "Rate", "components": {"SetTargetFrameRate": {"TargetFrameRate": -30}}}]})");
-  Frames(1);
-  EXPECT_EQ(engine.time().targetFrameRate, 30);
+  // The lowest int has no positive value: the highest stands for it.
+  const std::pair<int, int> cases[] = {{-30, 30}, {30, 30}, {-2147483647 - 1, 2147483647}};
+  for (auto [field, rate] : cases) {
+    SCOPED_TRACE(field);
+    Load(R"({"name": "S", "objects": [{"name": "Rate", "components": {"SetTargetFrameRate": {"TargetFrameRate": )" +
+         std::to_string(field) + "}}}]}");
+    Frames(1);
+    EXPECT_EQ(engine.time().targetFrameRate, rate);
+  }
 }
 
 TEST_F(GameSetupTest, JobFlagsStartCleared) {
