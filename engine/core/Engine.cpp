@@ -37,7 +37,14 @@ int LineOf(const std::string& text, size_t byte) {
 Engine::Engine() = default;
 
 Engine::~Engine() {
-  // Objects go first, so that components can still reach the modules while they are destroyed.
+  // The scene goes as it does when another replaces it, objects kept across scenes with it, so
+  // that every component gets OnDisable and OnDestroy in tree order while the objects, their
+  // parents and the modules are still there. A destructor then finds nothing left to undo.
+  // OnDestroy may make new objects; they go in the next pass, and a scene that keeps making
+  // them is cut short after a few passes.
+  constexpr int kMaxPasses = 8;
+  sceneLoaded_ = false;
+  for (int pass = 0; pass < kMaxPasses && !objects_.empty(); pass++) destroyScene(/*keepSurvivors=*/false);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -683,8 +690,12 @@ void Engine::removeDestroyed() {
 void Engine::unloadScene() {
   if (!sceneLoaded_) return;
   sceneLoaded_ = false;
+  destroyScene(/*keepSurvivors=*/true);
+}
+
+void Engine::destroyScene(bool keepSurvivors) {
   for (const auto& o : objects_)
-    if (!o->transform().parent() && !o->survivesSceneLoads_) Destroy(o.get());
+    if (!o->transform().parent() && !(keepSurvivors && o->survivesSceneLoads_)) Destroy(o.get());
   removeDestroyed();
   for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnSceneUnloaded();
 }

@@ -173,6 +173,7 @@ class Engine final : public RefResolver {
   void runRoutines();
   void removeDestroyed();
   void unloadScene();
+  void destroyScene(bool keepSurvivors);  // the root objects and all below, with their callbacks
   void stopRoutinesOf(const Component& c);
   void reapRoutines();  // frees stopped sequences that are not running
   void resumeRoutine(size_t index);

@@ -147,5 +147,43 @@ TEST_F(Destruction, DestroyedObjectsAreNotFoundByPathButStillByNameUntilTheEndOf
   EXPECT_EQ(engine.Find("Other"), nullptr);
 }
 
+// The engine going away at exit tears the scene down in the order of an unload, objects kept
+// across scenes included, so that no component is freed without its OnDisable and OnDestroy.
+TEST(EngineTeardown, TearsTheSceneDownInTheOrderOfAnUnload) {
+  ResetProbes();
+  auto endings = [](const Events& all) {
+    Events out;
+    for (const auto& e : all)
+      if (e.ends_with(".OnDisable") || e.ends_with(".OnDestroy")) out.push_back(e);
+    return out;
+  };
+  Events unloaded;
+  {
+    Engine engine;
+    engine.RegisterScene("Empty", Json::parse(R"({"objects": []})"));
+    Load(engine, kFamily);
+    engine.Frame(1.0 / 60);
+    Take();
+    engine.LoadScene("Empty");
+    engine.Frame(1.0 / 60);
+    unloaded = endings(Take());
+  }
+  ASSERT_FALSE(Only(unloaded, "OnDestroy").empty());
+  {
+    Engine engine;
+    Load(engine, kFamily);
+    engine.Frame(1.0 / 60);
+    engine.DontDestroyOnLoad(engine.findObject("Other"));
+    GameObject* late = engine.CreateObject("Late");
+    late->AddComponent<CoreMarker>();
+    Take();
+  }
+  Events atExit = endings(Take());
+  Events expected = unloaded;
+  expected.insert(expected.end(), {"Late.Marker.OnDestroy"});
+  EXPECT_EQ(atExit, expected);
+  ResetProbes();
+}
+
 }  // namespace
 }  // namespace fc::coretest

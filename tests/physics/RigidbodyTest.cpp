@@ -142,5 +142,25 @@ TEST(Rigidbody, ScenesWithoutDynamicBodiesAreNotSimulated) {
   EXPECT_EQ(w.stats().simulatedSteps, 5);
 }
 
+// A scene with rigid bodies goes away at exit without touching what it already freed: the
+// colliders a body took over, and the parents a body on a child reads its place from.
+TEST(Rigidbody, ScenesWithBodiesTearDownCleanly) {
+  const char* scenes[] = {
+      R"({"objects": [{"components": {"Rigidbody": {}, "BoxCollider": {}}}]})",
+      R"({"objects": [{"components": {"BoxCollider": {}, "Rigidbody": {}}}]})",
+      R"({"objects": [{"name": "Car", "position": [0, 2, 0], "components": {"BoxCollider": {}}, "children": [
+          {"name": "Body", "rotation": [0, 30, 0], "components": {"Rigidbody": {}, "BoxCollider": {}}}]}]})",
+      R"({"objects": [{"name": "Car", "components": {"Rigidbody": {}}, "children": [
+          {"name": "Wheel", "components": {"SphereCollider": {}}}]}]})",
+  };
+  for (const char* scene : scenes) {
+    SCOPED_TRACE(scene);
+    auto e = std::make_unique<Engine>();
+    e->LoadSceneNow(Json::parse(scene), "test.json");
+    for (int i = 0; i < 3; i++) e->Frame(kStep);
+    e.reset();
+  }
+}
+
 }  // namespace
 }  // namespace fc
