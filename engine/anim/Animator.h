@@ -9,6 +9,8 @@
 //                        is false) or "@seconds" (the state has lasted that long, in game time).
 //   "From>To"            no condition: at once.
 // Triggers stay set until a transition uses them or ResetTrigger.
+//
+// Depends on engine/core.
 #pragma once
 #include <map>
 #include <string>

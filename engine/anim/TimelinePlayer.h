@@ -1,5 +1,7 @@
 // Plays a timeline of a fixed duration in game time; it reports its time and whether it plays,
 // and stops by itself at the end (elapsed then stays at the duration until the next Play).
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

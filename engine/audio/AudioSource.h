@@ -2,6 +2,8 @@
 // assets/sounds/click.wav). Every sound started is recorded (time, object, clip) for the report;
 // with a device it is also heard. Whether a sound still plays follows the clip's length in
 // unscaled time, with or without a device, so a run plays the same headless and windowed.
+//
+// Depends on engine/core, SDL2 (playback, in AudioSystem.cpp).
 #pragma once
 #include <memory>
 #include <string>

@@ -7,6 +7,8 @@
 // frame it lands, then Moved or Stationary, then Ended or Canceled, and it is gone in the frame
 // after that. A change that would hide a phase not yet seen (a finger that lands and lifts
 // between two frames) waits for the next frame.
+//
+// Depends on engine/core.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,6 +1,8 @@
 // A perspective camera looking along its object's forward axis (+z). The window draws the scene
 // from the active camera: the one on the player (the object tagged "Player" or one of its
 // children), else the active camera of the highest depth (the first of those in the scene).
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -1,6 +1,8 @@
 // A TrueType font (stb_truetype) packed into one glyph atlas per pixel size, on first use.
 // Covers printable ASCII, Latin-1, Latin Extended-A (Turkish, Polish, ...), general punctuation
 // and the euro and lira signs. CPU only: the painter uploads an atlas's bitmap to a texture.
+//
+// Depends on stb.
 #pragma once
 #include <map>
 #include <memory>

@@ -1,6 +1,8 @@
 // The OpenGL 3.3 core functions the renderer uses, loaded once a context is current through
 // SDL_GL_GetProcAddress. They live in fc::gl (gl::Clear for glClear), so no system GL header is
 // needed and nothing clashes with one.
+//
+// Depends on SDL2, OpenGL.
 #pragma once
 #include <GL/glcorearb.h>
 

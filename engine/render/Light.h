@@ -1,5 +1,7 @@
 // A directional light shining along its object's forward axis. The first active one replaces the
 // scene's render settings (lightDirection, lightColor); without one the settings light the scene.
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

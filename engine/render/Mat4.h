@@ -1,4 +1,6 @@
 // A 4 x 4 matrix in OpenGL's column-major order, for the renderer's transforms.
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Math.h"
 

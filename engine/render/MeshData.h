@@ -1,5 +1,7 @@
 // The geometry of the built-in meshes: positions and normals in the object's own space, and
 // triangles. Built on the CPU, so it is the same headless and in the window.
+//
+// Depends on engine/core.
 #pragma once
 #include <cstdint>
 #include <vector>

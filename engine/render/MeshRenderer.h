@@ -2,6 +2,8 @@
 // Meshes (sizes at scale 1, as common engines make them): "cube" 1 x 1 x 1, "sphere" 1 across,
 // "capsule" 1 across and 2 tall, "cylinder" 1 across and 2 tall, "plane" 10 x 10 facing up.
 // The component is data: it exists headless too, and only the window draws it.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 

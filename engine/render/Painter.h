@@ -1,6 +1,8 @@
 // Draws 2D shapes and text over the scene in screen pixels (origin at the bottom-left corner):
 // rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls.
 // Needs a current OpenGL 3.3 context.
+//
+// Depends on engine/core, OpenGL.
 #pragma once
 #include <string>
 #include <string_view>

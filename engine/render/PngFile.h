@@ -1,4 +1,6 @@
 // Writes RGBA pixels (top row first) as a PNG file, with stb_image_write.
+//
+// Depends on stb.
 #pragma once
 #include <string>
 

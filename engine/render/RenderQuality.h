@@ -3,6 +3,8 @@
 // it at full resolution; High at full resolution with 4x multisampling (or as many samples as
 // the graphics driver has). The on-screen controls are always drawn at full resolution. A level
 // outside the list draws as the nearest one.
+//
+// Depends on nothing of ours.
 #pragma once
 #include <algorithm>
 #include <iterator>

@@ -3,6 +3,8 @@
 // directional light and the ambient intensity (RenderSettings, or the scene's first Light), as
 // the active camera (Camera::Main) sees it. Opaque things first, then the see-through ones from
 // back to front. Needs a current OpenGL 3.3 context.
+//
+// Depends on engine/core, OpenGL.
 #pragma once
 #include <string>
 #include <vector>

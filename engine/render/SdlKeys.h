@@ -2,6 +2,8 @@
 // "Escape", "Tab", "Backspace", "Delete", "LeftShift", "RightShift", "LeftControl",
 // "RightControl", "LeftAlt", "RightAlt", "Up", "Down", "Left", "Right"). Keys go by their place
 // on the keyboard (scan codes), so W A S D sit under the left hand on every layout.
+//
+// Depends on SDL2.
 #pragma once
 #include <SDL2/SDL_scancode.h>
 

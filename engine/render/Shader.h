@@ -1,4 +1,6 @@
 // A linked GLSL 3.30 program from a vertex and a fragment source.
+//
+// Depends on OpenGL.
 #pragma once
 #include <string>
 

@@ -1,5 +1,7 @@
 // A flat coloured quad, 1 x 1 at scale 1, lying in the object's own x-y plane (so it faces
 // along the object's forward axis), drawn unlit and from both sides.
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -8,6 +8,8 @@
 //   Dropdown  a box with the chosen option and an arrow
 //   Joystick  a base circle and a handle at its value
 //   Text      its text in its colour and size, wrapped to the rectangle and centred in it
+//
+// Depends on engine/core, engine/input, engine/ui, stb.
 #pragma once
 #include <map>
 #include <string>

@@ -9,6 +9,8 @@
 // A file that is not a readable store (not a database, or not this store's schema) is moved
 // aside to "<path>.corrupt-N" with one log line, and the store starts empty, as on a first run.
 // See docs/store.md.
+//
+// Depends on engine/core, SQLite.
 #pragma once
 #include <cstdint>
 #include <map>

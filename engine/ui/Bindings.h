@@ -1,6 +1,8 @@
 // Bindings of on-screen controls to operations: "path:Component.Operation" or
 // "path:Component.Operation:argument". The path names an object from the scene root
 // ("Canvas/Shop"), or else the first active object of that name.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 // A clickable control: a click runs its onClick bindings, while it is interactable.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 #include <vector>

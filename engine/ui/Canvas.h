@@ -1,4 +1,6 @@
 // The root of a group of controls. Controls of a canvas with a higher sortOrder lie on top.
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -1,5 +1,7 @@
 // A list of options with one chosen (value, from 0). A click on the control chooses the next
 // option (after the last, the first); every change runs onValueChanged with the new index.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 #include <vector>

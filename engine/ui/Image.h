@@ -1,5 +1,7 @@
 // A picture (a sprite by name, from assets/) or a plain colour, filled from the left by
 // fillAmount (0..1), as bars and meters use it.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 

@@ -2,6 +2,8 @@
 // A finger on the control sets the values from its place relative to the centre of the
 // control's rectangle: the handle travels handleRange x half the rectangle's size, and the
 // values stay within the unit circle; below deadZone they read 0. Lifting the finger gives 0.
+//
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

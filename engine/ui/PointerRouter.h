@@ -13,6 +13,8 @@
 // it; lifting sends Up, then Click if the finger is over the control, then Exit if it was over
 // it. A cancelled touch sends Up and Exit, no Click. A finger that lands elsewhere never presses
 // a control it moves over.
+//
+// Depends on engine/core, engine/input.
 #pragma once
 #include <vector>
 

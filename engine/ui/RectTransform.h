@@ -3,6 +3,8 @@
 //   width  = (anchorMax.x - anchorMin.x) * parent width + size.x
 //   centre = parent left + (anchorMin.x + anchorMax.x) / 2 * parent width + offset.x
 // and the same for y. Only x and y of the vectors are used.
+//
+// Depends on engine/core, engine/input.
 #pragma once
 #include "engine/core/Component.h"
 

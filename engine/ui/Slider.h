@@ -1,5 +1,7 @@
 // A value between minValue and maxValue. Pressing or dragging the control sets the value from
 // the pointer's horizontal place in its rectangle; every change runs onValueChanged.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 #include <vector>

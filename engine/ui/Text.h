@@ -1,4 +1,6 @@
 // A text label, drawn in its RectTransform's rectangle.
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 

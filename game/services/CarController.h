@@ -9,6 +9,8 @@
 // Each physics step: FixedUpdate turns the driver's input into engine force, brakes and steering;
 // Bullet then moves the chassis and runs the vehicle (its wheel rays, suspension and tyre
 // forces); the wheels' objects follow their wheels; speed is read from the chassis.
+//
+// Depends on engine/core, engine/input, engine/physics.
 #pragma once
 #include <memory>
 #include <vector>

@@ -3,6 +3,8 @@
 // its car, and carries a collider tagged "Wheel" that only trigger volumes see: the suspension
 // carries the car, while zones count the wheels. The object follows the wheel as it moves with
 // the suspension, steers and rolls, so whatever is drawn on it or its children turns too.
+//
+// Depends on engine/core, engine/physics.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -1,6 +1,8 @@
 // The loading-screen service: loads a scene by name behind a loading screen of a named style
 // ("Basic"), with a progress bar: the screen shows for kFramesShown frames, its bar filling,
 // and then the scene loads (at the start of the next frame, as any scene switch).
+//
+// Depends on engine/core.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 // The route navigator: points the driver at a target; stops on request.
+//
+// Depends on engine/core.
 #pragma once
 #include <optional>
 

@@ -8,6 +8,8 @@
 // Leaving switches the car's control off, holds it with its brakes and puts the player on the
 // ground beside the driver's door (the left one), or by the other door, behind or in front when
 // that is blocked; a player with nowhere to stand stays in the car.
+//
+// Depends on engine/core, engine/physics, engine/render (Camera), engine/ui.
 #pragma once
 #include "engine/core/Component.h"
 
