@@ -18,11 +18,12 @@ ClassInfo& Component::StaticClass() {
 
 namespace {
 // Size classes of 16 bytes up to 1 KiB; each takes memory in growing chunks that it keeps, and
-// reuses what its components give back. Larger components use the ordinary heap.
+// reuses what its components give back. Larger components use the ordinary heap, and so does
+// every component in a build for the sanitizers, which cannot see inside a chunk.
 class ComponentPool {
  public:
   void* allocate(std::size_t size) {
-    if (size > kLargest) return ::operator new(size);
+    if (kHeapBlocks || size > kLargest) return ::operator new(size);
     SizeClass& sc = classes_[index(size)];
     if (sc.free) {
       Node* n = sc.free;
@@ -42,7 +43,7 @@ class ComponentPool {
   }
   void deallocate(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (size > kLargest) {
+    if (kHeapBlocks || size > kLargest) {
       ::operator delete(p);
       return;
     }
@@ -51,6 +52,11 @@ class ComponentPool {
   }
 
  private:
+#ifdef FARECITY_COMPONENT_HEAP_BLOCKS
+  static constexpr bool kHeapBlocks = true;
+#else
+  static constexpr bool kHeapBlocks = false;
+#endif
   static constexpr std::size_t kStep = 16, kLargest = 1024, kMaxChunk = 256 * 1024;
   struct Node {
     Node* next;

@@ -1,18 +1,37 @@
 // Once a scene runs, a frame in which nothing is created or destroyed allocates nothing.
 //
-// Counts every operator new of this test program. The replacement is weak, so that another
-// test file of the program may bring its own; then this one is not linked in and the test says
-// it is skipped rather than passing on a counter that never moves.
+// Counts every allocation of this test program. Under AddressSanitizer the sanitizer's own
+// allocator calls a hook for each one, and replacing operator new there would hide mismatched
+// new and delete from it. Elsewhere operator new is replaced. The replacement is weak, so that
+// another test file of the program may bring its own; then this one is not linked in and the
+// test says it is skipped rather than passing on a counter that never moves.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "tests/core/CoreTestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FARECITY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FARECITY_ASAN 1
+#endif
+#endif
+
 namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+#ifdef FARECITY_ASAN
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+void CountAllocation(const volatile void*, std::size_t) { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+void IgnoreFree(const volatile void*) {}  // the sanitizer takes both hooks or none
+[[maybe_unused]] const int gHooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
 __attribute__((weak)) void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -20,6 +39,7 @@ __attribute__((weak)) void* operator new(std::size_t size) {
 }
 __attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace fc::coretest {
 namespace {

@@ -42,7 +42,7 @@ TEST(AtmHeadlessRun, CreditsOneCashAmountPerCompletedAdvert) {
   FarecityRun run = RunFarecity("--headless --scene-file " + folder.Write("scene.json", kScene) + " --input " +
                                 folder.Write("input.txt", kInput) + " --frames 240 --store " +
                                 folder.Path("store.db") + " --report -");
-  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.status, 0) << run.error;
   const nlohmann::json& report = run.report;
 
   const auto& store = report["store"];

@@ -19,7 +19,7 @@ class DealerHeadlessRun : public ::testing::Test {
     FarecityRun run = RunFarecity("--headless --scene CarDealer --input " + folder.Write("input.txt", script) +
                                   " --frames " + std::to_string(frames) + " --store " + folder.Path("store.db") +
                                   " --report -");
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 0) << run.error;
     return run.status == 0 ? run.report : json::object();
   }
   static const json* Find(const json& report, const std::string& path) {
@@ -80,7 +80,7 @@ TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
 TEST_F(DealerHeadlessRun, OwnedCarsStayOwnedAcrossLaunches) {
   Play("0.5 call Dealer CarSelection.BuyCar\n", 60);  // the taxi, for the whole first balance
   FarecityRun set = RunFarecity("store set Money float 30000 --store " + folder.Path("store.db"));
-  ASSERT_EQ(set.status, 0) << set.output;
+  ASSERT_EQ(set.status, 0) << set.error;
 
   const json report = Play(R"(0.3 call Dealer CarSelection.BuyCar        # the taxi again: owned, refused
 0.5 call Dealer CarSelection.RightButton

@@ -22,7 +22,7 @@ TEST(ShopHeadlessRun, BuysTheFoodLookedAtAndCountsTheShelvesWhenLeaving) {
 )");
   FarecityRun run = RunFarecity("--headless --scene ShopScene --input " + input + " --frames 300 --store " +
                                 folder.Path("store.db") + " --report -");
-  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.status, 0) << run.error;
   const json& store = run.report["store"];
   EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 44.0f);
   // Every item counts once: the bought sandwich when bought, the rest as the shop unloads.

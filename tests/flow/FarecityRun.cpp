@@ -5,18 +5,30 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 namespace fc::gametest {
 
 FarecityRun RunFarecity(const std::string& arguments) {
   FarecityRun run;
-  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (run.status == 0) run.report = nlohmann::json::parse(run.output, nullptr, false);
+  // Standard error goes to a file of its own, read once the child has ended: a child that
+  // fails says why there.
+  std::string errorPath = (std::filesystem::temp_directory_path() / "farecity-stderr-XXXXXX").string();
+  int errorFile = mkstemp(errorPath.data());
+  if (errorFile < 0) return run;
+  close(errorFile);
+  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>" + errorPath).c_str(), "r");
+  if (pipe) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errorPath, std::ios::binary);
+    run.error.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (WIFSIGNALED(status)) run.error += "(ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
+    if (run.status == 0) run.report = nlohmann::json::parse(run.output, nullptr, false);
+  }
+  std::filesystem::remove(errorPath);
   return run;
 }
 

@@ -10,6 +10,7 @@ namespace fc::gametest {
 struct FarecityRun {
   int status = -1;     // exit status
   std::string output;  // standard output
+  std::string error;   // standard error, to show when the run failed
   nlohmann::json report;  // parsed from the output when the run succeeded
 };
 

@@ -31,12 +31,12 @@ class SceneFilesRunTest : public ::testing::Test {
 
 TEST_F(SceneFilesRunTest, FirstLaunchGoesThroughThePrivacySceneAndTheLogoToTheMainMenu) {
   FarecityRun intro = Play("Intro", "0.5 click Canvas/SkipButton\n", 60);
-  ASSERT_EQ(intro.status, 0) << intro.output;
+  ASSERT_EQ(intro.status, 0) << intro.error;
   EXPECT_EQ(intro.report["scenesLoaded"], (Names{"Intro", "PrivacyScene"}));
   EXPECT_FALSE(intro.report["store"].contains("MusicVolume"));
 
   FarecityRun privacy = Play("PrivacyScene", "0.5 click Canvas/Panel/AcceptButton\n", 300);
-  ASSERT_EQ(privacy.status, 0) << privacy.output;
+  ASSERT_EQ(privacy.status, 0) << privacy.error;
   EXPECT_EQ(privacy.report["services"]["loading"]["loads"], (Names{"Logo"}));
   EXPECT_EQ(privacy.report["scenesLoaded"], (Names{"PrivacyScene", "Logo", "MainMenu"}));
   const auto& store = privacy.report["store"];
@@ -45,13 +45,13 @@ TEST_F(SceneFilesRunTest, FirstLaunchGoesThroughThePrivacySceneAndTheLogoToTheMa
   EXPECT_EQ(store["Graphics"]["value"], 1);
 
   FarecityRun again = Play("Intro", "0.5 click Canvas/SkipButton\n", 60);
-  ASSERT_EQ(again.status, 0) << again.output;
+  ASSERT_EQ(again.status, 0) << again.error;
   EXPECT_EQ(again.report["scenesLoaded"], (Names{"Intro", "MainMenu"}));
 }
 
 TEST_F(SceneFilesRunTest, HomeButtonLeadsToTheHomeWithTheMusicPlayingOnce) {
   FarecityRun run = Play("MainMenu", "0.5 click Canvas/HomeButton\n", 120);
-  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.report["scene"], "HouseScene");
   EXPECT_EQ(run.report["services"]["loading"]["loads"], (Names{"HouseScene"}));
   EXPECT_EQ(Count(run.report, "GameSetup"), 1);
@@ -68,9 +68,9 @@ TEST_F(SceneFilesRunTest, HomeButtonLeadsToTheHomeWithTheMusicPlayingOnce) {
 
 TEST_F(SceneFilesRunTest, ComingSoonNoticeShowsAndHides) {
   FarecityRun shown = Play("MainMenu", "0.5 click Canvas/OnlineButton\n", 90);
-  ASSERT_EQ(shown.status, 0) << shown.output;
+  ASSERT_EQ(shown.status, 0) << shown.error;
   FarecityRun hidden = Play("MainMenu", "0.5 click Canvas/OnlineButton\n", 120);
-  ASSERT_EQ(hidden.status, 0) << hidden.output;
+  ASSERT_EQ(hidden.status, 0) << hidden.error;
   auto active = [](const nlohmann::json& report) {
     for (const auto& o : report["objects"])
       if (o["path"] == "Canvas/ComingSoonText") return o["active"].get<bool>();

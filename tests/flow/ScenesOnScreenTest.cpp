@@ -44,7 +44,7 @@ TEST(ScenesOnScreen, EverySceneShowsAPicture) {
     std::string shot = dir.Path(scene + ".png");
     auto run = RunFarecity("--scene " + scene + " --frames 30 --store " + dir.Path(scene + ".db") +
                            " --screenshot " + shot + " --report -");
-    ASSERT_EQ(run.status, 0) << scene;
+    ASSERT_EQ(run.status, 0) << scene << ": " << run.error;
     EXPECT_EQ(run.report["scene"], scene);
     EXPECT_GT(Colours(shot), 20) << scene << ": " << shot;
   }
@@ -57,7 +57,7 @@ TEST(ScenesOnScreen, ThePlaygroundIsWalkedInTheWindow) {
   std::string shot = dir.Path("walk.png");
   auto run = RunFarecity("--scene Playground --input " + script + " --seconds 2.5 --store " + dir.Path("s.db") +
                          " --screenshot " + shot + " --report -");
-  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.status, 0) << run.error;
   nlohmann::json player;
   for (const auto& o : run.report["objects"])
     if (o["path"] == "Player") player = o;
