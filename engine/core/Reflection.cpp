@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -95,6 +96,19 @@ std::vector<float> ReadFloats(const Json& j, size_t count, const char* what) {
     }
   }
   return out;
+}
+
+Vec3 PointArgument(const Json& j) {
+  if (j.is_string()) {
+    std::istringstream in(j.get<std::string>());
+    float v[3];
+    std::string more;
+    if (in >> v[0] >> v[1] >> v[2] && !(in >> more) && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]))
+      return {v[0], v[1], v[2]};
+    throw FieldError("expected a point X Y Z");
+  }
+  const auto f = ReadFloats(j, 3, "[x, y, z]");
+  return {f[0], f[1], f[2]};
 }
 
 GameObject* ReadObjectRef(const Json& j, RefResolver& r) {

@@ -201,6 +201,7 @@ struct FieldInfo {
 struct OpInfo {
   std::string name;
   bool takesArgument = false;
+  bool takesPoint = false;  // the argument is a point (a Vec3)
   std::function<void(Component&, const Json&)> call;
   // Throws the FieldError that `call` would throw for this argument, without calling: an input
   // script checks its calls when it is read.
@@ -220,6 +221,10 @@ struct ClassInfo {
   bool isA(const ClassInfo& other) const;
 };
 
+// A point argument: [x, y, z], or its three numbers as a text ("4 0 -2.5", as a control's
+// binding or a script gives it). Throws a FieldError on anything else.
+Vec3 PointArgument(const Json& j);
+
 // The argument of an operation from its JSON value (as a value: a `const std::string&` parameter
 // binds to it for the length of the call). A number may come as its text, as an input script
 // passes it. Throws a FieldError on a value that does not convert.
@@ -228,7 +233,9 @@ template <class A>
 std::decay_t<A> OpArgument(const Json& j) {
   using D = std::decay_t<A>;
   if (j.is_null()) return D{};
-  if constexpr (std::is_same_v<D, std::string>) {
+  if constexpr (std::is_same_v<D, Vec3>) {
+    return PointArgument(j);
+  } else if constexpr (std::is_same_v<D, std::string>) {
     return j.is_string() ? j.get<std::string>() : j.dump();
   } else if constexpr (std::is_same_v<D, bool>) {
     if (j.is_string()) return j.get<std::string>() == "true" || j.get<std::string>() == "1";
@@ -286,12 +293,14 @@ class ClassBuilder {
     return *this;
   }
   ClassBuilder& op(const std::string& name, void (T::*fn)()) {
-    replace(OpInfo{name, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }, [](const Json&) {}});
+    replace(OpInfo{name, false, false, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); },
+                   [](const Json&) {}});
     return *this;
   }
   template <class A>
   ClassBuilder& op(const std::string& name, void (T::*fn)(A)) {
-    replace(OpInfo{name, true, [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); },
+    replace(OpInfo{name, true, std::is_same_v<std::decay_t<A>, Vec3>,
+                   [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(OpArgument<A>(j)); },
                    [](const Json& j) { OpArgument<A>(j); }});
     return *this;
   }

@@ -1,5 +1,5 @@
 // The engine's own input-script verbs: the joystick, pointers on controls, keys, input buttons
-// and axes, touches, the mouse, and calls of operations.
+// and axes, touches, the mouse, calls of operations and fields set as the scene loader sets them.
 #include "engine/input/Input.h"
 #include "engine/script/InputScriptPlayer.h"
 #include "engine/ui/DesktopControls.h"
@@ -98,30 +98,113 @@ ScriptAction ParseMouse(const ScriptLine& p) {
   p.fail("unknown mouse event '" + sub + "' (move, button, position)");
 }
 
-ScriptAction ParseCall(const ScriptLine& p) {
-  p.expectAtLeast(4, "TIME call PATH Component.Operation [ARGUMENT]");
-  const std::string& name = p.word(3);
+// The object a call or set line names: by path or name, active ones first, then inactive ones
+// by path. A missing one writes the log line "VERB WHAT: no object "PATH"".
+GameObject* LineTarget(InputScriptPlayer& player, const std::string& path, const std::string& what) {
+  Engine& engine = player.engine();
+  GameObject* target = engine.Find(path);
+  if (!target) target = engine.findObject(path);
+  if (!target) player.note(what + ": no object \"" + path + "\"");
+  return target;
+}
+
+// "Component.member" of a call or set line, split; fails naming the usage word.
+std::pair<const ClassInfo*, std::string> ComponentMember(const ScriptLine& p, size_t i, const char* usage) {
+  const std::string& name = p.word(i);
   const size_t dot = name.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
-    p.fail("expected Component.Operation, got '" + name + "'");
-  const std::string type = name.substr(0, dot), op = name.substr(dot + 1);
+    p.fail(std::string("expected ") + usage + ", got '" + name + "'");
+  const std::string type = name.substr(0, dot);
   const ClassInfo* info = ClassRegistry::find(type);
   if (!info) p.fail("unknown component '" + type + "'");
+  return {info, name.substr(dot + 1)};
+}
+
+ScriptAction ParseCall(const ScriptLine& p) {
+  p.expectAtLeast(4, "TIME call PATH Component.Operation [ARGUMENT]");
+  const auto [info, op] = ComponentMember(p, 3, "Component.Operation");
   const OpInfo* operation = info->op(op);
-  if (!operation) p.fail(type + " has no operation '" + op + "'");
-  const Json argument = p.size() > 4 ? Json(p.rest(4)) : Json();
+  if (!operation) p.fail(info->name + " has no operation '" + op + "'");
+  Json argument = p.size() > 4 ? Json(p.rest(4)) : Json();
+  if (operation->takesPoint) {
+    p.expectCount(7, "TIME call PATH Component.Operation X Y Z");
+    argument = Json::array({p.single(4, "a number for x"), p.single(5, "a number for y"), p.single(6, "a number for z")});
+  }
   try {
     if (!argument.is_null()) operation->checkArgument(argument);
   } catch (const FieldError& e) {
-    p.fail("bad argument '" + p.rest(4) + "' for " + name + " (" + e.what() + ")");
+    p.fail("bad argument '" + p.rest(4) + "' for " + p.word(3) + " (" + e.what() + ")");
   }
-  return [path = p.word(2), name, argument](InputScriptPlayer& player) {
-    Engine& engine = player.engine();
-    GameObject* target = engine.Find(path);
-    if (!target) target = engine.findObject(path);
-    if (!target) return player.note("call " + name + ": no object \"" + path + "\"");
+  return [path = p.word(2), name = p.word(3), argument](InputScriptPlayer& player) {
+    GameObject* target = LineTarget(player, path, "call " + name);
+    if (!target) return;
     std::string error;
-    if (!engine.CallOperation(*target, name, argument, &error)) player.note("call " + name + ": " + error);
+    if (!player.engine().CallOperation(*target, name, argument, &error)) player.note("call " + name + ": " + error);
+  };
+}
+
+// Reading a set line checks its value's form only; an object or template it names is looked up
+// when the line plays, in the scene running then.
+struct LookUpWhenPlayed {};
+class ReferencesWhenPlayed final : public RefResolver {
+ public:
+  GameObject* findObject(const std::string&) override { throw LookUpWhenPlayed{}; }
+  TemplateRef findTemplate(const std::string&) override { throw LookUpWhenPlayed{}; }
+};
+
+// Sets the field as the scene loader does ("enabled" included); throws FieldError.
+void SetField(Component& c, const std::string& field, const Json& value, RefResolver& r) {
+  if (field == "enabled") {
+    if (!value.is_boolean()) throw FieldError("expected true or false");
+    c.setEnabled(value.get<bool>());
+    return;
+  }
+  c.classInfo().field(field)->set(c, value, r);
+}
+
+// The value as a scene file writes it (41, true, [0, 1, 0], null), else the words as a text (a
+// path, "template:NAME", a name). A text field takes words that read as a number too.
+Json SetLineValue(const ScriptLine& p, const ClassInfo& info, const std::string& field) {
+  const std::string text = p.rest(4);
+  Json value = Json::parse(text, nullptr, false);
+  if (value.is_discarded()) value = text;
+  if (!info.create) return value;  // an abstract type: nothing to try it on
+  const std::unique_ptr<Component> scratch = info.create();
+  ReferencesWhenPlayed later;
+  std::string why;
+  for (const Json& candidate : {value, Json(text)}) {
+    try {
+      SetField(*scratch, field, candidate, later);
+      return candidate;
+    } catch (const LookUpWhenPlayed&) {
+      return candidate;
+    } catch (const FieldError& e) {
+      if (why.empty()) why = e.what();
+    }
+  }
+  p.fail(info.name + "." + field + ": " + why);
+}
+
+ScriptAction ParseSet(const ScriptLine& p) {
+  p.expectAtLeast(5, "TIME set PATH Component.field VALUE");
+  const auto [info, field] = ComponentMember(p, 3, "Component.field");
+  const FieldInfo* declared = info->field(field);
+  if (!declared && field != "enabled") p.fail(info->name + " has no field '" + field + "'");
+  if (declared && !declared->set) p.fail(info->name + "." + field + " is read-only");
+  const Json value = SetLineValue(p, *info, field);
+  return [path = p.word(2), name = p.word(3), info = info, field = field, value](InputScriptPlayer& player) {
+    GameObject* target = LineTarget(player, path, "set " + name);
+    if (!target) return;
+    for (const auto& c : target->components()) {
+      if (!c->classInfo().isA(*info)) continue;
+      try {
+        SetField(*c, field, value, player.engine());
+      } catch (const FieldError& e) {
+        player.note("set " + name + ": " + e.what());
+      }
+      return;
+    }
+    player.note("set " + name + ": object \"" + ObjectPath(target) + "\" has no " + info->name);
   };
 }
 
@@ -130,7 +213,7 @@ ScriptAction ParseCall(const ScriptLine& p) {
                           ScriptVerbs::Add("click", ParsePointer) && ScriptVerbs::Add("key", ParseKey) &&
                           ScriptVerbs::Add("button", ParseButton) && ScriptVerbs::Add("axis", ParseAxis) &&
                           ScriptVerbs::Add("touch", ParseTouch) && ScriptVerbs::Add("mouse", ParseMouse) &&
-                          ScriptVerbs::Add("call", ParseCall);
+                          ScriptVerbs::Add("call", ParseCall) && ScriptVerbs::Add("set", ParseSet);
 
 }  // namespace
 

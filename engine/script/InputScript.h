@@ -5,7 +5,8 @@
 //   2.0 key down F            # keys; "button Jump down|up"; "axis Horizontal 1"
 //   3.0 touch begin 1 900 300 # finger id, x, y; begin, move, stationary, end, cancel
 //   3.0 mouse move 5 -2       # "mouse button 0 down|up"; "mouse position X Y"
-//   4.0 call Canvas/Shop ShopManager.BuyButtonAccept [ARG]
+//   4.0 call Canvas/Shop ShopManager.BuyButtonAccept [ARG]   # a point argument as X Y Z
+//   6.0 set Spawner SpawnPassenger.timer 41   # a field, as the scene loader sets it
 //
 // and the verbs that services register (ScriptVerbs.h), such as "ad". Times are seconds of
 // unscaled time; events of equal time keep their order.

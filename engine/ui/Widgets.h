@@ -10,6 +10,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"

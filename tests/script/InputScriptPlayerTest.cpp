@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
+#include "tests/script/ScriptTarget.h"
 #include "tests/ui/PointerProbe.h"
 
 namespace fc {
@@ -198,6 +199,57 @@ TEST(InputScriptPlayer, CallLinesReachInactiveObjectsByPath) {
   run.engine.Find("Canvas")->SetActive(false);
   run.frames(1);
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"JumpButton.Poke"}));
+}
+
+TEST(InputScriptPlayer, SetLinesWriteFieldsAsTheSceneLoaderDoes) {
+  Json scene = ControlsScene();
+  scene["objects"].push_back({{"name", "Car"}, {"components", {{"IoScriptTarget", Json::object()}}}});
+  scene["templates"] = Json::parse(R"([{"name": "ParkHere"}])");
+  ScriptRun run(R"(0 set Car IoScriptTarget.speed 41
+0 set Car IoScriptTarget.at [0, 1.5, -2]
+0 set Car IoScriptTarget.label 41
+0 set Car IoScriptTarget.target Canvas/JumpButton
+0 set Car IoScriptTarget.spot template:ParkHere
+0 set Canvas/Stick RectTransform.offset [10, 20, 0]
+0.5 set Car IoScriptTarget.enabled false
+0.5 set Car IoScriptTarget.target Canvas/Nowhere
+0.5 set Nobody IoScriptTarget.speed 2
+0.5 set Canvas IoScriptTarget.speed 2
+)",
+                scene);
+  run.frames(1);
+  const auto* car = run.engine.Find("Car")->GetComponent<IoScriptTarget>();
+  EXPECT_FLOAT_EQ(car->speed, 41);
+  EXPECT_EQ(car->at, Vec3(0, 1.5f, -2));
+  EXPECT_EQ(car->label, "41");
+  EXPECT_EQ(car->target.get(), run.engine.findObject("Canvas/JumpButton"));
+  ASSERT_TRUE(car->spot);
+  EXPECT_EQ(car->spot->name, "ParkHere");
+  EXPECT_EQ(run.engine.Find("Stick")->GetComponent<RectTransform>()->offset, Vec3(10, 20, 0));
+  EXPECT_TRUE(car->enabled());
+  EXPECT_TRUE(run.engine.log().lines().empty());
+
+  run.frames(30);
+  EXPECT_FALSE(car->enabled());
+  EXPECT_EQ(car->target.get(), run.engine.findObject("Canvas/JumpButton"));  // a bad path changes nothing
+  EXPECT_EQ(run.engine.log().lines(), (std::vector<std::string>{
+      "Input script s.txt:8: set IoScriptTarget.target: no object \"Canvas/Nowhere\" in the scene",
+      "Input script s.txt:9: set IoScriptTarget.speed: no object \"Nobody\"",
+      "Input script s.txt:10: set IoScriptTarget.speed: object \"Canvas\" has no IoScriptTarget"}));
+}
+
+TEST(InputScriptPlayer, CallLinesPassAPointAndBindingsGiveItAsText) {
+  Json scene = ControlsScene();
+  scene["objects"].push_back({{"name", "Car"}, {"components", {{"IoScriptTarget", Json::object()}}}});
+  scene["objects"].push_back(
+      {{"name", "Go"}, {"components", {{"Button", {{"onClick", {"Car:IoScriptTarget.Aim:1 2 3", "Car:IoScriptTarget.Aim:1 2"}}}}}}});
+  ScriptRun run("0 call Car IoScriptTarget.Aim 4 0 -2.5\n0 click Go\n", scene);
+  run.frames(1);
+  const auto* car = run.engine.Find("Car")->GetComponent<IoScriptTarget>();
+  EXPECT_EQ(car->aimedAt, (std::vector<Vec3>{{4, 0, -2.5f}, {1, 2, 3}}));
+  ASSERT_EQ(run.engine.log().lines().size(), 1u);
+  EXPECT_EQ(run.engine.log().lines()[0],
+            "Binding \"Car:IoScriptTarget.Aim:1 2\": IoScriptTarget.Aim: bad argument \"1 2\"");
 }
 
 TEST(InputScriptPlayer, ReportsItsScript) {

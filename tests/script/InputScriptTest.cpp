@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/ui/Button.h"
+#include "tests/script/ScriptTarget.h"
 
 namespace fc {
 namespace {
@@ -104,6 +105,50 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 call Menu NoSuchThing.Click\n"), "script.txt:1: unknown component 'NoSuchThing'");
   EXPECT_EQ(ErrorOf("1 call Menu Button.Press\n"), "script.txt:1: Button has no operation 'Press'");
   EXPECT_EQ(ErrorOf("1 down \"Play\n"), "script.txt:1: a quote is not closed");
+}
+
+// A set line's value is read as a scene file writes it, or else as a text; it is checked against
+// the field's kind when the script is read (a path is looked up only when the line plays).
+TEST(InputScript, SetLinesAreCheckedAsTheSceneLoaderChecksFields) {
+  InputScript s = InputScript::Parse(R"(0 set Car IoScriptTarget.speed 41
+0 set Car IoScriptTarget.at [0, 1.5, -2]
+0 set Car IoScriptTarget.label "two words"
+0 set Car IoScriptTarget.label 41
+0 set Car IoScriptTarget.target Canvas/Offer
+0 set Car IoScriptTarget.spot template:ParkHere
+0 set Car IoScriptTarget.enabled false
+0 set Canvas/Stick RectTransform.offset [10, 20, 0]
+)",
+                                     "set.txt");
+  ASSERT_EQ(s.events.size(), 8u);
+  EXPECT_EQ(s.events[2].words, (Words{"set", "Car", "IoScriptTarget.label", "two words"}));
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"1 set Car IoScriptTarget.speed\n", "set.txt:1: expected \"TIME set PATH Component.field VALUE\""},
+      {"1 set Car speed 4\n", "set.txt:1: expected Component.field, got 'speed'"},
+      {"1 set Car Nothing.speed 4\n", "set.txt:1: unknown component 'Nothing'"},
+      {"1 set Car IoScriptTarget.sped 4\n", "set.txt:1: IoScriptTarget has no field 'sped'"},
+      {"1 set Car IoScriptTarget.count 4\n", "set.txt:1: IoScriptTarget.count is read-only"},
+      {"1 set Car IoScriptTarget.speed fast\n", "set.txt:1: IoScriptTarget.speed: expected a number"},
+      {"1 set Car IoScriptTarget.laps 2.5\n", "set.txt:1: IoScriptTarget.laps: expected a whole number"},
+      {"1 set Car IoScriptTarget.on yes\n", "set.txt:1: IoScriptTarget.on: expected true or false"},
+      {"1 set Car IoScriptTarget.at 0 1 2\n", "set.txt:1: IoScriptTarget.at: expected [x, y, z]"},
+      {"1 set Car IoScriptTarget.spot ParkHere\n", "set.txt:1: IoScriptTarget.spot: expected \"template:NAME\" or null"},
+      {"1 set Car IoScriptTarget.enabled 1\n", "set.txt:1: IoScriptTarget.enabled: expected true or false"},
+      {"1 set Car MeshRenderer.mesh cone\n",
+       "set.txt:1: MeshRenderer.mesh: unknown mesh \"cone\" (meshes: cube, sphere, capsule, cylinder, plane)"},
+  };
+  for (const auto& [line, message] : bad) EXPECT_EQ(ErrorOf(line, "set.txt"), message) << line;
+}
+
+TEST(InputScript, APointArgumentIsThreeNumbers) {
+  InputScript s = InputScript::Parse("0 call Car IoScriptTarget.Aim 4 0 -2.5\n", "aim.txt");
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(ErrorOf("1 call Car IoScriptTarget.Aim 4 0\n", "aim.txt"),
+            "aim.txt:1: expected \"TIME call PATH Component.Operation X Y Z\"");
+  EXPECT_EQ(ErrorOf("1 call Car IoScriptTarget.Aim 4 0 -2.5 1\n", "aim.txt"),
+            "aim.txt:1: expected \"TIME call PATH Component.Operation X Y Z\"");
+  EXPECT_EQ(ErrorOf("1 call Car IoScriptTarget.Aim 4 up 0\n", "aim.txt"), "aim.txt:1: expected a number for y, got 'up'");
 }
 
 TEST(InputScript, ReadsAFileAndNamesAMissingOne) {

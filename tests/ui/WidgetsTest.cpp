@@ -145,6 +145,24 @@ TEST(Dropdown, SetValueStaysWithinTheOptionsAndAClickChoosesTheNext) {
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Probe.Take(2.0)", "Probe.Take(0.0)", "Probe.Take(1.0)"}));
 }
 
+TEST(Panel, ButtonsOpenAndCloseItWhileItIsHidden) {
+  Ui ui(R"({"name": "Options", "active": false, "components": {"Panel": {}}},
+           {"name": "Open", "components": {"Button": {"onClick": ["Options:Panel.Show"]}}},
+           {"name": "Close", "components": {"Button": {"onClick": ["Options:Panel.Hide"]}}},
+           {"name": "Flip", "components": {"Button": {"onClick": ["Options:Panel.Toggle"]}}})");
+  GameObject* panel = ui.engine.findObject("Options");
+  auto click = [&](const char* button) { ui.get<Button>(button)->Click(); };
+  click("Open");
+  EXPECT_TRUE(panel->activeSelf());
+  click("Close");
+  EXPECT_FALSE(panel->activeSelf());
+  click("Flip");
+  EXPECT_TRUE(panel->activeSelf());
+  click("Flip");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(ui.engine.log().lines().empty());
+}
+
 TEST(Joystick, SetValueKeepsEachValueWithinMinusOneToOne) {
   Ui ui(R"({"name": "Stick", "components": {"Joystick": {}}})");
   Joystick* j = ui.get<Joystick>("Stick");

@@ -1,0 +1,14 @@
+#include "engine/ui/Panel.h"
+
+namespace fc {
+
+FC_REGISTER(Panel)
+void Panel::Bind(ClassBuilder<Panel>& c) {
+  c.op("Show", &Panel::Show).op("Hide", &Panel::Hide).op("Toggle", &Panel::Toggle);
+}
+
+void Panel::Show() { gameObject().SetActive(true); }
+void Panel::Hide() { gameObject().SetActive(false); }
+void Panel::Toggle() { gameObject().SetActive(!gameObject().activeSelf()); }
+
+}  // namespace fc

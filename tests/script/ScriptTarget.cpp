@@ -1,0 +1,18 @@
+#include "tests/script/ScriptTarget.h"
+
+namespace fc {
+
+FC_REGISTER(IoScriptTarget)
+void IoScriptTarget::Bind(ClassBuilder<IoScriptTarget>& c) {
+  c.field("speed", &IoScriptTarget::speed)
+      .field("laps", &IoScriptTarget::laps)
+      .field("on", &IoScriptTarget::on)
+      .field("at", &IoScriptTarget::at)
+      .field("label", &IoScriptTarget::label)
+      .field("target", &IoScriptTarget::target)
+      .field("spot", &IoScriptTarget::spot)
+      .readOnly("count", &IoScriptTarget::count)
+      .op("Aim", &IoScriptTarget::Aim);
+}
+
+}  // namespace fc
