@@ -249,7 +249,7 @@ TEST(InputScriptPlayer, CallLinesPassAPointAndBindingsGiveItAsText) {
   EXPECT_EQ(car->aimedAt, (std::vector<Vec3>{{4, 0, -2.5f}, {1, 2, 3}}));
   ASSERT_EQ(run.engine.log().lines().size(), 1u);
   EXPECT_EQ(run.engine.log().lines()[0],
-            "Binding \"Car:IoScriptTarget.Aim:1 2\": IoScriptTarget.Aim: bad argument \"1 2\"");
+            "Binding \"Car:IoScriptTarget.Aim:1 2\": IoScriptTarget.Aim: bad argument \"1 2\" (expected a point X Y Z)");
 }
 
 TEST(InputScriptPlayer, ReportsItsScript) {
