@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -167,6 +168,15 @@ template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static Json write(const Ref<T>& c);
   static Ref<T> read(const Json& j, RefResolver& r);
+};
+// A value that may be absent: null when it is.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static Json write(const std::optional<T>& v) { return v ? FieldCodec<T>::write(*v) : Json(nullptr); }
+  static std::optional<T> read(const Json& j, RefResolver& r) {
+    if (j.is_null()) return std::nullopt;
+    return FieldCodec<T>::read(j, r);
+  }
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {

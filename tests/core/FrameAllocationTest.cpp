@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/nav/NavMeshAgent.h"
 #include "tests/core/CoreTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,6 +86,29 @@ TEST_F(FrameAllocation, ARunningSceneAllocatesNothingPerFrame) {
   events().reserve(4096);  // the probe's own log of its calls is not the engine's
   EXPECT_EQ(Count(engine, 600), 0);
   EXPECT_GT(a->hits, 500);
+}
+
+TEST_F(FrameAllocation, AWalkingCrowdAllocatesNothingPerFrame) {
+  Engine engine;
+  Load(engine, R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [20, 1, 20]}}},
+    {"name": "Block", "position": [0, 1, 0], "components": {"BoxCollider": {"size": [4, 2, 4]}}},
+    {"name": "Surface", "components": {"NavMeshSurface": {}}},
+    {"name": "A", "position": [-6, 0, -6], "components": {"NavMeshAgent": {}}},
+    {"name": "B", "position": [6, 0, 6], "components": {"NavMeshAgent": {}}}]})");
+  engine.Frame(1.0 / 60);
+  auto* a = engine.findObject("A")->GetComponent<NavMeshAgent>();
+  auto* b = engine.findObject("B")->GetComponent<NavMeshAgent>();
+  a->SetDestination({6, 0, 6});
+  b->SetDestination({-6, 0, -6});
+  engine.Frame(1.0 / 60);
+  long long before = gAllocations.load();
+  for (int i = 0; i < 300; i++) {
+    a->SetDestination({6, 0, 6});  // as a walker sets it every frame
+    engine.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_GT(a->velocity.length(), 1);
 }
 
 TEST_F(FrameAllocation, APointerEventAllocatesNothing) {

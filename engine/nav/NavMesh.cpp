@@ -1,0 +1,248 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "engine/physics/Colliders.h"
+
+namespace fc {
+
+namespace {
+
+// Recast works on a grid of cells: half the agent's radius across keeps its clearance from walls
+// within a few centimetres; never finer than 0.2 m nor coarser than 0.5 m, so that a city block
+// builds in a fraction of a second.
+float CellSize(const NavMeshSettings& s) { return std::clamp(s.agentRadius / 2, 0.2f, 0.5f); }
+constexpr float kCellHeight = 0.1f;
+constexpr int kMaxPathPolys = 4096;
+constexpr int kMaxCorners = 256;
+
+struct Cache {
+  std::map<unsigned long long, std::shared_ptr<std::vector<unsigned char>>> tiles;
+  double lastMs = 0;
+  bool lastCached = false;
+};
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+// FNV-1a over the bytes of the triangles and settings.
+unsigned long long Digest(const NavGeometry& g, const NavMeshSettings& s) {
+  unsigned long long h = 1469598103934665603ull;
+  auto add = [&](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  add(g.vertices.data(), g.vertices.size() * sizeof(float));
+  add(g.triangles.data(), g.triangles.size() * sizeof(int));
+  for (const auto& b : g.blocks) add(&b, sizeof b);
+  add(&s, sizeof s);
+  return h;
+}
+
+std::shared_ptr<std::vector<unsigned char>> BuildTile(const NavGeometry& g, const NavMeshSettings& s) {
+  const int nverts = static_cast<int>(g.vertices.size() / 3), ntris = static_cast<int>(g.triangles.size() / 3);
+  if (ntris == 0) return nullptr;
+  rcContext ctx(false);
+  rcConfig cfg{};
+  cfg.cs = CellSize(s);
+  cfg.ch = kCellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.stepHeight / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6 * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+  cfg.bmin[1] -= 1;
+  cfg.bmax[1] += s.agentHeight;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
+  std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
+                                                                             rcFreeCompactHeightfield);
+  std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> contours(rcAllocContourSet(), rcFreeContourSet);
+  std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> poly(rcAllocPolyMesh(), rcFreePolyMesh);
+  std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> detail(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
+  if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
+  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *solid,
+                            cfg.walkableClimb))
+    return nullptr;
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return nullptr;
+  // The floor inside a block is closed in by its walls: not walkable.
+  for (const auto& b : g.blocks) {
+    float verts[12];
+    for (int i = 0; i < 4; i++) {
+      verts[i * 3] = b.footprint[i].x;
+      verts[i * 3 + 1] = b.bottom;
+      verts[i * 3 + 2] = b.footprint[i].z;
+    }
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.bottom - s.stepHeight, b.top - kCellHeight * 2, RC_NULL_AREA, *chf);
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
+  if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+  if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return nullptr;
+  if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return nullptr;
+  if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) return nullptr;
+  if (poly->npolys == 0) return nullptr;
+  for (int i = 0; i < poly->npolys; i++) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = poly->verts;
+  p.vertCount = poly->nverts;
+  p.polys = poly->polys;
+  p.polyAreas = poly->areas;
+  p.polyFlags = poly->flags;
+  p.polyCount = poly->npolys;
+  p.nvp = poly->nvp;
+  p.detailMeshes = detail->meshes;
+  p.detailVerts = detail->verts;
+  p.detailVertsCount = detail->nverts;
+  p.detailTris = detail->tris;
+  p.detailTriCount = detail->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.stepHeight;
+  rcVcopy(p.bmin, poly->bmin);
+  rcVcopy(p.bmax, poly->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
+  auto tile = std::make_shared<std::vector<unsigned char>>(data, data + size);
+  dtFree(data);
+  return tile;
+}
+
+}  // namespace
+
+void NavGeometry::AddBox(const Transform& t, Vec3 center, Vec3 size) {
+  const int base = static_cast<int>(vertices.size() / 3);
+  Vec3 c[8];
+  for (int i = 0; i < 8; i++) {
+    Vec3 local{center.x + size.x * ((i & 1) ? 0.5f : -0.5f), center.y + size.y * ((i & 4) ? 0.5f : -0.5f),
+               center.z + size.z * ((i & 2) ? 0.5f : -0.5f)};
+    c[i] = t.TransformPoint(local);
+    vertices.insert(vertices.end(), {c[i].x, c[i].y, c[i].z});
+  }
+  // Corners: bit 0 is +x, bit 1 is +z, bit 2 is +y. Faces wound so that their normals point out
+  // (Recast takes counter-clockwise seen from above as facing up).
+  static constexpr int kFaces[12][3] = {{4, 6, 7}, {4, 7, 5}, {0, 1, 3}, {0, 3, 2}, {0, 4, 5}, {0, 5, 1},
+                                        {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+  for (const auto& f : kFaces) triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
+  // Only an upright block can be cut out of the floor by its footprint.
+  if (std::fabs(Dot(t.up(), Vec3::up())) > 0.999f) {
+    Block b{{c[0], c[1], c[3], c[2]}, std::min(c[0].y, c[4].y), std::max(c[0].y, c[4].y)};
+    blocks.push_back(b);
+  }
+}
+
+NavGeometry NavGeometry::FromColliders(const Engine& engine, LayerMask layers) {
+  NavGeometry g;
+  for (const auto& o : engine.objects()) {
+    if (!o->activeInHierarchy() || !(layers & (1 << o->layer()))) continue;
+    for (const auto& c : o->components()) {
+      auto* collider = dynamic_cast<Collider*>(c.get());
+      if (!collider || !collider->enabled() || collider->isTrigger || !collider->collides()) continue;
+      if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
+        g.AddBox(o->transform(), box->center, box->size);
+      } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
+        const float d = sphere->radius * 2;
+        g.AddBox(o->transform(), sphere->center, {d, d, d});
+      } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
+        const float d = capsule->radius * 2;
+        g.AddBox(o->transform(), capsule->center, {d, std::max(capsule->height, d), d});
+      }
+    }
+  }
+  return g;
+}
+
+NavMesh::~NavMesh() {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+}
+
+std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
+  Cache& cache = TheCache();
+  const unsigned long long key = Digest(geometry, settings);
+  auto found = cache.tiles.find(key);
+  cache.lastCached = found != cache.tiles.end();
+  std::shared_ptr<std::vector<unsigned char>> tile = cache.lastCached ? found->second : BuildTile(geometry, settings);
+  std::shared_ptr<NavMesh> mesh;
+  if (tile) {
+    cache.tiles[key] = tile;
+    mesh.reset(new NavMesh());
+    mesh->data_ = *tile;
+    mesh->settings_ = settings;
+    mesh->mesh_ = dtAllocNavMesh();
+    mesh->query_ = dtAllocNavMeshQuery();
+    // Detour links the tile's polygons in place: each mesh has its own copy, which it never frees.
+    if (dtStatusFailed(mesh->mesh_->init(mesh->data_.data(), static_cast<int>(mesh->data_.size()), 0)) ||
+        dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) {
+      mesh.reset();
+    } else {
+      const dtMeshTile* t = static_cast<const dtNavMesh*>(mesh->mesh_)->getTile(0);
+      mesh->polygons_ = t && t->header ? t->header->polyCount : 0;
+      mesh->filter_.setIncludeFlags(1);
+      mesh->pathPolys_.resize(kMaxPathPolys);
+      mesh->straight_.resize(kMaxCorners * 3);
+    }
+  }
+  cache.lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return mesh;
+}
+
+double NavMesh::lastBuildMilliseconds() { return TheCache().lastMs; }
+bool NavMesh::lastBuildCached() { return TheCache().lastCached; }
+void NavMesh::ClearCache() { TheCache().tiles.clear(); }
+
+bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
+  const float extents[3] = {reach, reach, reach};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(&p.x, extents, &filter_, &ref, nearest)) || !ref) return false;
+  onMesh = {nearest[0], nearest[1], nearest[2]};
+  return true;
+}
+
+int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners) const {
+  const float extents[3] = {4, 4, 4};
+  dtPolyRef start = 0, end = 0;
+  float a[3], b[3];
+  if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter_, &start, a)) || !start) return 0;
+  if (dtStatusFailed(query_->findNearestPoly(&to.x, extents, &filter_, &end, b)) || !end) return 0;
+  int polys = 0;
+  query_->findPath(start, end, a, b, &filter_, pathPolys_.data(), &polys, kMaxPathPolys);
+  if (polys == 0) return 0;
+  // A partial path ends short of the target: aim its last corner at the nearest point reached.
+  if (pathPolys_[polys - 1] != end) query_->closestPointOnPoly(pathPolys_[polys - 1], b, b, nullptr);
+  int corners = 0;
+  query_->findStraightPath(a, b, pathPolys_.data(), polys, straight_.data(), nullptr, nullptr, &corners,
+                           std::min(maxCorners, kMaxCorners));
+  for (int i = 0; i < corners; i++) out[i] = {straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]};
+  return corners;
+}
+
+}  // namespace fc

@@ -1,0 +1,83 @@
+// A navigation mesh (Recast/Detour) and the queries on it: the nearest point on the mesh and the
+// shortest path between two points. Built from the colliders of a scene (NavMeshSurface for
+// walkers, the route navigator for the roads) or from bare triangles (benchmarks, tests).
+//
+// Building is the slow part (Recast voxelises the whole area), so a built mesh is kept in memory
+// under a digest of its triangles and settings: loading the same scene again reuses it.
+//
+// Depends on engine/core, engine/physics (Colliders).
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+namespace fc {
+
+struct NavMeshSettings {
+  float agentRadius = 0.5f;
+  float agentHeight = 2;
+  float maxSlope = 45;  // degrees
+  float stepHeight = 0.4f;
+};
+
+// Triangles in world space, and the solid blocks among them (the inside of a building must not
+// become a walkable island under its roof).
+struct NavGeometry {
+  std::vector<float> vertices;  // x, y, z
+  std::vector<int> triangles;   // three vertex indices each
+  struct Block {
+    Vec3 footprint[4];  // the corners of its base, in order round it
+    float bottom, top;
+  };
+  std::vector<Block> blocks;
+
+  // Every enabled, colliding, non-trigger collider of an active object on the mask's layers;
+  // spheres and capsules as their bounding boxes.
+  static NavGeometry FromColliders(const Engine& engine, LayerMask layers);
+  void AddBox(const Transform& t, Vec3 center, Vec3 size);
+};
+
+class NavMesh {
+ public:
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // Builds (or takes from the memory cache) a mesh; nullptr when there is nothing to walk on.
+  static std::shared_ptr<NavMesh> Build(const NavGeometry& geometry, const NavMeshSettings& settings);
+  // How long the last Build took in milliseconds, and whether it came from the cache.
+  static double lastBuildMilliseconds();
+  static bool lastBuildCached();
+  static void ClearCache();
+
+  dtNavMesh& detour() const { return *mesh_; }
+  const dtQueryFilter& filter() const { return filter_; }
+  const NavMeshSettings& settings() const { return settings_; }
+  int polygonCount() const { return polygons_; }
+
+  // The point of the mesh nearest to p within `reach` metres across and `reach` up and down;
+  // false when there is none.
+  bool NearestPoint(Vec3 p, Vec3& onMesh, float reach = 4) const;
+  // The corners of the shortest path from `from` to `to` (both first brought onto the mesh),
+  // written into `out` (its size is the most corners kept); the count written, 0 when there is no
+  // path. A target off the mesh gives the path to the nearest reachable point. Allocates nothing.
+  int FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners) const;
+
+ private:
+  NavMesh() = default;
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtQueryFilter filter_;
+  std::vector<unsigned char> data_;  // the Detour tile
+  NavMeshSettings settings_;
+  int polygons_ = 0;
+  mutable std::vector<dtPolyRef> pathPolys_;
+  mutable std::vector<float> straight_;
+};
+
+}  // namespace fc

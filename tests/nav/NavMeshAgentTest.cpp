@@ -1,0 +1,101 @@
+// Agents on a navigation mesh built from a scene's colliders: round a wall, round each other,
+// never onto a building's closed-in floor; the mesh built once per layout.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+
+namespace fc {
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+// A 30 x 30 m floor with a wall 12 m long across its middle (x from -6 to 6, z from -0.5 to 0.5,
+// 3 m tall), a 6 m building in one corner, a surface over layer 0, and the agents given.
+std::string Scene(const std::string& agents) {
+  return R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [30, 1, 30]}}},
+    {"name": "Wall", "position": [0, 1.5, 0], "components": {"BoxCollider": {"size": [12, 3, 1]}}},
+    {"name": "Building", "position": [-10, 2, 10], "components": {"BoxCollider": {"size": [6, 4, 6]}}},
+    {"name": "Surface", "components": {"NavMeshSurface": {"layers": 1, "agentRadius": 0.4, "agentHeight": 1.8}}})" +
+         agents + "]}";
+}
+std::string Agent(const std::string& name, Vec3 at) {
+  return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+         std::to_string(at.z) + R"(], "components": {"NavMeshAgent": {"speed": 2, "radius": 0.4}}})";
+}
+
+class NavMeshAgentTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& agents) {
+    engine.LoadSceneNow(Json::parse(Scene(agents)), "nav.json");
+    engine.Frame(kDt);  // the agents start and join the crowd
+  }
+  NavMeshAgent& AgentNamed(const std::string& name) { return *engine.findObject(name)->GetComponent<NavMeshAgent>(); }
+  Engine engine;
+};
+
+TEST_F(NavMeshAgentTest, AnAgentWalksRoundAWallToItsDestinationAndStopsThere) {
+  Load(Agent("Walker", {0, 0, -5}));
+  NavMeshAgent& walker = AgentNamed("Walker");
+  walker.SetDestination({0, 0, 5});
+  EXPECT_TRUE(walker.hasPath);
+  EXPECT_EQ(walker.destination, Vec3(0, 0, 5));
+  // The way round the wall's end is about 2 × √(6.4² + 5²) ≈ 16 m, well over the 10 m straight line.
+  engine.Frame(kDt);
+  EXPECT_GT(walker.remainingDistance, 15);
+  EXPECT_LT(walker.remainingDistance, 18);
+  for (int i = 0; i < 60 * 15; i++) {
+    engine.Frame(kDt);
+    const Vec3 p = walker.transform().position();
+    ASSERT_FALSE(std::fabs(p.x) < 6 && std::fabs(p.z) < 0.5) << "inside the wall at frame " << i;
+  }
+  EXPECT_LT(Distance(walker.transform().position(), {0, 0, 5}), 0.3f);
+  EXPECT_LT(walker.velocity.length(), 0.1f);
+  EXPECT_LT(walker.remainingDistance, 0.3f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsWalkingAtEachOtherPassWithoutOverlapping) {
+  Load(Agent("A", {8, 0, -10}) + Agent("B", {8, 0, 10}));
+  NavMeshAgent &a = AgentNamed("A"), &b = AgentNamed("B");
+  a.SetDestination({8, 0, 10});
+  b.SetDestination({8, 0, -10});
+  float closest = 1e9f;
+  for (int i = 0; i < 60 * 20; i++) {
+    engine.Frame(kDt);
+    closest = std::min(closest, Distance(a.transform().position(), b.transform().position()));
+  }
+  EXPECT_GT(closest, 0.7f);  // two radii of 0.4, give or take the crowd's push apart
+  EXPECT_LT(Distance(a.transform().position(), {8, 0, 10}), 0.5f);
+  EXPECT_LT(Distance(b.transform().position(), {8, 0, -10}), 0.5f);
+}
+
+TEST_F(NavMeshAgentTest, StoppingDistanceEndsThePathShortOfTheDestination) {
+  Load(R"(, {"name": "Walker", "position": [10, 0, -10], "components": {"NavMeshAgent": {"speed": 3, "stoppingDistance": 2}}})");
+  NavMeshAgent& walker = AgentNamed("Walker");
+  walker.SetDestination({10, 0, 10});
+  for (int i = 0; i < 60 * 12; i++) engine.Frame(kDt);
+  EXPECT_FALSE(walker.hasPath);
+  const float left = Distance(walker.transform().position(), {10, 0, 10});
+  EXPECT_GT(left, 1.0f);
+  EXPECT_LT(left, 2.5f);
+}
+
+TEST_F(NavMeshAgentTest, ABuildingsClosedInFloorIsNotOnTheMeshAndTheSameLayoutIsBuiltOnce) {
+  NavMesh::ClearCache();
+  Load("");
+  const NavMesh* mesh = engine.findObject("Surface")->GetComponent<NavMeshSurface>()->mesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_FALSE(NavMesh::lastBuildCached());
+  Vec3 onMesh;
+  EXPECT_FALSE(mesh->NearestPoint({-10, 0, 10}, onMesh, 1));  // inside the building, under its roof
+  ASSERT_TRUE(mesh->NearestPoint({-10, 0, 5}, onMesh, 1));     // beside it
+  EXPECT_NEAR(onMesh.y, 0, 0.2f);
+  Engine again;
+  again.LoadSceneNow(Json::parse(Scene("")), "nav.json");
+  EXPECT_TRUE(NavMesh::lastBuildCached());
+}
+
+}  // namespace
+}  // namespace fc
