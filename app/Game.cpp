@@ -17,6 +17,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/LoadingScreenOverlay.h"
+#include "game/services/RouteNavigatorOverlay.h"
 
 namespace fc {
 
@@ -116,6 +117,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 1;
     }
     // The services' screens, over the game's controls; the loading screen over the advert.
+    window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
     audio.OpenDevice();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/store/SettingsStore.h"
+#include "game/services/RouteNavigator.h"
 
 namespace fc {
 
@@ -56,8 +57,8 @@ Json BuildReport(Engine& engine) {
   report["sounds"] = std::move(sounds);
 
   Json services = {{"ads", {{"shown", {{"banner", 0}, {"interstitial", 0}, {"rewarded", 0}}}}},
-                   {"navigator", {{"target", nullptr}, {"navigating", false}}},
                    {"loading", {{"loads", Json::array()}}}};
+  RouteNavigator::Report(engine, services);
   for (const auto& m : engine.modules()) m->Report(services);
   report["services"] = std::move(services);
   return report;

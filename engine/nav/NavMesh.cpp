@@ -227,12 +227,12 @@ bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
   return true;
 }
 
-int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners) const {
-  const float extents[3] = {4, 4, 4};
+int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners, float targetReach) const {
+  const float extents[3] = {4, 4, 4}, targetExtents[3] = {targetReach, targetReach, targetReach};
   dtPolyRef start = 0, end = 0;
   float a[3], b[3];
   if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter_, &start, a)) || !start) return 0;
-  if (dtStatusFailed(query_->findNearestPoly(&to.x, extents, &filter_, &end, b)) || !end) return 0;
+  if (dtStatusFailed(query_->findNearestPoly(&to.x, targetExtents, &filter_, &end, b)) || !end) return 0;
   int polys = 0;
   query_->findPath(start, end, a, b, &filter_, pathPolys_.data(), &polys, kMaxPathPolys);
   if (polys == 0) return 0;

@@ -65,8 +65,9 @@ class NavMesh {
   bool NearestPoint(Vec3 p, Vec3& onMesh, float reach = 4) const;
   // The corners of the shortest path from `from` to `to` (both first brought onto the mesh),
   // written into `out` (its size is the most corners kept); the count written, 0 when there is no
-  // path. A target off the mesh gives the path to the nearest reachable point. Allocates nothing.
-  int FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners) const;
+  // path. A target off the mesh is met at the mesh's nearest point within `targetReach` metres,
+  // and an unreachable one gives the path to the nearest point reached. Allocates nothing.
+  int FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners, float targetReach = 4) const;
 
  private:
   NavMesh() = default;

@@ -1,0 +1,88 @@
+#include "game/services/RouteNavigatorOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/Painter.h"
+#include "game/services/RouteNavigator.h"
+
+namespace fc {
+
+namespace {
+constexpr Color kRoute{0.15f, 0.75f, 1.0f, 0.75f};
+constexpr Color kArrow{1.0f, 0.85f, 0.15f, 1};
+constexpr float kHalfWidth = 0.7f;  // metres either side of the route
+constexpr float kAboveRoad = 0.12f;
+
+Vec2 Rotated(Vec2 v, float degrees) {
+  const float a = -degrees * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+float RouteNavigatorOverlay::ArrowAngle(const std::vector<Vec3>& route, Vec3 cameraForward) {
+  if (route.size() < 2) return 0;
+  Vec3 to = route.back();
+  for (size_t i = 1; i < route.size(); i++)
+    if (Distance(route[i], route[0]) > 5) {
+      to = route[i];
+      break;
+    }
+  const Vec3 way = to - route[0];
+  const float ahead = std::atan2(cameraForward.x, cameraForward.z), wanted = std::atan2(way.x, way.z);
+  return std::remainder((wanted - ahead) * kRad2Deg, 360.0f);
+}
+
+void RouteNavigatorOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
+  const RouteNavigator* nav = RouteNavigator::Find(engine_);
+  const Camera* camera = Camera::Main(engine_);
+  if (!nav || !nav->navigating || nav->route.size() < 2 || !camera || s.x <= 0 || s.y <= 0) return;
+  const Transform& ct = camera->transform();
+  const float nearPlane = std::max(camera->nearClipPlane, 0.01f) + 0.01f;
+  const Mat4 view = Mat4::View(ct.position(), ct.rotation());
+  const Mat4 projection = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), s.x / s.y, nearPlane,
+                                            std::max(camera->farClipPlane, nearPlane + 1));
+  auto screen = [&](Vec3 cameraSpace) {
+    const Vec3 ndc = projection.TransformPoint(cameraSpace);
+    return Vec2{(ndc.x + 1) * 0.5f * s.x, (ndc.y + 1) * 0.5f * s.y};
+  };
+
+  // Each leg as a quad lying on the road, cut where it passes behind the camera.
+  const std::vector<Vec3>& route = nav->route;
+  for (size_t i = 1; i < route.size(); i++) {
+    const Vec3 a = route[i - 1] + Vec3{0, kAboveRoad, 0}, b = route[i] + Vec3{0, kAboveRoad, 0};
+    const Vec3 side = Cross(Vec3::up(), b - a).normalized() * kHalfWidth;
+    Vec3 corners[4] = {view.TransformPoint(a - side), view.TransformPoint(a + side), view.TransformPoint(b + side),
+                       view.TransformPoint(b - side)};
+    bool inFront = true;
+    for (int k = 0; k < 2 && inFront; k++) {  // the quad's two long edges
+      Vec3& from = corners[k == 0 ? 0 : 1];
+      Vec3& to = corners[k == 0 ? 3 : 2];
+      inFront = from.z >= nearPlane || to.z >= nearPlane;
+      if (!inFront) break;
+      if (from.z < nearPlane) from = from + (to - from) * ((nearPlane - from.z) / (to.z - from.z));
+      if (to.z < nearPlane) to = to + (from - to) * ((nearPlane - to.z) / (from.z - to.z));
+    }
+    if (!inFront) continue;
+    const Vec2 q0 = screen(corners[0]), q1 = screen(corners[1]), q2 = screen(corners[2]), q3 = screen(corners[3]);
+    p.Triangle(q0, q1, q2, kRoute);
+    p.Triangle(q0, q2, q3, kRoute);
+  }
+
+  // The arrow at the top, turned the way to go, and the distance left under it.
+  const float angle = ArrowAngle(route, ct.forward());
+  const float size = std::clamp(s.y * 0.05f, 18.0f, 40.0f);
+  const Vec2 centre{s.x / 2, s.y - size * 1.6f};
+  p.Circle(centre, size * 1.25f, Color{0.08f, 0.09f, 0.12f, 0.75f});
+  const Vec2 tip = Rotated({0, size}, angle), left = Rotated({-size * 0.7f, -size * 0.6f}, angle),
+             notch = Rotated({0, -size * 0.25f}, angle), right = Rotated({size * 0.7f, -size * 0.6f}, angle);
+  p.Triangle(centre + tip, centre + left, centre + notch, kArrow);
+  p.Triangle(centre + tip, centre + notch, centre + right, kArrow);
+  const std::string left_m = std::to_string(static_cast<int>(std::lround(nav->remainingDistance))) + " m";
+  p.Text(font, left_m, {centre.x - 80, centre.y - size * 2.4f, 160, size}, size * 0.7f, Color{1, 1, 1, 1});
+}
+
+}  // namespace fc
