@@ -70,7 +70,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   std::string startSource;
   try {
     if (!o.sceneFile.empty()) {
-      startScene = Engine::ReadSceneFile(o.sceneFile);
+      startScene = SceneLoader::ReadFile(o.sceneFile);
       startSource = o.sceneFile;
     } else {
       if (!engine.HasScene(startName)) {
@@ -80,9 +80,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
       }
       startSource = DataPath("scenes/" + startName + ".json");
-      startScene = Engine::ReadSceneFile(startSource);
+      startScene = SceneLoader::ReadFile(startSource);
     }
-    Engine::CheckScene(startScene, startSource);
+    SceneLoader::Check(startScene, startSource);
   } catch (const SceneError& e) {
     err << "farecity: " << e.what() << "\n";
     return 2;

@@ -26,7 +26,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrames = 600;  // every benchmark runs this many frames, after a second of warm-up
 
-Json ReadPlayground() { return Engine::ReadSceneFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
+Json ReadPlayground() { return SceneLoader::ReadFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
 
 void PushJoystick(Engine& engine, float x, float y) {
   if (GameObject* stick = engine.FindWithTag("Joystick"))

@@ -90,67 +90,33 @@ void Component::Log(const std::string& line) const { engine().log().Write(line);
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (!object_ || !object_->created_) return;
-  if (e) {
-    engine().enableComponent(*this);
-  } else {
-    engine().disableComponent(*this);
-  }
+  if (object_) engine().RefreshComponent(*this);
 }
 
 CoroutineId Component::StartCoroutine(Task task) {
-  Engine& e = engine();
-  Task::Handle h = task.release();
-  if (!h) return 0;
   // Like the engine, a sequence cannot start on an object that is not active.
-  if (!object_->activeInHierarchy()) {
-    h.destroy();
-    return 0;
-  }
-  CoroutineId id = e.nextRoutineId_++;
-  e.routines_.push_back(Engine::Routine{this, h, id});
-  e.resumeRoutine(e.routines_.size() - 1);
-  return id;
+  if (!object_->activeInHierarchy()) return 0;
+  return engine().scheduler().Start(*this, std::move(task));
 }
 
-void Component::StopCoroutine(CoroutineId id) {
-  Engine& e = engine();
-  for (size_t i = 0; i < e.routines_.size(); i++)
-    if (e.routines_[i].id == id && e.routines_[i].owner == this) e.routines_[i].dead = true;
-  e.reapRoutines();
-}
-
-void Component::StopAllCoroutines() {
-  engine().stopRoutinesOf(*this);
-}
+void Component::StopCoroutine(CoroutineId id) { engine().scheduler().Stop(*this, id); }
+void Component::StopAllCoroutines() { engine().scheduler().StopAll(*this); }
 
 void Component::Invoke(const std::string& operation, float delay) { InvokeRepeating(operation, delay, -1); }
 
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate) {
-  Engine& e = engine();
   const OpInfo* op = classInfo().op(operation);
   if (!op) {
-    e.log().Write("Trying to Invoke method: " + classInfo().name + "." + operation + " couldn't be called.");
+    Log("Trying to Invoke method: " + classInfo().name + "." + operation + " couldn't be called.");
     return;
   }
-  e.invocations_.push_back(Engine::Invocation{this, alive_, operation, op, e.time().time + delay,
-                                              rate < 0 ? -1.0f : std::max(rate, 1e-4f)});
+  engine().scheduler().Invoke(*this, operation, *op, delay, rate);
 }
 
-void Component::CancelInvoke() {
-  for (auto& inv : engine().invocations_)
-    if (inv.owner == this) inv.dead = true;
-}
-
-void Component::CancelInvoke(const std::string& operation) {
-  for (auto& inv : engine().invocations_)
-    if (inv.owner == this && inv.operation == operation) inv.dead = true;
-}
-
+void Component::CancelInvoke() { engine().scheduler().Cancel(*this); }
+void Component::CancelInvoke(const std::string& operation) { engine().scheduler().Cancel(*this, operation); }
 bool Component::IsInvoking(const std::string& operation) const {
-  for (const auto& inv : engine().invocations_)
-    if (inv.owner == this && !inv.dead && inv.operation == operation) return true;
-  return false;
+  return engine().scheduler().IsInvoking(*this, operation);
 }
 
 }  // namespace fc

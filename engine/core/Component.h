@@ -93,7 +93,7 @@ class Component {
   bool IsInvoking(const std::string& operation) const;
 
  private:
-  friend class Engine;
+  friend class Engine;  // keeps the life-cycle flags below
   friend class GameObject;
   GameObject* object_ = nullptr;
   AliveToken alive_;

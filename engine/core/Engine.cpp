@@ -1,37 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace fc {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
-
-// Resolves paths inside a freshly copied template first, then in the scene.
-class InstanceResolver : public RefResolver {
- public:
-  InstanceResolver(Engine& engine, GameObject& root) : engine_(engine), root_(root) {}
-  GameObject* findObject(const std::string& path) override {
-    const std::string& rootName = root_.name();
-    if (path == rootName) return &root_;
-    if (path.rfind(rootName + "/", 0) == 0) {
-      Transform* t = root_.transform().Find(path.substr(rootName.size() + 1));
-      if (t) return &t->gameObject();
-    }
-    return engine_.findObject(path);
-  }
-  TemplateRef findTemplate(const std::string& name) override { return engine_.findTemplate(name); }
-
- private:
-  Engine& engine_;
-  GameObject& root_;
-};
-
-int LineOf(const std::string& text, size_t byte) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(byte, text.size()), '\n'));
-}
 }  // namespace
 
 Engine::Engine() = default;
@@ -45,9 +19,7 @@ Engine::~Engine() {
   constexpr int kMaxPasses = 8;
   sceneLoaded_ = false;
   for (int pass = 0; pass < kMaxPasses && !objects_.empty(); pass++) destroyScene(/*keepSurvivors=*/false);
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
+  scheduler_.Clear();
   objects_.clear();
   modules_.clear();
 }
@@ -76,35 +48,6 @@ void Engine::LoadScene(const std::string& name) {
   pendingScene_ = name;
 }
 
-Json Engine::ReadSceneFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path + ": cannot read the file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  try {
-    Json scene = Json::parse(text);
-    if (!scene.is_object()) throw SceneError(path + ":1: a scene is a JSON object with \"objects\"");
-    return scene;
-  } catch (const Json::parse_error& e) {
-    throw SceneError(path + ":" + std::to_string(LineOf(text, e.byte)) + ": malformed JSON (" + e.what() + ")");
-  }
-}
-
-void Engine::CheckScene(const Json& scene, const std::string& source) {
-  Engine scratch;
-  scratch.dryRun_ = true;
-  scratch.LoadSceneNow(scene, source);
-  for (const auto& [name, t] : scratch.templates_) {
-    std::vector<BuiltObject> built;
-    std::string where = source + ": template " + name;
-    scratch.buildTree(t->object, nullptr, where, built);
-    scratch.templateBuild_ = true;
-    for (auto& [object, description] : built) scratch.buildFields(*object, *description, where);
-    scratch.templateBuild_ = false;
-  }
-}
-
 void Engine::LoadSceneNow(const std::string& name) {
   if (auto it = sceneJson_.find(name); it != sceneJson_.end()) {
     loadScene(it->second, name, name);
@@ -112,182 +55,44 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   auto it = sceneFiles_.find(name);
   if (it == sceneFiles_.end()) throw SceneError("unknown scene \"" + name + "\"");
-  Json scene = ReadSceneFile(it->second);
+  Json scene = SceneLoader::ReadFile(it->second);
   loadScene(scene, it->second, name);
 }
 
 void Engine::LoadSceneNow(const Json& scene, const std::string& source) { loadScene(scene, source, ""); }
 
-GameObject* Engine::buildTree(const Json& d, Transform* parent, const std::string& where,
-                              std::vector<BuiltObject>& built) {
-  GameObject* o = BuildObject(d, parent, where);
-  built.push_back({o, &d});
-  if (d.contains("children")) {
-    const Json& children = d["children"];
-    if (!children.is_array()) throw SceneError(where + ": \"children\" must be a list");
-    for (size_t c = 0; c < children.size(); c++)
-      buildTree(children[c], &o->transform(), where + ".children[" + std::to_string(c) + "]", built);
-  }
-  return o;
-}
-
-namespace {
-RenderSettings ReadEnvironment(const Json& env, const std::string& source, RefResolver& r) {
-  RenderSettings s;
-  if (!env.is_object()) throw SceneError(source + ": \"environment\" must be an object");
-  for (const auto& [key, value] : env.items()) {
-    try {
-      if (key == "skyColor") {
-        s.skyColor = FieldCodec<Color>::read(value, r);
-      } else if (key == "ambientIntensity") {
-        s.ambientIntensity = FieldCodec<float>::read(value, r);
-      } else if (key == "skyMaterial") {
-        s.skyMaterial = FieldCodec<std::string>::read(value, r);
-      } else if (key == "lightColor") {
-        s.lightColor = FieldCodec<Color>::read(value, r);
-      } else if (key == "lightDirection") {
-        s.lightDirection = FieldCodec<Vec3>::read(value, r);
-      } else {
-        throw SceneError(source + ": environment: unknown environment key \"" + key + "\"");
-      }
-    } catch (const FieldError& e) {
-      throw SceneError(source + ": environment." + key + ": " + e.what());
-    }
-  }
-  return s;
-}
-}  // namespace
-
 // `name` is the registered name; empty: the scene's "name", else its file name without extension.
 void Engine::loadScene(const Json& scene, const std::string& source, const std::string& name) {
   unloadScene();
-  if (!scene.is_object()) throw SceneError(source + ": a scene is a JSON object");
-  for (const auto& [key, value] : scene.items())
-    if (key != "name" && key != "objects" && key != "templates" && key != "environment")
-      throw SceneError(source + ": unknown scene key \"" + key + "\"");
-  std::string sceneName = name;
-  if (scene.contains("name") && !scene["name"].is_string()) throw SceneError(source + ": \"name\" must be a text");
-  if (sceneName.empty()) sceneName = scene.value("name", std::string());
-  if (sceneName.empty()) {
-    std::string stem = source.substr(source.find_last_of('/') + 1);
-    sceneName = stem.substr(0, stem.rfind('.'));
-  }
-  std::map<std::string, TemplateRef> templates;
-  if (scene.contains("templates")) {
-    if (!scene["templates"].is_array()) throw SceneError(source + ": \"templates\" must be a list");
-    for (const auto& t : scene["templates"]) {
-      if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
-        throw SceneError(source + ": every template needs a \"name\"");
-      templates[t["name"].get<std::string>()] = std::make_shared<Template>(Template{t["name"], t});
-    }
-  }
-  RenderSettings environment = scene.contains("environment") ? ReadEnvironment(scene["environment"], source, *this)
-                                                             : RenderSettings{};
-  static const Json kNoObjects = Json::array();
-  const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
-  if (!objects.is_array()) throw SceneError(source + ": \"objects\" must be a list");
-  templates_.swap(templates);
-  // Build every object first, then set fields, so references can point anywhere in the scene.
   // A fault leaves nothing behind: what was built is dropped before any callback ran.
-  const size_t before = objects_.size();
-  std::vector<BuiltObject> built;
-  std::vector<GameObject*> roots;
+  BuiltScene built;
   try {
-    for (size_t i = 0; i < objects.size(); i++)
-      roots.push_back(buildTree(objects[i], nullptr, source + ": objects[" + std::to_string(i) + "]", built));
-    for (auto& [object, description] : built) buildFields(*object, *description, source + ": " + ObjectPath(object));
+    built = SceneLoader(*this).Read(scene, source, name);
   } catch (...) {
-    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(before), objects_.end());
     templates_.clear();
     throw;
   }
-  sceneName_ = sceneName;
-  renderSettings_ = environment;
+  templates_ = std::move(built.templates);
+  sceneName_ = built.name;
+  renderSettings_ = built.environment;
   scenesLoaded_.push_back(sceneName_);
   sceneLoaded_ = true;
-  if (dryRun_) return;
+  std::vector<GameObject*> roots;
+  for (const auto& o : built.objects)
+    if (!o->transform().parent()) roots.push_back(o.get());
+  adopt(built.objects);
   // Every object of the scene is active before the first Awake, so each can find any other.
   for (GameObject* root : roots) markCreated(*root);
   for (GameObject* root : roots) createComponents(*root);
 }
 
-GameObject* Engine::BuildObject(const Json& d, Transform* parent, const std::string& where) {
-  if (!d.is_object()) throw SceneError(where + ": an object is a JSON object");
-  static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-  for (const auto& [key, value] : d.items())
-    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
-      throw SceneError(where + ": unknown object key \"" + key + "\"");
-  RefResolver& self = *this;
-  auto objectPtr = std::make_unique<GameObject>(*this, "Object");
-  GameObject& o = *objectPtr;
-  try {
-    if (d.contains("name")) o.setName(FieldCodec<std::string>::read(d["name"], self));
-    if (d.contains("tag")) o.setTag(FieldCodec<std::string>::read(d["tag"], self));
-    if (d.contains("layer")) o.setLayer(FieldCodec<int>::read(d["layer"], self));
-    if (d.contains("active")) o.activeSelf_ = FieldCodec<bool>::read(d["active"], self);
-    if (d.contains("position")) o.transform().localPosition_ = FieldCodec<Vec3>::read(d["position"], self);
-    if (d.contains("rotation")) o.transform().localRotation_ = FieldCodec<Quat>::read(d["rotation"], self);
-    if (d.contains("scale")) o.transform().localScale_ = FieldCodec<Vec3>::read(d["scale"], self);
-  } catch (const FieldError& e) {
-    throw SceneError(where + ": " + e.what());
-  }
-  if (o.layer() < 0 || o.layer() > 31) throw SceneError(where + ": layer must be 0 to 31");
-  if (d.contains("components")) {
-    const Json& comps = d["components"];
-    if (!comps.is_object()) throw SceneError(where + ": \"components\" must be an object of component names");
-    for (const auto& [type, fields] : comps.items()) {
-      const ClassInfo* info = ClassRegistry::find(type);
-      if (!info || !info->create) throw SceneError(where + " (" + o.name() + "): unknown component \"" + type + "\"");
-      size_t count = fields.is_array() ? fields.size() : 1;
-      for (size_t k = 0; k < count; k++) {
-        std::unique_ptr<Component> c = info->create();
-        c->object_ = &o;
-        o.components_.push_back(std::move(c));
-      }
-    }
-  }
-  objects_.push_back(std::move(objectPtr));
-  if (parent) {
-    o.transform().parent_ = parent;
-    parent->children_.push_back(&o.transform());
-  }
-  return &o;
-}
-
-void Engine::buildFields(GameObject& object, const Json& d, const std::string& where) {
-  if (!d.contains("components")) return;
-  InstanceResolver resolver(*this, object.transform().root()->gameObject());
-  RefResolver& r = templateBuild_ ? static_cast<RefResolver&>(resolver) : static_cast<RefResolver&>(*this);
-  size_t index = 0;
-  for (const auto& [type, fieldsList] : d["components"].items()) {
-    size_t count = fieldsList.is_array() ? fieldsList.size() : 1;
-    for (size_t k = 0; k < count; k++, index++) {
-      const Json& fields = fieldsList.is_array() ? fieldsList[k] : fieldsList;
-      Component& c = *object.components_[index];
-      if (fields.is_null()) continue;
-      if (!fields.is_object()) throw SceneError(where + "." + type + ": fields must be a JSON object");
-      const ClassInfo& info = c.classInfo();
-      for (const auto& [name, value] : fields.items()) {
-        const FieldInfo* f = info.field(name);
-        if (name == "enabled") {
-          if (!value.is_boolean()) throw SceneError(where + "." + type + ".enabled: expected true or false");
-          c.enabled_ = value.get<bool>();
-          continue;
-        }
-        if (!f) throw SceneError(where + "." + type + ": unknown field \"" + name + "\"");
-        if (!f->set) throw SceneError(where + "." + type + "." + name + ": the field is read-only");
-        try {
-          f->set(c, value, r);
-        } catch (const FieldError& e) {
-          throw SceneError(where + "." + type + "." + name + ": " + e.what());
-        }
-      }
-      for (const FieldInfo& f : info.fields)
-        if (f.check)
-          if (std::string fault = f.check(c); !fault.empty())
-            throw SceneError(where + "." + type + "." + f.name + ": " + fault);
-    }
-  }
+GameObject* Engine::adopt(BuiltObjects& objects) {
+  if (objects.empty()) return nullptr;
+  GameObject* first = objects.front().get();
+  objects_.reserve(objects_.size() + objects.size());
+  for (auto& o : objects) objects_.push_back(std::move(o));
+  objects.clear();
+  return first;
 }
 
 // ---------------------------------------------------------------- objects
@@ -303,21 +108,13 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 // Builds a copy of the template, fields set, no callback run yet. Logs and gives nullptr on a fault.
 GameObject* Engine::copyTemplate(const TemplateRef& t) {
   if (!t) return nullptr;
-  const size_t before = objects_.size();
-  const std::string where = "template " + t->name;
-  std::vector<BuiltObject> built;
   try {
-    buildTree(t->object, nullptr, where, built);
-    templateBuild_ = true;
-    for (auto& [object, description] : built) buildFields(*object, *description, where);
-    templateBuild_ = false;
+    BuiltObjects copy = SceneLoader(*this).Copy(*t, "template " + t->name, *this);
+    return adopt(copy);
   } catch (const SceneError& e) {
-    templateBuild_ = false;
     log_.Write(std::string("Cannot copy template: ") + e.what());
-    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(before), objects_.end());
     return nullptr;
   }
-  return built.front().first;
 }
 
 // Without a place, the copy keeps the template's own position and rotation, local to the parent.
@@ -370,9 +167,9 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
   return out;
 }
 
-GameObject* Engine::Find(const std::string& nameOrPath) const {
+GameObject* Engine::FindActiveByName(const std::string& nameOrPath) const {
   if (nameOrPath.find('/') != std::string::npos) {
-    GameObject* o = const_cast<Engine*>(this)->findObject(nameOrPath);
+    GameObject* o = FindByPath(nameOrPath);
     return o && o->activeInHierarchy() ? o : nullptr;
   }
   for (const auto& o : objects_)
@@ -380,7 +177,7 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
   return nullptr;
 }
 
-GameObject* Engine::findObject(const std::string& path) {
+GameObject* Engine::FindByPath(const std::string& path) const {
   std::string p = path;
   if (!p.empty() && p[0] == '/') p = p.substr(1);
   size_t slash = p.find('/');
@@ -393,7 +190,7 @@ GameObject* Engine::findObject(const std::string& path) {
   return nullptr;
 }
 
-TemplateRef Engine::findTemplate(const std::string& name) {
+TemplateRef Engine::FindTemplate(const std::string& name) const {
   auto it = templates_.find(name);
   return it == templates_.end() ? nullptr : it->second;
 }
@@ -403,13 +200,6 @@ std::vector<GameObject*> Engine::rootObjects() const {
   for (const auto& o : objects_)
     if (!o->transform().parent()) out.push_back(o.get());
   return out;
-}
-
-void Engine::addComponentTo(GameObject& object, std::unique_ptr<Component> c) {
-  c->object_ = &object;
-  Component& ref = *c;
-  object.components_.push_back(std::move(c));
-  if (object.created_) enableComponent(ref);
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -444,7 +234,7 @@ void Engine::createComponents(GameObject& root) {
   CollectTree(root, order);
   for (GameObject* o : order) {
     if (!o->activeInHierarchy_) continue;
-    for (size_t i = 0; i < o->components_.size(); i++) enableComponent(*o->components_[i]);
+    for (size_t i = 0; i < o->components_.size(); i++) RefreshComponent(*o->components_[i]);
   }
 }
 
@@ -461,24 +251,23 @@ void Engine::awaken(Component& c) {
   c.Awake();
 }
 
-void Engine::enableComponent(Component& c) {
-  if (c.dead_ || !c.object_->activeInHierarchy()) return;
-  awaken(c);
-  if (c.enabled_ && !c.onEnableCalled_ && c.object_->activeInHierarchy()) {
+void Engine::RefreshComponent(Component& c) {
+  GameObject& o = *c.object_;
+  if (!o.created_ || c.dead_) return;
+  // Awake comes once the object is active, whether the component is enabled or not.
+  if (o.activeInHierarchy()) awaken(c);
+  const bool wanted = c.enabled_ && o.activeInHierarchy();  // after Awake, which may change either
+  if (wanted && !c.onEnableCalled_) {
     c.onEnableCalled_ = true;
     refreshRunning(c);
     c.OnEnable();
-  }
-}
-
-void Engine::disableComponent(Component& c) {
-  if (c.onEnableCalled_) {
+  } else if (!wanted && c.onEnableCalled_) {
     c.onEnableCalled_ = false;
     refreshRunning(c);
     c.OnDisable();
   }
   // An object that goes inactive ends its component's timed sequences.
-  if (!c.object_->activeInHierarchy()) stopRoutinesOf(c);
+  if (!o.activeInHierarchy()) scheduler_.StopAll(c);
 }
 
 // Start, once, for each awoken component that is enabled; the others keep their turn, in order.
@@ -545,89 +334,12 @@ bool Engine::CallOperation(GameObject& object, const std::string& componentDotOp
       o->call(*c, argument);
     } catch (const FieldError& e) {  // a text that is not a number, a number out of range, a list
       return fail(componentDotOperation + ": bad argument " + argument.dump() + " (" + e.what() + ")");
+    } catch (const std::exception& e) {  // the operation itself failed: the control stays usable
+      return fail(componentDotOperation + " failed: " + e.what());
     }
     return true;
   }
   return fail("object \"" + ObjectPath(&object) + "\" has no " + type);
-}
-
-// ---------------------------------------------------------------- timed sequences
-
-void Engine::resumeRoutine(size_t index) {
-  Task::Handle h = routines_[index].handle;
-  runningRoutines_.push_back(index);
-  h.resume();
-  runningRoutines_.pop_back();
-  Routine& r = routines_[index];
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& e) {
-      log_.Write(std::string("Timed sequence failed: ") + e.what());
-    } catch (...) {
-      log_.Write("Timed sequence failed");
-    }
-    r.dead = true;
-  }
-  if (h.done() || r.dead) {
-    r.dead = true;
-    r.handle = {};
-    h.destroy();
-    return;
-  }
-  double wait = h.promise().waitSeconds;
-  r.notBeforeFrame = time_.frameCount + 1;
-  r.resumeAt = wait < 0 ? 0 : time_.time + wait;
-}
-
-void Engine::reapRoutines() {
-  for (size_t i = 0; i < routines_.size(); i++) {
-    Routine& r = routines_[i];
-    if (!r.dead || !r.handle) continue;
-    if (std::find(runningRoutines_.begin(), runningRoutines_.end(), i) != runningRoutines_.end()) continue;
-    r.handle.destroy();
-    r.handle = {};
-  }
-}
-
-void Engine::stopRoutinesOf(const Component& c) {
-  bool any = false;
-  for (auto& r : routines_)
-    if (r.owner == &c && !r.dead) r.dead = any = true;
-  if (any) reapRoutines();
-}
-
-void Engine::runRoutines() {
-  const size_t count = routines_.size();
-  for (size_t i = 0; i < count; i++) {
-    const Routine& r = routines_[i];
-    if (r.dead || time_.frameCount < r.notBeforeFrame || time_.time + kTimeEpsilon < r.resumeAt) continue;
-    resumeRoutine(i);
-  }
-  if (runningRoutines_.empty())
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.dead && !r.handle; }),
-                    routines_.end());
-
-  const size_t calls = invocations_.size();
-  for (size_t i = 0; i < calls; i++) {
-    if (invocations_[i].dead || invocations_[i].alive.expired()) {
-      invocations_[i].dead = true;
-      continue;
-    }
-    if (time_.time + kTimeEpsilon < invocations_[i].due) continue;
-    // Copied out first: the call may add calls, and so move this one.
-    Component* owner = invocations_[i].owner;
-    const OpInfo* op = invocations_[i].op;
-    if (invocations_[i].rate < 0) {
-      invocations_[i].dead = true;
-    } else {
-      invocations_[i].due += invocations_[i].rate;
-    }
-    static const Json kNoArgument;
-    op->call(*owner, kNoArgument);
-  }
-  invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [](const Invocation& v) { return v.dead; }),
-                     invocations_.end());
 }
 
 // ---------------------------------------------------------------- destruction
@@ -649,7 +361,7 @@ void Engine::removeDestroyed() {
       if (c.awoken_) c.OnDestroy();
       c.dead_ = true;
       refreshRunning(c);
-      stopRoutinesOf(c);
+      scheduler_.Forget(c);
       listsDirty_ = true;
     };
     for (Component* c : components) finish(*c);
@@ -665,9 +377,6 @@ void Engine::removeDestroyed() {
   for (auto* list : {&updateList_, &fixedList_, &lateList_, &startQueue_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
   listsDirty_ = false;
-  // A call already marked may have outlived its owner (freed by an earlier pass): never look at it.
-  for (auto& inv : invocations_)
-    if (!inv.dead && (inv.alive.expired() || inv.owner->dead_)) inv.dead = true;
   // Components destroyed on their own leave their object.
   for (const auto& o : objects_) {
     if (o->destroying_) continue;
@@ -755,7 +464,7 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 6. Frame update.
   dispatch<&Component::Update>(updateList_);
   // 7. Timed sequences and delayed calls that are due.
-  runRoutines();
+  scheduler_.RunDue();
   // 8. After-update.
   dispatch<&Component::LateUpdate>(lateList_);
   // 9. Render.

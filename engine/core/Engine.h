@@ -28,28 +28,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace fc {
-
-// A bad scene file or scene name. The message names the file and the line or field.
-struct SceneError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// An object description from a scene's "templates", copied by Engine::Instantiate.
-struct Template {
-  std::string name;
-  Json object;
-};
-
-struct RenderSettings {
-  Color skyColor{0.45f, 0.62f, 0.85f, 1};
-  float ambientIntensity = 1;
-  std::string skyMaterial;  // name of the sky in use (the day-night cycle swaps it)
-  Color lightColor{1, 0.96f, 0.9f, 1};
-  Vec3 lightDirection{-0.4f, -1.0f, 0.3f};
-};
 
 class Engine;
 
@@ -91,18 +74,11 @@ class Engine final : public RefResolver {
   const std::string& sceneName() const { return sceneName_; }
   const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
   bool sceneSwitchPending() const { return !pendingScene_.empty(); }
-  // Reads and checks a scene file; throws SceneError naming the file and line.
-  static Json ReadSceneFile(const std::string& path);
-  // Builds the scene and its templates aside, without running any callback, to find every
-  // bad component, field or reference before anything runs. Throws SceneError.
-  static void CheckScene(const Json& scene, const std::string& source);
 
   // --- objects ---
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
   GameObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
   GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr);
-  // Builds an object (and its children) from a scene file's object description. Throws SceneError.
-  GameObject* BuildObject(const Json& description, Transform* parent, const std::string& where);
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   void DontDestroyOnLoad(GameObject* object);
@@ -110,14 +86,15 @@ class Engine final : public RefResolver {
   // Active objects only, like a player would see them.
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
-  GameObject* Find(const std::string& nameOrPath) const;
+  // The first active object of that name, or the active object at that path ("Canvas/Shop").
+  GameObject* FindActiveByName(const std::string& nameOrPath) const;
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
   // Any object, inactive ones too, by its path from the scene root ("Canvas/OfferPanel").
-  GameObject* findObject(const std::string& path) override;
-  TemplateRef findTemplate(const std::string& name) override;
+  GameObject* FindByPath(const std::string& path) const;
+  TemplateRef FindTemplate(const std::string& name) const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> rootObjects() const;
 
@@ -137,6 +114,14 @@ class Engine final : public RefResolver {
   template <class T>
   T* findModule() const;
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+  // Timed sequences and delayed calls (Component::StartCoroutine and Invoke use it).
+  Scheduler& scheduler() { return scheduler_; }
+
+  // --- the component life cycle ---
+  // Brings a component's callbacks in line with its enabled flag and its object's activity:
+  // Awake and OnEnable once it is enabled on an active object, OnDisable when it stops being
+  // so. A component's setEnabled, its object's SetActive and AddComponent ask for it.
+  void RefreshComponent(Component& c);
 
   // --- calls by name ---
   // Runs "Component.Operation" on an object as a bound control would. False, with a reason, if it cannot.
@@ -148,44 +133,30 @@ class Engine final : public RefResolver {
   void SendTriggerExit(Component& receiver, Collider& other);
 
  private:
-  friend class Component;
-  friend class GameObject;
-  struct Routine;
-  struct Invocation;
+  // References of scene files and templates (RefResolver).
+  GameObject* findObject(const std::string& path) override { return FindByPath(path); }
+  TemplateRef findTemplate(const std::string& name) override { return FindTemplate(name); }
 
   void runCreation(GameObject& object);
   void markCreated(GameObject& root);
   void createComponents(GameObject& root);
   void loadScene(const Json& scene, const std::string& source, const std::string& name);
-  // An object built from its description, with the description its fields are set from.
-  using BuiltObject = std::pair<GameObject*, const Json*>;
-  GameObject* buildTree(const Json& description, Transform* parent, const std::string& where,
-                        std::vector<BuiltObject>& built);
+  GameObject* adopt(BuiltObjects& objects);  // the first of them
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
   template <void (Component::*Callback)()>
   void dispatch(const std::vector<Component*>& list);
   void awaken(Component& c);
-  void setRunnable(Component& c);
-  void enableComponent(Component& c);
-  void disableComponent(Component& c);
   void runStarts();
-  void runRoutines();
   void removeDestroyed();
   void unloadScene();
   void destroyScene(bool keepSurvivors);  // the root objects and all below, with their callbacks
-  void stopRoutinesOf(const Component& c);
-  void reapRoutines();  // frees stopped sequences that are not running
-  void resumeRoutine(size_t index);
-  void scheduleRoutine(size_t index);
-  void buildFields(GameObject& object, const Json& description, const std::string& where);
-  void addComponentTo(GameObject& object, std::unique_ptr<Component> c);
 
   Time time_;
   Random random_;
   Log log_;
   RenderSettings renderSettings_;
-  bool quit_ = false, templateBuild_ = false, sceneLoaded_ = false, dryRun_ = false;
+  bool quit_ = false, sceneLoaded_ = false;
   double fixedAccumulator_ = 0;
 
   std::map<std::string, Json> sceneJson_;
@@ -201,32 +172,10 @@ class Engine final : public RefResolver {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
 
-  std::vector<Routine> routines_;
-  std::vector<Invocation> invocations_;
-  CoroutineId nextRoutineId_ = 1;
-  std::vector<size_t> runningRoutines_;
+  Scheduler scheduler_{time_, log_};
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::map<std::type_index, EngineModule*> moduleByType_;
-};
-
-struct Engine::Routine {
-  const Component* owner;
-  Task::Handle handle;
-  CoroutineId id;
-  double resumeAt = 0;
-  long long notBeforeFrame = 0;
-  bool dead = false;
-};
-
-struct Engine::Invocation {
-  Component* owner;
-  AliveToken::weak_type alive;
-  std::string operation;
-  const OpInfo* op;  // found once, when the call is made
-  double due;
-  float rate;  // < 0: once
-  bool dead = false;
 };
 
 template <class T>

@@ -123,23 +123,17 @@ void GameObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (created_) {
-      for (auto& c : components_) {
-        if (now) {
-          engine_.enableComponent(*c);
-        } else {
-          engine_.disableComponent(*c);
-        }
-      }
-    }
+    for (auto& c : components_) engine_.RefreshComponent(*c);
   }
   for (Transform* child : transform_.children()) child->gameObject().refreshActive(activeInHierarchy_);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
-  Component* raw = c.get();
-  engine_.addComponentTo(*this, std::move(c));
-  return raw;
+  Component& added = *c;
+  c->object_ = this;
+  components_.push_back(std::move(c));
+  engine_.RefreshComponent(added);
+  return &added;
 }
 
 }  // namespace fc

@@ -130,7 +130,6 @@ class GameObject {
  private:
   friend class Engine;
   friend class Transform;
-  friend class Component;
   void refreshActive(bool parentActive);
   Engine& engine_;
   AliveToken alive_;

@@ -102,8 +102,8 @@ ScriptAction ParseMouse(const ScriptLine& p) {
 // by path. A missing one writes the log line "VERB WHAT: no object "PATH"".
 GameObject* LineTarget(InputScriptPlayer& player, const std::string& path, const std::string& what) {
   Engine& engine = player.engine();
-  GameObject* target = engine.Find(path);
-  if (!target) target = engine.findObject(path);
+  GameObject* target = engine.FindActiveByName(path);
+  if (!target) target = engine.FindByPath(path);
   if (!target) player.note(what + ": no object \"" + path + "\"");
   return target;
 }

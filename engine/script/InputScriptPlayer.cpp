@@ -68,7 +68,7 @@ bool InputScriptPlayer::forget(const GameObject* control) {
 }
 
 void InputScriptPlayer::Point(const std::string& target, Pointing pointing) {
-  GameObject* control = engine().Find(target);
+  GameObject* control = engine().FindActiveByName(target);
   if (!control) {
     note("no active control \"" + target + "\"");
     return;

@@ -13,7 +13,7 @@
 //     std::string path = line.word(2);
 //     if (path.empty()) line.fail("expected a car");        // "walk.txt:7: expected a car"
 //     return [path](InputScriptPlayer& player) {            // runs in the input phase
-//       GameObject* car = player.engine().Find(path);
+//       GameObject* car = player.engine().FindActiveByName(path);
 //       if (!car) return player.note("honk: no car \"" + path + "\"");   // a log line
 //       ...
 //     };

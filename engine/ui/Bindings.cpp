@@ -24,8 +24,8 @@ void RunBindings(Engine& engine, const std::vector<std::string>& bindings, const
       engine.log().Write("Binding \"" + text + "\" is not path:Component.Operation[:argument]");
       continue;
     }
-    GameObject* target = engine.findObject(b.path);
-    if (!target) target = engine.Find(b.path);
+    GameObject* target = engine.FindByPath(b.path);
+    if (!target) target = engine.FindActiveByName(b.path);
     if (!target) {
       engine.log().Write("Binding \"" + text + "\": no object \"" + b.path + "\"");
       continue;

@@ -20,7 +20,7 @@ void CarMechanicDisabler::SellCurrentItem() {
   Write(store, SaveKeys::HowManySalablePicked, 0);
 
   const std::string name = Read(store, SaveKeys::CurrentItemName);
-  currentItem = name.empty() ? nullptr : engine().Find(name);
+  currentItem = name.empty() ? nullptr : engine().FindActiveByName(name);
   SalableData* item = currentItem ? currentItem->GetComponent<SalableData>() : nullptr;
   if (!item) return;  // no such item: nothing is credited and no advert is offered
   item->isSelled = true;

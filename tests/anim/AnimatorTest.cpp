@@ -17,8 +17,8 @@ struct Anim {
     engine.LoadSceneNow(Json::parse(R"({"name": "A", "objects": [{"name": "Girl1", "components": {"Animator": )" +
                                     fields + R"(, "TimelinePlayer": {"duration": 0.5}}}]})"),
                         "test");
-    animator = engine.Find("Girl1")->GetComponent<Animator>();
-    timeline = engine.Find("Girl1")->GetComponent<TimelinePlayer>();
+    animator = engine.FindActiveByName("Girl1")->GetComponent<Animator>();
+    timeline = engine.FindActiveByName("Girl1")->GetComponent<TimelinePlayer>();
   }
   void frames(int n) {
     for (int i = 0; i < n; i++) engine.Frame(kFrame);
@@ -105,7 +105,7 @@ TEST(Animator, AMalformedTransitionWritesALogLine) {
 
 TEST(Animator, TriggersAreOperationsForControls) {
   Anim a;
-  EXPECT_TRUE(a.engine.CallOperation(*a.engine.Find("Girl1"), "Animator.SetTrigger", Json("open")));
+  EXPECT_TRUE(a.engine.CallOperation(*a.engine.FindActiveByName("Girl1"), "Animator.SetTrigger", Json("open")));
   EXPECT_TRUE(a.animator->IsTriggerSet("open"));
 }
 
@@ -140,7 +140,7 @@ TEST(TimelinePlayer, PlayOnAwakeStartsBeforeTheFirstFrame) {
   engine.LoadSceneNow(Json::parse(R"({"name": "T", "objects": [{"name": "Cam", "components": {"TimelinePlayer": {"duration": 2, "playOnAwake": true}}}]})"),
                       "test");
   engine.Frame(kFrame);
-  EXPECT_TRUE(engine.Find("Cam")->GetComponent<TimelinePlayer>()->playing());
+  EXPECT_TRUE(engine.FindActiveByName("Cam")->GetComponent<TimelinePlayer>()->playing());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct Sound {
     engine.LoadSceneNow(Json::parse(R"({"name": "S", "objects": [{"name": "Room", "children": [
         {"name": "Speaker", "components": {"AudioSource": )" + fields + "}}]}]}"),
                         "test");
-    speaker = engine.Find("Speaker")->GetComponent<AudioSource>();
+    speaker = engine.FindActiveByName("Speaker")->GetComponent<AudioSource>();
   }
   void frames(int n) {
     for (int i = 0; i < n; i++) engine.Frame(kFrame);
@@ -136,14 +136,14 @@ TEST(Audio, AMissingClipIsRecordedAndSilentWithoutALogLineHeadless) {
 TEST(Audio, PlayOnAwakePlaysEachTimeTheSourceIsEnabledAndDisablingStopsIt) {
   Sound s(R"({"clip": "beep", "loop": true, "playOnAwake": true})");
   EXPECT_TRUE(s.speaker->isPlaying());
-  s.engine.Find("Room")->SetActive(false);
+  s.engine.FindActiveByName("Room")->SetActive(false);
   EXPECT_FALSE(s.speaker->isPlaying());
   s.speaker->Play();  // an inactive source plays nothing
   EXPECT_FALSE(s.speaker->isPlaying());
-  s.engine.findObject("Room")->SetActive(true);
+  s.engine.FindByPath("Room")->SetActive(true);
   EXPECT_TRUE(s.speaker->isPlaying());
   EXPECT_EQ(s.audio.played().size(), 2u);
-  s.engine.Destroy(s.engine.Find("Room"));
+  s.engine.Destroy(s.engine.FindActiveByName("Room"));
   s.frames(1);
   EXPECT_TRUE(s.engine.objects().empty());
 }

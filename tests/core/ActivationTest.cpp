@@ -21,7 +21,7 @@ class Activation : public CoreTest {
         {"name": "Label", "components": {"CoreProbe": {}}}]},
       {"name": "Lamp", "components": {"CoreProbe": {}, "CoreMarker": {"enabled": false}}}]})");
   }
-  GameObject& object(const std::string& path) { return *engine.findObject(path); }
+  GameObject& object(const std::string& path) { return *engine.FindByPath(path); }
   Engine engine;
 };
 
@@ -118,7 +118,7 @@ TEST_F(Activation, ADisabledComponentIsAwokenButStartsOnlyOnceEnabled) {
   EXPECT_EQ(Take(), (Events{"Off.Awake"}));
   e.Frame(kDt);
   EXPECT_EQ(Take(), Events{});
-  e.findObject("Off")->GetComponent<CoreProbe>()->setEnabled(true);
+  e.FindByPath("Off")->GetComponent<CoreProbe>()->setEnabled(true);
   e.Frame(kDt);
   EXPECT_EQ(Take(), (Events{"Off.OnEnable", "Off.Start", "Off.Update", "Off.LateUpdate"}));
 }
@@ -130,7 +130,7 @@ TEST_F(Activation, AComponentEnabledDuringTheFrameStartsBeforeItsFirstLateUpdate
   Load(e, R"({"objects": [{"name": "Off", "components": {"CoreProbe": {"enabled": false}}},
                           {"name": "On", "components": {"CoreProbe": {"logFrame": false}}}]})");
   e.Frame(kDt);
-  hooks()["On.Update"] = [&](CoreProbe&) { e.findObject("Off")->GetComponent<CoreProbe>()->setEnabled(true); };
+  hooks()["On.Update"] = [&](CoreProbe&) { e.FindByPath("Off")->GetComponent<CoreProbe>()->setEnabled(true); };
   Take();
   e.Frame(kDt);
   hooks().clear();

@@ -20,7 +20,7 @@ class Destruction : public CoreTest {
     Take();
   }
   GameObject& object(const std::string& path) {
-    GameObject* o = engine.findObject(path);
+    GameObject* o = engine.FindByPath(path);
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
@@ -31,14 +31,14 @@ TEST_F(Destruction, AReferenceReadsMissingAfterTheEndOfTheFrameNotBefore) {
   Ref<GameObject> ref = &object("Other");
   Ref<CoreProbe> probe = object("Other").GetComponent<CoreProbe>();
   bool aliveInLateUpdate = false;
-  hooks()["Parent.Update"] = [&](CoreProbe&) { engine.Destroy(engine.Find("Other")); };
+  hooks()["Parent.Update"] = [&](CoreProbe&) { engine.Destroy(engine.FindActiveByName("Other")); };
   hooks()["Parent.LateUpdate"] = [&](CoreProbe&) { aliveInLateUpdate = ref && probe && ref->destroying(); };
   engine.Frame(kDt);
   EXPECT_TRUE(aliveInLateUpdate);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(probe);
   EXPECT_EQ(ref.get(), nullptr);
-  EXPECT_EQ(engine.Find("Other"), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("Other"), nullptr);
   EXPECT_EQ(Only(Take(), "OnDestroy"), (Events{"Other.OnDestroy"}));
 }
 
@@ -62,7 +62,7 @@ TEST_F(Destruction, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(child);
   EXPECT_FALSE(grandchild);
   EXPECT_FALSE(marker);
-  EXPECT_EQ(engine.findObject("Parent"), nullptr);
+  EXPECT_EQ(engine.FindByPath("Parent"), nullptr);
   Events all = Take();
   EXPECT_EQ(Only(all, "OnDestroy"), (Events{"Parent.OnDestroy", "Child.OnDestroy", "Child.Marker.OnDestroy",
                                             "Grandchild.OnDestroy"}));
@@ -76,7 +76,7 @@ TEST_F(Destruction, DestroyingAChildLeavesTheParent) {
   EXPECT_EQ(parent.transform().childCount(), 1);
   engine.Frame(kDt);
   EXPECT_EQ(parent.transform().childCount(), 0);
-  EXPECT_EQ(engine.findObject("Parent/Child"), nullptr);
+  EXPECT_EQ(engine.FindByPath("Parent/Child"), nullptr);
   EXPECT_EQ(engine.objects().size(), 2u);
   EXPECT_EQ(Only(Take(), "Update"), (Events{"Parent.Update", "Child.Update"}));  // its last frame still ran
   engine.Frame(kDt);
@@ -103,7 +103,7 @@ TEST_F(Destruction, DestroyingAComponentAloneKeepsItsObject) {
 }
 
 TEST_F(Destruction, WhatOnDestroyDestroysGoesInTheSameFrame) {
-  hooks()["Parent.OnDestroy"] = [&](CoreProbe&) { engine.Destroy(engine.Find("Other")); };
+  hooks()["Parent.OnDestroy"] = [&](CoreProbe&) { engine.Destroy(engine.FindActiveByName("Other")); };
   Ref<GameObject> other = &object("Other");
   engine.Destroy(&object("Parent"));
   engine.Frame(kDt);
@@ -114,7 +114,7 @@ TEST_F(Destruction, WhatOnDestroyDestroysGoesInTheSameFrame) {
 TEST_F(Destruction, ObjectsThatWereNeverActiveGetNoOnDestroy) {
   Engine e;
   Load(e, R"({"objects": [{"name": "Sleeper", "active": false, "components": {"CoreProbe": {}}}]})");
-  e.Destroy(e.findObject("Sleeper"));
+  e.Destroy(e.FindByPath("Sleeper"));
   e.Frame(kDt);
   EXPECT_EQ(Take(), Events{});
   EXPECT_TRUE(e.objects().empty());
@@ -128,7 +128,7 @@ TEST_F(Destruction, PendingCallsOfADestroyedObjectEndWithItEvenWhenTheSceneGoesT
   other->StartCoroutine([](Component&) -> Task { co_await WaitForSeconds(5); }(*other));
   // Both asked for during a frame: the object goes, then the scene, at the end of that frame.
   hooks()["Parent.Update"] = [&](CoreProbe&) {
-    engine.Destroy(engine.Find("Other"));
+    engine.Destroy(engine.FindActiveByName("Other"));
     engine.LoadScene("Next");
   };
   engine.Frame(kDt);
@@ -141,10 +141,10 @@ TEST_F(Destruction, PendingCallsOfADestroyedObjectEndWithItEvenWhenTheSceneGoesT
 
 TEST_F(Destruction, DestroyedObjectsAreNotFoundByPathButStillByNameUntilTheEndOfTheFrame) {
   engine.Destroy(&object("Other"));
-  EXPECT_EQ(engine.findObject("Other"), nullptr);  // scene references never point at a dying object
-  EXPECT_NE(engine.Find("Other"), nullptr);
+  EXPECT_EQ(engine.FindByPath("Other"), nullptr);  // scene references never point at a dying object
+  EXPECT_NE(engine.FindActiveByName("Other"), nullptr);
   engine.Frame(kDt);
-  EXPECT_EQ(engine.Find("Other"), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("Other"), nullptr);
 }
 
 // The engine going away at exit tears the scene down in the order of an unload, objects kept
@@ -173,7 +173,7 @@ TEST(EngineTeardown, TearsTheSceneDownInTheOrderOfAnUnload) {
     Engine engine;
     Load(engine, kFamily);
     engine.Frame(1.0 / 60);
-    engine.DontDestroyOnLoad(engine.findObject("Other"));
+    engine.DontDestroyOnLoad(engine.FindByPath("Other"));
     GameObject* late = engine.CreateObject("Late");
     late->AddComponent<CoreMarker>();
     Take();

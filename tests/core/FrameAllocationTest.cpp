@@ -76,7 +76,7 @@ TEST_F(FrameAllocation, ARunningSceneAllocatesNothingPerFrame) {
       {"name": "B", "components": {"CoreProbe": {"logFrame": false}}}]},
     {"name": "Off", "components": {"CoreProbe": {"logFrame": false, "enabled": false}}},
     {"name": "Asleep", "active": false, "components": {"CoreProbe": {"logFrame": false}}}]})");
-  auto* a = engine.findObject("A")->GetComponent<CoreProbe>();
+  auto* a = engine.FindByPath("A")->GetComponent<CoreProbe>();
   a->StartCoroutine(Forever(*a));
   // Names longer than any short-string buffer, so that copying one would allocate.
   a->InvokeRepeating("HitAfterALongWait", 0.01f, 0.01f);
@@ -97,8 +97,8 @@ TEST_F(FrameAllocation, AWalkingCrowdAllocatesNothingPerFrame) {
     {"name": "A", "position": [-6, 0, -6], "components": {"NavMeshAgent": {}}},
     {"name": "B", "position": [6, 0, 6], "components": {"NavMeshAgent": {}}}]})");
   engine.Frame(1.0 / 60);
-  auto* a = engine.findObject("A")->GetComponent<NavMeshAgent>();
-  auto* b = engine.findObject("B")->GetComponent<NavMeshAgent>();
+  auto* a = engine.FindByPath("A")->GetComponent<NavMeshAgent>();
+  auto* b = engine.FindByPath("B")->GetComponent<NavMeshAgent>();
   a->SetDestination({6, 0, 6});
   b->SetDestination({-6, 0, -6});
   engine.Frame(1.0 / 60);
@@ -115,7 +115,7 @@ TEST_F(FrameAllocation, APointerEventAllocatesNothing) {
   Engine engine;
   Load(engine, R"({"objects": [{"name": "A", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {}}}]})");
   engine.Frame(1.0 / 60);
-  GameObject& a = *engine.findObject("A");
+  GameObject& a = *engine.FindByPath("A");
   long long before = gAllocations.load();
   for (int i = 0; i < 100; i++) engine.SendPointer(a, Engine::Pointer::Drag, PointerEvent{});
   EXPECT_EQ(gAllocations.load() - before, 0);

@@ -23,7 +23,7 @@ TEST_F(FrameOrder, CallbacksOfAFrameComeInTheDocumentedOrder) {
     p.Invoke("Hit", 0);
   };
   hooks()["B.LateUpdate"] = [&](CoreProbe&) {
-    if (engine.time().frameCount == 2) engine.Destroy(engine.Find("A"));
+    if (engine.time().frameCount == 2) engine.Destroy(engine.FindActiveByName("A"));
   };
   Load(engine, kTwoProbes);
   EXPECT_EQ(Take(), (Events{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
@@ -78,7 +78,7 @@ TEST_F(FrameOrder, ObjectCreatedMidFrameStartsBeforeItsFirstUpdate) {
   engine.LoadSceneNow("One");
   int made = 0;
   hooks()["Maker.FixedUpdate"] = [&](CoreProbe& p) {
-    if (made++ == 0) p.engine().Instantiate(p.engine().findTemplate("Made"), Vec3{}, Quat{});
+    if (made++ == 0) p.engine().Instantiate(p.engine().FindTemplate("Made"), Vec3{}, Quat{});
   };
   engine.Frame(0.02);
   Events first = Take();
@@ -119,7 +119,7 @@ TEST_F(SceneLoad, OldSceneEndsWithTheFrameThatAskedAndTheNewOneStartsNextFrame) 
                             "A.OnDestroy"}));
   EXPECT_EQ(engine.sceneName(), "One");
   EXPECT_TRUE(engine.sceneSwitchPending());
-  EXPECT_EQ(engine.Find("A"), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("A"), nullptr);
 
   engine.Frame(kDt);
   EXPECT_EQ(Take(), (Events{"B.Awake", "B.OnEnable", "B.Start", "Keeper.Update", "B.Update", "Keeper.LateUpdate",
@@ -127,8 +127,8 @@ TEST_F(SceneLoad, OldSceneEndsWithTheFrameThatAskedAndTheNewOneStartsNextFrame) 
   EXPECT_EQ(engine.sceneName(), "Two");
   EXPECT_FALSE(engine.sceneSwitchPending());
   EXPECT_EQ(engine.scenesLoaded(), (std::vector<std::string>{"One", "Two"}));
-  ASSERT_NE(engine.Find("Keeper"), nullptr);
-  EXPECT_TRUE(engine.Find("Keeper")->survivesSceneLoads());
+  ASSERT_NE(engine.FindActiveByName("Keeper"), nullptr);
+  EXPECT_TRUE(engine.FindActiveByName("Keeper")->survivesSceneLoads());
 }
 
 TEST_F(SceneLoad, TheLastRequestOfAFrameWins) {
@@ -140,8 +140,8 @@ TEST_F(SceneLoad, TheLastRequestOfAFrameWins) {
   engine.Frame(kDt);
   EXPECT_EQ(engine.sceneName(), "Three");
   EXPECT_EQ(engine.scenesLoaded(), (std::vector<std::string>{"One", "Three"}));
-  EXPECT_NE(engine.Find("C"), nullptr);
-  EXPECT_EQ(engine.Find("B"), nullptr);
+  EXPECT_NE(engine.FindActiveByName("C"), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("B"), nullptr);
   for (const auto& e : Take()) EXPECT_NE(e.rfind("B.", 0), 0u) << e;
 }
 
@@ -150,16 +150,16 @@ TEST_F(SceneLoad, AnUnknownSceneNameIsLoggedAndChangesNothing) {
   EXPECT_FALSE(engine.sceneSwitchPending());
   engine.Frame(kDt);
   EXPECT_EQ(engine.sceneName(), "One");
-  EXPECT_NE(engine.Find("A"), nullptr);
+  EXPECT_NE(engine.FindActiveByName("A"), nullptr);
   ASSERT_FALSE(engine.log().lines().empty());
   EXPECT_NE(engine.log().lines().back().find("Nowhere"), std::string::npos);
 }
 
 TEST_F(SceneLoad, SurvivorsKeepTheirTimedSequencesAndDelayedCalls) {
-  CoreProbe* keeper = engine.Find("Keeper")->GetComponent<CoreProbe>();
+  CoreProbe* keeper = engine.FindActiveByName("Keeper")->GetComponent<CoreProbe>();
   keeper->StartCoroutine(LogAround("keep", 0.1f));
   keeper->Invoke("Hit", 0.1f);
-  engine.Find("A")->GetComponent<CoreProbe>()->StartCoroutine(LogAround("lost", 0.1f));
+  engine.FindActiveByName("A")->GetComponent<CoreProbe>()->StartCoroutine(LogAround("lost", 0.1f));
   engine.LoadScene("Two");
   for (int i = 0; i < 12; i++) engine.Frame(kDt);
   Events all = Take();
@@ -178,7 +178,7 @@ TEST_F(SceneLoad, ObjectsFindEachOtherInAwakeAcrossTheWholeNewScene) {
   GameObject* byTag = nullptr;
   CoreMarker* byType = nullptr;
   hooks()["First.Awake"] = [&](CoreProbe& p) {
-    byName = p.engine().Find("Last");
+    byName = p.engine().FindActiveByName("Last");
     byTag = p.engine().FindWithTag("Finish");
     byType = p.engine().FindObjectOfType<CoreMarker>();
   };

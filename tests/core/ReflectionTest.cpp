@@ -13,7 +13,7 @@ class Reflection : public CoreTest {
       {"name": "B", "components": {"CoreMarker": {}}},
       {"name": "D", "components": {"CoreProbeChild": {"logFrame": false, "extra": 2, "speed": 4}}}],
       "templates": [{"name": "T"}]})");
-    a = &*engine.findObject("A");
+    a = &*engine.FindByPath("A");
     probe = a->GetComponent<CoreProbe>();
   }
   Engine engine;
@@ -76,7 +76,7 @@ TEST_F(Reflection, ADerivedKindHasItsBasesFieldsAndOperations) {
   EXPECT_NE(child->field("speed"), nullptr);
   EXPECT_EQ(base->field("extra"), nullptr);
   EXPECT_NE(child->op("Hit"), nullptr);
-  auto* d = engine.findObject("D")->GetComponent<CoreProbeChild>();
+  auto* d = engine.FindByPath("D")->GetComponent<CoreProbeChild>();
   EXPECT_FLOAT_EQ(d->extra, 2);
   EXPECT_FLOAT_EQ(d->speed, 4);
   EXPECT_TRUE(child->hasUpdate);
@@ -127,7 +127,7 @@ TEST_F(Reflection, OperationsWithAndWithoutArgument) {
     EXPECT_EQ(probe->label, c.label);
   }
   // A derived component answers to its base's name.
-  GameObject& d = *engine.findObject("D");
+  GameObject& d = *engine.FindByPath("D");
   EXPECT_TRUE(engine.CallOperation(d, "CoreProbe.Hit", nullptr));
   EXPECT_TRUE(engine.CallOperation(d, "CoreProbeChild.Hit", nullptr));
   EXPECT_EQ(d.GetComponent<CoreProbe>()->hits, 2);
@@ -158,9 +158,9 @@ TEST_F(Reflection, CallOperationErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     std::string error;
-    EXPECT_FALSE(engine.CallOperation(*engine.findObject(c.object), c.call, c.argument, &error));
+    EXPECT_FALSE(engine.CallOperation(*engine.FindByPath(c.object), c.call, c.argument, &error));
     EXPECT_EQ(error, c.error);
-    EXPECT_FALSE(engine.CallOperation(*engine.findObject(c.object), c.call, c.argument));  // no error wanted
+    EXPECT_FALSE(engine.CallOperation(*engine.FindByPath(c.object), c.call, c.argument));  // no error wanted
   }
   EXPECT_EQ(probe->count, 3);
 }

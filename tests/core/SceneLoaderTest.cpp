@@ -20,7 +20,7 @@ TEST_F(SceneLoader, SetsObjectsAndEveryKindOfField) {
     {"name": "B", "active": false, "children": [{"name": "C", "components": {"CoreProbe": {"target": null}}}]}],
     "templates": [{"name": "T"}]})");
   EXPECT_EQ(engine.sceneName(), "Loaded");
-  GameObject* a = engine.findObject("A");
+  GameObject* a = engine.FindByPath("A");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->tag(), "Player");
   EXPECT_EQ(a->layer(), 3);
@@ -33,15 +33,15 @@ TEST_F(SceneLoader, SetsObjectsAndEveryKindOfField) {
   EXPECT_EQ(p->count, 4);
   EXPECT_EQ(p->label, "hi");
   EXPECT_FALSE(p->logFrame);
-  EXPECT_EQ(p->target.get(), engine.findObject("B"));  // inactive objects are found by path
-  EXPECT_EQ(p->peer.get(), engine.findObject("B/C")->GetComponent<CoreProbe>());
+  EXPECT_EQ(p->target.get(), engine.FindByPath("B"));  // inactive objects are found by path
+  EXPECT_EQ(p->peer.get(), engine.FindByPath("B/C")->GetComponent<CoreProbe>());
   ASSERT_NE(p->prefab, nullptr);
   EXPECT_EQ(p->prefab->name, "T");
   EXPECT_EQ(p->values, (std::vector<float>{1, 2.5f}));
   EXPECT_EQ(p->offset, (Vec3{0, 1, 0}));
   EXPECT_EQ(p->tint, (Color{1, 0, 0, 0.5f}));
-  EXPECT_FALSE(engine.findObject("B")->activeSelf());
-  EXPECT_EQ(engine.findObject("B/C")->GetComponent<CoreProbe>()->target.get(), nullptr);
+  EXPECT_FALSE(engine.FindByPath("B")->activeSelf());
+  EXPECT_EQ(engine.FindByPath("B/C")->GetComponent<CoreProbe>()->target.get(), nullptr);
   EXPECT_EQ(engine.objects().size(), 3u);
 }
 
@@ -50,7 +50,7 @@ TEST_F(SceneLoader, SeveralComponentsOfOneKindAreAListOfFieldObjects) {
   Load(engine, R"({"objects": [{"name": "A", "components": {
     "CoreMarker": [{"id": 1}, {"id": 2, "enabled": false}, {}],
     "CoreProbe": {"count": 9}}}]})");
-  GameObject* a = engine.findObject("A");
+  GameObject* a = engine.FindByPath("A");
   std::vector<CoreMarker*> markers = a->GetComponents<CoreMarker>();
   ASSERT_EQ(markers.size(), 3u);
   EXPECT_EQ(markers[0]->id, 1);
@@ -182,8 +182,8 @@ TEST_P(BadScenes, AreRefusedWithAMessageNamingTheFileAndTheField) {
   engine.Frame(kDt);
   // The check run aside finds the same fault.
   try {
-    Engine::CheckScene(Json::parse(c.scene), "scenes/bad.json");
-    ADD_FAILURE() << "CheckScene found nothing for: " << c.what;
+    fc::SceneLoader::Check(Json::parse(c.scene), "scenes/bad.json");
+    ADD_FAILURE() << "SceneLoader::Check found nothing for: " << c.what;
   } catch (const SceneError& e) {
     EXPECT_EQ(std::string(e.what()), message);
   }
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadScenes, ::testing::ValuesIn(kBadScenes), [](c
 
 TEST_F(SceneLoader, CheckSceneFindsFaultsInsideTemplates) {
   try {
-    Engine::CheckScene(Json::parse(R"({"objects": [], "templates": [{"name": "Spot", "children": [
+    fc::SceneLoader::Check(Json::parse(R"({"objects": [], "templates": [{"name": "Spot", "children": [
       {"name": "Marker", "components": {"CoreProbe": {"target": "Spot/Nope"}}}]}]})"),
                        "scenes/t.json");
     ADD_FAILURE() << "no error";
@@ -207,7 +207,7 @@ TEST_F(SceneLoader, CheckSceneFindsFaultsInsideTemplates) {
     EXPECT_NE(m.find("template Spot"), std::string::npos) << m;
     EXPECT_NE(m.find("no object \"Spot/Nope\""), std::string::npos) << m;
   }
-  EXPECT_NO_THROW(Engine::CheckScene(Json::parse(R"({"objects": [{"name": "Hotel"}], "templates": [{"name": "Spot",
+  EXPECT_NO_THROW(fc::SceneLoader::Check(Json::parse(R"({"objects": [{"name": "Hotel"}], "templates": [{"name": "Spot",
     "components": {"CoreProbe": {"target": "Hotel"}}, "children": [
       {"name": "Marker", "components": {"CoreProbe": {"target": "Spot", "peer": "Spot"}}}]}]})"),
                                      "scenes/t.json"));
@@ -234,7 +234,7 @@ class SceneFiles : public CoreTest {
   }
   std::string ErrorOf(const std::string& path) {
     try {
-      Engine::ReadSceneFile(path);
+      fc::SceneLoader::ReadFile(path);
     } catch (const SceneError& e) {
       return e.what();
     }
@@ -282,7 +282,7 @@ TEST_F(SceneFiles, ARegisteredFileIsReadWhenItsSceneLoads) {
   EXPECT_EQ(engine.registeredScenes(), (std::vector<std::string>{"Harbour"}));
   engine.LoadSceneNow("Harbour");
   EXPECT_EQ(engine.sceneName(), "Harbour");
-  EXPECT_NE(engine.Find("Boat"), nullptr);
+  EXPECT_NE(engine.FindActiveByName("Boat"), nullptr);
   // A field error in a file names the file.
   std::string bad = Write("Bad.json", "{\"objects\": [{\"name\": \"A\", \"components\": {\"CoreProbe\": {\"speed\": true}}}]}");
   engine.RegisterScene("Bad", bad);

@@ -32,7 +32,7 @@ class Templates : public CoreTest {
     engine.Frame(kDt);
     Take();
   }
-  TemplateRef spot() { return engine.Find("Road")->GetComponent<CoreProbe>()->prefab; }
+  TemplateRef spot() { return engine.FindActiveByName("Road")->GetComponent<CoreProbe>()->prefab; }
   Engine engine;
 };
 
@@ -55,7 +55,7 @@ TEST_F(Templates, ACopyGoesWhereItIsPutAndItsReferencesPointIntoTheCopy) {
   EXPECT_EQ(rootProbe->target.get(), &marker);
   EXPECT_EQ(rootProbe->peer.get(), markerProbe);
   EXPECT_EQ(markerProbe->peer.get(), rootProbe);
-  EXPECT_EQ(markerProbe->target.get(), engine.findObject("Hotel/Door"));  // a scene object stays the scene's
+  EXPECT_EQ(markerProbe->target.get(), engine.FindByPath("Hotel/Door"));  // a scene object stays the scene's
   EXPECT_EQ(rootProbe->label, "copy");
   // The second copy points into itself, not into the first.
   EXPECT_EQ(two->GetComponent<CoreProbe>()->target.get(), &two->transform().Find("Marker")->gameObject());
@@ -67,7 +67,7 @@ TEST_F(Templates, ACopyWithoutAPlaceKeepsTheTemplatesOwnPose) {
   ExpectNear(copy->transform().position(), {0, 5, 0});
   ExpectNear(copy->transform().eulerAngles(), {0, 45, 0});
 
-  GameObject* road = engine.Find("Road");
+  GameObject* road = engine.FindActiveByName("Road");
   GameObject* under = engine.Instantiate(spot(), &road->transform());
   ASSERT_NE(under, nullptr);
   EXPECT_EQ(under->transform().parent(), &road->transform());
@@ -77,14 +77,14 @@ TEST_F(Templates, ACopyWithoutAPlaceKeepsTheTemplatesOwnPose) {
 }
 
 TEST_F(Templates, ACopyUnderAParentGoesToTheGivenWorldPlace) {
-  GameObject* road = engine.Find("Road");
+  GameObject* road = engine.FindActiveByName("Road");
   GameObject* copy = engine.Instantiate(spot(), Vec3{10, 0, 5}, Quat::Euler(0, 90, 0), &road->transform());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().parent(), &road->transform());
   ExpectNear(copy->transform().position(), {10, 0, 5});
   ExpectNear(copy->transform().eulerAngles(), {0, 90, 0});
   ExpectNear(copy->transform().localEulerAngles(), {0, 0, 0});
-  EXPECT_EQ(engine.findObject("Road/Spot"), copy);
+  EXPECT_EQ(engine.FindByPath("Road/Spot"), copy);
 }
 
 TEST_F(Templates, ACopyIsAwokenAtOnceAndStartsOnTheNextFrame) {
@@ -100,7 +100,7 @@ TEST_F(Templates, ATemplateThatCannotBeCopiedIsLoggedAndGivesNothing) {
   Load(e, R"({"objects": [], "templates": [
     {"name": "Broken", "components": {"CoreProbe": {"target": "Nowhere/AtAll"}}}]})");
   size_t before = e.objects().size();
-  EXPECT_EQ(e.Instantiate(e.findTemplate("Broken"), Vec3{}, Quat{}), nullptr);
+  EXPECT_EQ(e.Instantiate(e.FindTemplate("Broken"), Vec3{}, Quat{}), nullptr);
   ASSERT_FALSE(e.log().lines().empty());
   EXPECT_NE(e.log().lines().back().find("Nowhere/AtAll"), std::string::npos);
   e.Frame(kDt);
@@ -113,8 +113,8 @@ using Finding = Templates;
 TEST_F(Finding, ByNameTagAndPath) {
   struct Case {
     const char* query;
-    const char* byName;  // Engine::Find: active objects only
-    const char* byPath;  // Engine::findObject: any object, by its path from the scene root
+    const char* byName;  // Engine::FindActiveByName: active objects only
+    const char* byPath;  // Engine::FindByPath: any object, by its path from the scene root
   };
   const Case cases[] = {
       {"Road", "Road", "Road"},
@@ -130,8 +130,8 @@ TEST_F(Finding, ByNameTagAndPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    EXPECT_EQ(ObjectPath(engine.Find(c.query)), c.byName ? c.byName : "");
-    EXPECT_EQ(ObjectPath(engine.findObject(c.query)), c.byPath ? c.byPath : "");
+    EXPECT_EQ(ObjectPath(engine.FindActiveByName(c.query)), c.byName ? c.byName : "");
+    EXPECT_EQ(ObjectPath(engine.FindByPath(c.query)), c.byPath ? c.byPath : "");
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(Finding, ByTag) {
     EXPECT_EQ(ObjectPath(engine.FindWithTag(c.tag)), c.first ? c.first : "");
     EXPECT_EQ(engine.FindGameObjectsWithTag(c.tag).size(), c.all);
   }
-  engine.findObject("Hotel/Back")->SetActive(true);
+  engine.FindByPath("Hotel/Back")->SetActive(true);
   EXPECT_EQ(engine.FindGameObjectsWithTag("Door").size(), 2u);
 }
 
@@ -163,24 +163,24 @@ TEST_F(Finding, ByType) {
   EXPECT_EQ(ids, (std::vector<int>{1, 2}));  // id 3 is on an inactive object
   EXPECT_EQ(engine.FindObjectOfType<CoreProbeChild>(), nullptr);
   // A derived kind is found as its base.
-  engine.Find("Hotel")->AddComponent<CoreProbeChild>();
+  engine.FindActiveByName("Hotel")->AddComponent<CoreProbeChild>();
   EXPECT_EQ(engine.FindObjectsOfType<CoreProbe>().size(), 2u);
 }
 
 TEST_F(Finding, ChildrenByPathFromAnObject) {
-  Transform& hotel = engine.Find("Hotel")->transform();
-  EXPECT_EQ(hotel.Find("Door"), &engine.findObject("Hotel/Door")->transform());
-  EXPECT_EQ(hotel.Find("Back"), &engine.findObject("Hotel/Back")->transform());
+  Transform& hotel = engine.FindActiveByName("Hotel")->transform();
+  EXPECT_EQ(hotel.Find("Door"), &engine.FindByPath("Hotel/Door")->transform());
+  EXPECT_EQ(hotel.Find("Back"), &engine.FindByPath("Hotel/Back")->transform());
   EXPECT_EQ(hotel.Find("Door/Nope"), nullptr);
   EXPECT_EQ(hotel.Find(""), nullptr);
   EXPECT_EQ(hotel.childCount(), 2);
   EXPECT_EQ(hotel.GetChild(1)->gameObject().name(), "Back");
   EXPECT_EQ(hotel.GetChild(2), nullptr);
-  EXPECT_EQ(engine.findObject("Hotel/Door")->transform().root(), &hotel);
+  EXPECT_EQ(engine.FindByPath("Hotel/Door")->transform().root(), &hotel);
   EXPECT_EQ(engine.rootObjects().size(), 3u);
-  EXPECT_EQ(engine.findObject("Hotel/Door")->GetComponentInParent<CoreMarker>()->id, 2);
-  EXPECT_EQ(engine.Find("Hotel")->GetComponentInChildren<CoreProbe>(), nullptr);
-  EXPECT_EQ(engine.Find("Hotel")->GetComponentInChildren<CoreMarker>()->id, 1);
+  EXPECT_EQ(engine.FindByPath("Hotel/Door")->GetComponentInParent<CoreMarker>()->id, 2);
+  EXPECT_EQ(engine.FindActiveByName("Hotel")->GetComponentInChildren<CoreProbe>(), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("Hotel")->GetComponentInChildren<CoreMarker>()->id, 1);
 }
 
 }  // namespace

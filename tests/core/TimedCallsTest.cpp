@@ -36,8 +36,8 @@ class TimedCalls : public CoreTest {
     Load(engine, R"({"objects": [{"name": "A", "components": {"CoreProbe": {"logFrame": false}}},
                                  {"name": "B", "components": {"CoreProbe": {"logFrame": false}}}]})");
     engine.Frame(kDt);
-    a = engine.Find("A")->GetComponent<CoreProbe>();
-    b = engine.Find("B")->GetComponent<CoreProbe>();
+    a = engine.FindActiveByName("A")->GetComponent<CoreProbe>();
+    b = engine.FindActiveByName("B")->GetComponent<CoreProbe>();
     Take();
   }
   // Runs frames until `done` or `limit` frames; returns how many ran.
@@ -127,7 +127,7 @@ TEST_F(TimedCalls, DestroyingOnlyTheComponentEndsItsSequencesToo) {
   EXPECT_TRUE(Has(all, "seq.freed"));
   RunUntil([] { return false; }, 60);
   EXPECT_EQ(Take(), Events{});
-  EXPECT_NE(engine.Find("A"), nullptr);
+  EXPECT_NE(engine.FindActiveByName("A"), nullptr);
 }
 
 TEST_F(TimedCalls, StopAllCoroutinesEndsEveryOneOfTheComponentOnly) {
@@ -219,6 +219,22 @@ TEST_F(TimedCalls, AFailingSequenceIsLoggedAndEnds) {
   EXPECT_EQ(engine.log().lines().back(), "Timed sequence failed: boom");
 }
 
+// An operation run by name that throws ends that call only: the frame, the other calls and the
+// next repeat go on, and the failure is one log line (or, for a call made at once, the reason).
+TEST_F(TimedCalls, AFailingCallByNameIsLoggedAndTheRestGoOn) {
+  hooks()["A.Hit"] = [](CoreProbe&) { throw std::runtime_error("boom"); };
+  a->InvokeRepeating("Hit", 0, 0.05f);
+  b->Invoke("Hit", 0);
+  RunUntil([] { return false; }, 7);  // due at 0, 0.05 and 0.1
+  EXPECT_EQ(b->hits, 1);
+  EXPECT_TRUE(a->IsInvoking("Hit"));
+  EXPECT_EQ(engine.log().lines(), (std::vector<std::string>(3, "Delayed call CoreProbe.Hit failed: boom")));
+
+  std::string error;
+  EXPECT_FALSE(engine.CallOperation(a->gameObject(), "CoreProbe.Hit", Json(), &error));
+  EXPECT_EQ(error, "CoreProbe.Hit failed: boom");
+}
+
 TEST_F(TimedCalls, CancelInvokeByNameOrAll) {
   struct Case {
     const char* name;
@@ -236,7 +252,7 @@ TEST_F(TimedCalls, CancelInvokeByNameOrAll) {
     ResetProbes();
     Engine e;
     Load(e, R"({"objects": [{"name": "A", "components": {"CoreProbe": {"logFrame": false}}}]})");
-    CoreProbe* p = e.Find("A")->GetComponent<CoreProbe>();
+    CoreProbe* p = e.FindActiveByName("A")->GetComponent<CoreProbe>();
     p->InvokeRepeating("Hit", 0.1f, 0.1f);
     p->Invoke("Add", 0.1f);  // takes an argument: called with its zero value
     e.Frame(kDt);

@@ -27,10 +27,10 @@ constexpr const char* kYard = R"({"name": "WorkScene", "objects": [
 
 // What the interaction button does on the clickable child of a crate.
 void PickUp(Engine& e, const std::string& crate) {
-  auto* data = e.findObject(crate)->GetComponent<SalableData>();
+  auto* data = e.FindByPath(crate)->GetComponent<SalableData>();
   data->isPicked = true;
   data->SetItemNameToStash();
-  e.findObject("SellPanel")->SetActive(true);
+  e.FindByPath("SellPanel")->SetActive(true);
 }
 
 class GoodsTest : public GameTest {
@@ -151,7 +151,7 @@ TEST(GoodsRelaunchTest, CarriedItemIsStillCarriedAndSellsAfterARelaunch) {
   EXPECT_TRUE(Shown(second, "Player/Crate"));
   EXPECT_TRUE(Shown(second, "Mechanic"));
   std::string error;
-  ASSERT_TRUE(second.CallOperation(*second.findObject("Mechanic"), "CarMechanicDisabler.SellCurrentItem", Json(), &error))
+  ASSERT_TRUE(second.CallOperation(*second.FindByPath("Mechanic"), "CarMechanicDisabler.SellCurrentItem", Json(), &error))
       << error;
   second.Frame(1.0 / 60);
   EXPECT_FLOAT_EQ(Read(store, SaveKeys::Money), 45.0f);

@@ -18,7 +18,7 @@ void ResetProcessState();
 
 // Whether the object at that path is active itself; a missing one is not shown.
 inline bool Shown(Engine& engine, const std::string& path) {
-  GameObject* o = engine.findObject(path);
+  GameObject* o = engine.FindByPath(path);
   return o && o->activeSelf();
 }
 
@@ -48,7 +48,7 @@ class GameTest : public ::testing::Test {
   void RunUntil(double time) {
     while (engine.time().time < time - 1e-6) Frames(1);
   }
-  GameObject* Object(const std::string& path) { return engine.findObject(path); }
+  GameObject* Object(const std::string& path) { return engine.FindByPath(path); }
   template <class T>
   T* Get(const std::string& path) {
     GameObject* o = Object(path);

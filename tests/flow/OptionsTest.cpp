@@ -51,7 +51,7 @@ TEST(Options, ThePanelOverAnErasedStoreWritesNothing) {
   scene["objects"].erase(0);  // no set-up object
   engine.LoadSceneNow(scene, "options");
   engine.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(engine.Find("Music")->GetComponent<Slider>()->value, 0.0f);
+  EXPECT_FLOAT_EQ(engine.FindActiveByName("Music")->GetComponent<Slider>()->value, 0.0f);
   EXPECT_TRUE(store.values().empty());
   ResetProcessState();
 }
@@ -65,8 +65,8 @@ TEST(Options, AreKeptAcrossALaunchAndAppliedAtStartUp) {
     ASSERT_TRUE(engine.module<SettingsStore>().Open(file));
     engine.LoadSceneNow(Json::parse(kOptions), "options");
     engine.Frame(1.0 / 60);
-    auto* music = engine.Find("Music")->GetComponent<Slider>();
-    auto* quality = engine.Find("Quality")->GetComponent<Dropdown>();
+    auto* music = engine.FindActiveByName("Music")->GetComponent<Slider>();
+    auto* quality = engine.FindActiveByName("Quality")->GetComponent<Dropdown>();
     if (launch == 0) {
       music->SetValue(0.35f);
       quality->SetValue(0);
@@ -75,7 +75,7 @@ TEST(Options, AreKeptAcrossALaunchAndAppliedAtStartUp) {
       EXPECT_FLOAT_EQ(music->value, 0.35f);
       EXPECT_EQ(quality->value, 0);
       EXPECT_EQ(engine.time().qualityLevel, 0);
-      EXPECT_FLOAT_EQ(engine.Find("GameSetup")->GetComponent<AudioSource>()->volume, 0.35f);
+      EXPECT_FLOAT_EQ(engine.FindActiveByName("GameSetup")->GetComponent<AudioSource>()->volume, 0.35f);
     }
   }
   ResetProcessState();

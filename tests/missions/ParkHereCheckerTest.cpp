@@ -14,7 +14,7 @@ class ParkHereCheckerTest : public GameTest {
   }
   // A new pickup spot, as the taxi job makes one: the template copied, the checker added.
   GameObject* NewSpot() {
-    GameObject* spot = engine.Instantiate(engine.findTemplate("ParkHere"));
+    GameObject* spot = engine.Instantiate(engine.FindTemplate("ParkHere"));
     spot->AddComponent<ParkHereChecker>();
     return spot;
   }

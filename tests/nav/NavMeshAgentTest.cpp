@@ -32,7 +32,7 @@ class NavMeshAgentTest : public ::testing::Test {
     engine.LoadSceneNow(Json::parse(Scene(agents)), "nav.json");
     engine.Frame(kDt);  // the agents start and join the crowd
   }
-  NavMeshAgent& AgentNamed(const std::string& name) { return *engine.findObject(name)->GetComponent<NavMeshAgent>(); }
+  NavMeshAgent& AgentNamed(const std::string& name) { return *engine.FindByPath(name)->GetComponent<NavMeshAgent>(); }
   Engine engine;
 };
 
@@ -85,7 +85,7 @@ TEST_F(NavMeshAgentTest, StoppingDistanceEndsThePathShortOfTheDestination) {
 TEST_F(NavMeshAgentTest, ABuildingsClosedInFloorIsNotOnTheMeshAndTheSameLayoutIsBuiltOnce) {
   NavMesh::ClearCache();
   Load("");
-  const NavMesh* mesh = engine.findObject("Surface")->GetComponent<NavMeshSurface>()->mesh();
+  const NavMesh* mesh = engine.FindByPath("Surface")->GetComponent<NavMeshSurface>()->mesh();
   ASSERT_NE(mesh, nullptr);
   EXPECT_FALSE(NavMesh::lastBuildCached());
   Vec3 onMesh;

@@ -245,7 +245,7 @@ TEST(Casts, UnchangedCollidersAreNotSyncedAgain) {
   for (int f = 0; f < 10; f++) e.Frame(kStep);
   w.Raycast({0, 5, 0}, {0, -1, 0}, hit);
   EXPECT_EQ(w.stats().syncedTransforms, before);
-  e.Find("Box7")->transform().Translate({0, 1, 0});
+  e.FindActiveByName("Box7")->transform().Translate({0, 1, 0});
   w.Raycast({0, 5, 0}, {0, -1, 0}, hit);
   EXPECT_EQ(w.stats().syncedTransforms, before + 1);
 }

@@ -53,11 +53,11 @@ TEST(Triggers, ObjectsThatStartInsideEnterOnTheFirstStep) {
     {"name":"Far","position":[9,0,0],"components":{"SphereCollider":{},"PhysicsTriggerLog":{}}}]})"),
                  "test");
   e.Frame(kStep);
-  auto* zone = LogOf(e.Find("Zone"));
+  auto* zone = LogOf(e.FindActiveByName("Zone"));
   EXPECT_EQ(zone->enters, 2);
-  EXPECT_EQ(LogOf(e.Find("A"))->events, (std::vector<std::string>{"enter Zone"}));
-  EXPECT_EQ(LogOf(e.Find("B"))->events, (std::vector<std::string>{"enter Zone"}));
-  EXPECT_EQ(LogOf(e.Find("Far"))->enters, 0);
+  EXPECT_EQ(LogOf(e.FindActiveByName("A"))->events, (std::vector<std::string>{"enter Zone"}));
+  EXPECT_EQ(LogOf(e.FindActiveByName("B"))->events, (std::vector<std::string>{"enter Zone"}));
+  EXPECT_EQ(LogOf(e.FindActiveByName("Far"))->enters, 0);
 }
 
 TEST(Triggers, EveryComponentOfBothObjectsHearsIt) {
@@ -166,8 +166,8 @@ TEST(Triggers, ParkingZoneCountsWheels) {
       {"name":"RL","tag":"Wheel","position":[-0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}},
       {"name":"RR","tag":"Wheel","position":[0.9,-0.3,-1.4],"components":{"SphereCollider":{"radius":0.3}}}]}]})"),
                  "test");
-  auto* spot = e.Find("Spot")->GetComponent<PhysicsWheelCounter>();
-  GameObject* car = e.Find("Car");
+  auto* spot = e.FindActiveByName("Spot")->GetComponent<PhysicsWheelCounter>();
+  GameObject* car = e.FindActiveByName("Car");
   e.Frame(kStep);
   EXPECT_EQ(spot->collisionCount, 0);
   std::vector<int> counts;

@@ -19,8 +19,8 @@ struct FollowRig {
     scene["objects"][1]["position"] = {camera.x, camera.y, camera.z};
     scene["objects"][1]["components"]["PlayerFollow"].merge_patch(Json::parse(patch));
     engine.LoadSceneNow(scene, "follow.json");
-    follow = engine.Find("Camera")->GetComponent<PlayerFollow>();
-    target = &engine.Find("Target")->transform();
+    follow = engine.FindActiveByName("Camera")->GetComponent<PlayerFollow>();
+    target = &engine.FindActiveByName("Target")->transform();
   }
   Vec3 offset() const { return Declared<Vec3>(*follow, "_cameraOffset"); }
 };
@@ -112,7 +112,7 @@ constexpr const char* kWalker = R"({"objects": [
 TEST(CharacterControl, ThePitchIsClampedTo70ButItsSumIsNot) {
   Engine engine;
   engine.LoadSceneNow(Json::parse(kWalker), "walker.json");
-  auto* walker = engine.Find("Walker")->GetComponent<CharacterControl>();
+  auto* walker = engine.FindActiveByName("Walker")->GetComponent<CharacterControl>();
   engine.Frame(kFrame);
   EXPECT_EQ(Declared(*walker, "cam"), "Walker/Camera");
   EXPECT_EQ(Declared(*walker, "charController"), "Walker");
@@ -143,7 +143,7 @@ TEST(CharacterControl, TheMouseTurnsTheWalkerAndTheAxesWalkItFasterWithShift) {
   for (const Case& c : {Case{false, 10}, Case{true, 16}}) {
     Engine engine;
     engine.LoadSceneNow(Json::parse(kWalker), "walker.json");
-    GameObject* walker = engine.Find("Walker");
+    GameObject* walker = engine.FindActiveByName("Walker");
     Input& input = Input::Of(engine);
     for (int i = 0; i < 10; i++) engine.Frame(kFrame);
     input.AddMouseMove(0.54f, 0);  // 0.9 degrees

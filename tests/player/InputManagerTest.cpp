@@ -63,7 +63,7 @@ TEST(PlayerInput, SprintButtonLatchesTheJoystickReading) {
                         Case{"straight forward", 0, 0.7f, 0, 0.7f}}) {
     SCOPED_TRACE(c.what);
     Rig rig(Level(kButtons));
-    GameObject* sprint = rig.engine.Find("Buttons/SprintButton");
+    GameObject* sprint = rig.engine.FindActiveByName("Buttons/SprintButton");
     ASSERT_NE(sprint, nullptr);
     rig.Stick(c.x, c.y);
     rig.Frames(2);
@@ -92,7 +92,7 @@ TEST(PlayerInput, SprintButtonLatchesTheJoystickReading) {
 TEST(PlayerInput, SprintWithTheJoystickAtRestMovesStraightAheadUntilThePointerLeaves) {
   Rig rig(Level(kButtons));
   ASSERT_TRUE(rig.Settle());
-  GameObject* sprint = rig.engine.Find("Buttons/SprintButton");
+  GameObject* sprint = rig.engine.FindActiveByName("Buttons/SprintButton");
   rig.engine.SendPointer(*sprint, Engine::Pointer::Down, {});
   rig.Frames(60);
   Vec3 p = rig.position();
@@ -108,14 +108,14 @@ TEST(PlayerInput, SprintWithTheJoystickAtRestMovesStraightAheadUntilThePointerLe
 TEST(PlayerInput, ButtonsForwardTheirPressesToThePlayer) {
   Rig rig(Level(kButtons));
   ASSERT_TRUE(rig.Settle());
-  rig.engine.SendPointer(*rig.engine.Find("Buttons/CrouchButton"), Engine::Pointer::Down, {});
+  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Down, {});
   EXPECT_TRUE(rig.controller->IsCrouching);
-  rig.engine.SendPointer(*rig.engine.Find("Buttons/CrouchButton"), Engine::Pointer::Up, {});
+  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Up, {});
   EXPECT_TRUE(rig.controller->IsCrouching);  // releasing does nothing
-  rig.engine.SendPointer(*rig.engine.Find("Buttons/CrouchButton"), Engine::Pointer::Down, {});
+  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Down, {});
   EXPECT_FALSE(rig.controller->IsCrouching);
   rig.Frames(30);
-  rig.engine.SendPointer(*rig.engine.Find("Buttons/JumpButton"), Engine::Pointer::Down, {});
+  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/JumpButton"), Engine::Pointer::Down, {});
   EXPECT_EQ(rig.controller->Velocity.y, rig.controller->JumpVelocity);
   EXPECT_EQ(rig.Played("jump"), 1);
 }
@@ -164,7 +164,7 @@ TEST(PlayerInput, ButtonsWithoutAPlayerDoNothing) {
   Engine engine;
   engine.LoadSceneNow(Json::parse(std::string(R"({"objects": )") + kButtons + "}"), "buttons.json");
   for (const char* name : {"Buttons/JumpButton", "Buttons/CrouchButton", "Buttons/SprintButton"}) {
-    GameObject* button = engine.Find(name);
+    GameObject* button = engine.FindActiveByName(name);
     ASSERT_NE(button, nullptr);
     engine.SendPointer(*button, Engine::Pointer::Down, {});
     engine.SendPointer(*button, Engine::Pointer::Exit, {});

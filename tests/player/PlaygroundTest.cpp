@@ -9,7 +9,7 @@
 namespace fc::playertest {
 namespace {
 
-Json Playground() { return Engine::ReadSceneFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
+Json Playground() { return SceneLoader::ReadFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
 
 TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
   Rig rig(Playground());
@@ -18,9 +18,9 @@ TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
   EXPECT_TRUE(Declared<bool>(*rig.input, "SlidingEnabled") && Declared<bool>(*rig.input, "ClimbingEnabled"));
   EXPECT_TRUE(rig.audio->AudioSource);
   const Json player = ObjectPath(rig.player);  // the buttons' input manager, as the report names it
-  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/JumpButton")->GetComponent<JumpButton>(), "_InputManager"), player);
-  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/CrouchButton")->GetComponent<CrouchButton>(), "_InputManager"), player);
-  EXPECT_EQ(Declared(*rig.engine.Find("Canvas/SprintButton")->GetComponent<SprintButton>(), "_InputManager"), player);
+  EXPECT_EQ(Declared(*rig.engine.FindActiveByName("Canvas/JumpButton")->GetComponent<JumpButton>(), "_InputManager"), player);
+  EXPECT_EQ(Declared(*rig.engine.FindActiveByName("Canvas/CrouchButton")->GetComponent<CrouchButton>(), "_InputManager"), player);
+  EXPECT_EQ(Declared(*rig.engine.FindActiveByName("Canvas/SprintButton")->GetComponent<SprintButton>(), "_InputManager"), player);
   ASSERT_TRUE(rig.Settle());
   EXPECT_NEAR(rig.position().y, kStandY, 0.01);
 }

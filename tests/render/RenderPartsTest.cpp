@@ -28,19 +28,19 @@ TEST(MeshRenderer, ReadsItsMeshAndColourFromTheScene) {
                              {"name": "Box", "components": {"MeshRenderer": {}}},
                              {"name": "Card", "components": {"SpriteRenderer": {"color": [1, 0, 0, 0.5]}}})"),
                       "test");
-  const auto* pill = engine.Find("Pill")->GetComponent<MeshRenderer>();
+  const auto* pill = engine.FindActiveByName("Pill")->GetComponent<MeshRenderer>();
   EXPECT_EQ(pill->primitive(), PrimitiveMesh::Capsule);
   EXPECT_EQ(pill->mesh(), "capsule");
   EXPECT_EQ(pill->color, (Color{0.1f, 0.2f, 0.3f, 1}));
-  EXPECT_EQ(engine.Find("Box")->GetComponent<MeshRenderer>()->primitive(), PrimitiveMesh::Cube);
-  EXPECT_EQ(engine.Find("Card")->GetComponent<SpriteRenderer>()->color, (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(engine.FindActiveByName("Box")->GetComponent<MeshRenderer>()->primitive(), PrimitiveMesh::Cube);
+  EXPECT_EQ(engine.FindActiveByName("Card")->GetComponent<SpriteRenderer>()->color, (Color{1, 0, 0, 0.5f}));
   EXPECT_EQ(MeshRenderer::StaticClass().field("mesh")->get(*pill), "capsule");
 }
 
 TEST(MeshRenderer, AnUnknownMeshIsABadSceneNamingTheField) {
   const Json scene = Scene(R"({"name": "Donut", "components": {"MeshRenderer": {"mesh": "torus"}}})");
   try {
-    Engine::CheckScene(scene, "donut.json");
+    SceneLoader::Check(scene, "donut.json");
     FAIL() << "no error";
   } catch (const SceneError& e) {
     const std::string what = e.what();
@@ -58,7 +58,7 @@ TEST(Camera, DefaultsAndTheCameraOnThePlayerComesFirst) {
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->name(), "Eyes");
   EXPECT_FLOAT_EQ(main->fieldOfView, 60);
-  engine.Find("Player")->SetActive(false);
+  engine.FindActiveByName("Player")->SetActive(false);
   ASSERT_NE(Camera::Main(engine), nullptr);
   EXPECT_EQ(Camera::Main(engine)->name(), "Overview");
 }

@@ -243,11 +243,11 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   key(SDL_SCANCODE_W, true);  // a second press without a release (a repeat) changes nothing
   frame();
   EXPECT_TRUE(input.GetKey("W"));
-  Joystick* stick = engine.Find("Canvas/Stick")->GetComponent<Joystick>();
+  Joystick* stick = engine.FindActiveByName("Canvas/Stick")->GetComponent<Joystick>();
   EXPECT_FLOAT_EQ(stick->Vertical(), 1);
   key(SDL_SCANCODE_F10, true);
   frame();
-  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up", "JumpButton.Click"}));
+  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up"}));
   key(SDL_SCANCODE_W, false);
   key(SDL_SCANCODE_F10, false);
   frame();

@@ -67,7 +67,7 @@ TEST(InputScriptPlayer, AppliesEventsByUnscaledTimeEvenWhenTimeIsAlmostStopped) 
   run.frames(1);
   EXPECT_TRUE(Input::Of(run.engine).GetKey("F"));
   EXPECT_EQ(run.player.applied(), 1u);
-  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  auto* watcher = run.engine.FindActiveByName("Probe")->GetComponent<IoInputWatcher>();
   EXPECT_EQ(watcher->seen.back(), "F-down F ");
   run.frames(60);
   EXPECT_FALSE(Input::Of(run.engine).GetKey("F"));
@@ -91,7 +91,7 @@ TEST(InputScriptPlayer, PointerLinesPressReleaseLeaveAndClickTheNamedControl) {
                             "JumpButton.Enter", "JumpButton.Down", "JumpButton.Exit", "JumpButton.Up",
                             "JumpButton.Enter", "JumpButton.Down", "JumpButton.Up", "JumpButton.Click", "JumpButton.Exit"}));
   // The scripted finger presses the middle of the control.
-  auto* probe = run.engine.Find("JumpButton")->GetComponent<IoPointerProbe>();
+  auto* probe = run.engine.FindActiveByName("JumpButton")->GetComponent<IoPointerProbe>();
   EXPECT_EQ(probe->last.position, (Vec2{1180, 100}));
   EXPECT_EQ(probe->last.pointerId, -1);
 }
@@ -106,7 +106,7 @@ TEST(InputScriptPlayer, AMissingControlWritesALogLineAndTheRunGoesOn) {
 
 TEST(InputScriptPlayer, InactiveControlsCannotBePressed) {
   ScriptRun run("0.1 click JumpButton\n");
-  run.engine.Find("JumpButton")->SetActive(false);
+  run.engine.FindActiveByName("JumpButton")->SetActive(false);
   run.frames(10);
   EXPECT_TRUE(ProbeLog().empty());
   EXPECT_EQ(run.engine.log().lines().size(), 1u);
@@ -144,7 +144,7 @@ TEST(InputScriptPlayer, WithoutATaggedObjectTheFirstJoystickIsHeld) {
   scene["objects"][0]["children"][1]["tag"] = "Untagged";
   ScriptRun run("0 joystick -0.5 0.25\n", scene);
   run.frames(1);
-  auto* stick = run.engine.Find("Stick")->GetComponent<Joystick>();
+  auto* stick = run.engine.FindActiveByName("Stick")->GetComponent<Joystick>();
   EXPECT_FLOAT_EQ(stick->Horizontal(), -0.5f);
   EXPECT_FLOAT_EQ(stick->Vertical(), 0.25f);
 }
@@ -153,7 +153,7 @@ TEST(InputScriptPlayer, KeyButtonAxisMouseAndTouchLinesReachInputThatFrame) {
   ScriptRun run("0 key down F\n0 button Jump down\n0 axis Horizontal 0.5\n0 mouse move 5 -2\n0 mouse button 1 down\n"
           "0 touch begin 4 300 600\n0.02 touch move 4 320 600\n0.04 touch end 4 320 600\n");
   run.frames(4);
-  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  auto* watcher = run.engine.FindActiveByName("Probe")->GetComponent<IoInputWatcher>();
   ASSERT_EQ(watcher->seen.size(), 4u);
   EXPECT_EQ(watcher->seen[0], "F-down F Jump-down H=0.5 MX=5.0 M1-down touch4:began ");
   EXPECT_EQ(watcher->seen[1], "F H=0.5 touch4:moved ");
@@ -170,7 +170,7 @@ TEST(InputScriptPlayer, EveryTouchPhaseAndTheMousePositionAndButtonsReachInput) 
   EXPECT_TRUE(in.GetMouseButton(2));
   run.frames(2);
   EXPECT_FALSE(in.GetMouseButton(2));
-  auto* watcher = run.engine.Find("Probe")->GetComponent<IoInputWatcher>();
+  auto* watcher = run.engine.FindActiveByName("Probe")->GetComponent<IoInputWatcher>();
   EXPECT_EQ(watcher->seen, (std::vector<std::string>{"touch2:began ", "touch2:stationary ", "touch2:canceled "}));
 }
 
@@ -196,7 +196,7 @@ TEST(InputScriptPlayer, CallLinesRunOperationsAndAFailureIsOneLogLine) {
 
 TEST(InputScriptPlayer, CallLinesReachInactiveObjectsByPath) {
   ScriptRun run("0 call Canvas/JumpButton IoPointerProbe.Poke\n");
-  run.engine.Find("Canvas")->SetActive(false);
+  run.engine.FindActiveByName("Canvas")->SetActive(false);
   run.frames(1);
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"JumpButton.Poke"}));
 }
@@ -218,20 +218,20 @@ TEST(InputScriptPlayer, SetLinesWriteFieldsAsTheSceneLoaderDoes) {
 )",
                 scene);
   run.frames(1);
-  const auto* car = run.engine.Find("Car")->GetComponent<IoScriptTarget>();
+  const auto* car = run.engine.FindActiveByName("Car")->GetComponent<IoScriptTarget>();
   EXPECT_FLOAT_EQ(car->speed, 41);
   EXPECT_EQ(car->at, Vec3(0, 1.5f, -2));
   EXPECT_EQ(car->label, "41");
-  EXPECT_EQ(car->target.get(), run.engine.findObject("Canvas/JumpButton"));
+  EXPECT_EQ(car->target.get(), run.engine.FindByPath("Canvas/JumpButton"));
   ASSERT_TRUE(car->spot);
   EXPECT_EQ(car->spot->name, "ParkHere");
-  EXPECT_EQ(run.engine.Find("Stick")->GetComponent<RectTransform>()->offset, Vec3(10, 20, 0));
+  EXPECT_EQ(run.engine.FindActiveByName("Stick")->GetComponent<RectTransform>()->offset, Vec3(10, 20, 0));
   EXPECT_TRUE(car->enabled());
   EXPECT_TRUE(run.engine.log().lines().empty());
 
   run.frames(30);
   EXPECT_FALSE(car->enabled());
-  EXPECT_EQ(car->target.get(), run.engine.findObject("Canvas/JumpButton"));  // a bad path changes nothing
+  EXPECT_EQ(car->target.get(), run.engine.FindByPath("Canvas/JumpButton"));  // a bad path changes nothing
   EXPECT_EQ(run.engine.log().lines(), (std::vector<std::string>{
       "Input script s.txt:8: set IoScriptTarget.target: no object \"Canvas/Nowhere\" in the scene",
       "Input script s.txt:9: set IoScriptTarget.speed: no object \"Nobody\"",
@@ -245,7 +245,7 @@ TEST(InputScriptPlayer, CallLinesPassAPointAndBindingsGiveItAsText) {
       {{"name", "Go"}, {"components", {{"Button", {{"onClick", {"Car:IoScriptTarget.Aim:1 2 3", "Car:IoScriptTarget.Aim:1 2"}}}}}}});
   ScriptRun run("0 call Car IoScriptTarget.Aim 4 0 -2.5\n0 click Go\n", scene);
   run.frames(1);
-  const auto* car = run.engine.Find("Car")->GetComponent<IoScriptTarget>();
+  const auto* car = run.engine.FindActiveByName("Car")->GetComponent<IoScriptTarget>();
   EXPECT_EQ(car->aimedAt, (std::vector<Vec3>{{4, 0, -2.5f}, {1, 2, 3}}));
   ASSERT_EQ(run.engine.log().lines().size(), 1u);
   EXPECT_EQ(run.engine.log().lines()[0],

@@ -154,9 +154,9 @@ TEST(Car, ZonesCountItsWheelsWhileTheWheelsTouchNothing) {
                 {"position", {1.3f, 0.6f, 8}},
                 {"components", {{"BoxCollider", {{"size", {0.5, 0.5, 0.5}}}}, {"Rigidbody", {{"mass", 5}}}}}};
   CarWorld w(CarScene({zone, crate}));
-  auto* counter = w.engine.Find("Zone")->GetComponent<WheelCounter>();
+  auto* counter = w.engine.FindActiveByName("Zone")->GetComponent<WheelCounter>();
   w.Drive(0.5f);
-  const Vec3 crateAt = w.engine.Find("Crate")->transform().position();
+  const Vec3 crateAt = w.engine.FindActiveByName("Crate")->transform().position();
   EXPECT_EQ(counter->inside, 0);
   int most = 0;
   for (int i = 0; i < 200 && w.Position().z < 20; i++) {
@@ -167,7 +167,7 @@ TEST(Car, ZonesCountItsWheelsWhileTheWheelsTouchNothing) {
   w.Drive(1, 0, 0);
   EXPECT_EQ(counter->inside, 4);
   EXPECT_EQ(most, 4);
-  EXPECT_LT(Distance(w.engine.Find("Crate")->transform().position(), crateAt), 0.05f);
+  EXPECT_LT(Distance(w.engine.FindActiveByName("Crate")->transform().position(), crateAt), 0.05f);
 }
 
 TEST(Car, BadWheelListsAreRefusedNamingTheObjectAndField) {
@@ -184,7 +184,7 @@ TEST(Car, BadWheelListsAreRefusedNamingTheObjectAndField) {
       if (o["name"] == "Car") o["components"]["CarController"]["wheels"][0] = c.wheel;
     std::string message;
     try {
-      Engine::CheckScene(scene, "car.json");
+      SceneLoader::Check(scene, "car.json");
     } catch (const SceneError& e) {
       message = e.what();
     }

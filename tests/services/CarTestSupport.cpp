@@ -61,7 +61,7 @@ void CarWorld::Drive(float seconds, float vertical, float horizontal) {
 }
 
 CarController& CarWorld::car(const std::string& name) {
-  GameObject* o = engine.Find(name);
+  GameObject* o = engine.FindActiveByName(name);
   EXPECT_NE(o, nullptr) << name;
   return *o->GetComponent<CarController>();
 }

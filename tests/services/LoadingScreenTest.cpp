@@ -34,8 +34,8 @@ TEST(LoadingScreen, ShowsItsScreenForAFewFramesThenLoadsTheScene) {
   EXPECT_LT(progress.front(), progress.back());
   engine.Frame(kFrame);
   EXPECT_EQ(engine.sceneName(), "HouseScene");
-  EXPECT_NE(engine.Find("InHouseScene"), nullptr);
-  EXPECT_EQ(engine.Find("InMainMenu"), nullptr);
+  EXPECT_NE(engine.FindActiveByName("InHouseScene"), nullptr);
+  EXPECT_EQ(engine.FindActiveByName("InMainMenu"), nullptr);
   EXPECT_EQ(loading.loads(), (std::vector<std::string>{"HouseScene"}));
   EXPECT_EQ(engine.scenesLoaded(), (std::vector<std::string>{"MainMenu", "HouseScene"}));
 }

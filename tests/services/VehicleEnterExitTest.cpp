@@ -25,7 +25,6 @@ Json Box(const std::string& name, Vec3 at, Vec3 size) {
 
 Json Scene(Vec3 walkerAt, const Json& more = Json::array()) {
   Json objects = Json::array({Walker(walkerAt), {{"name", "WalkControls"}}, {{"name", "DriveControls"}, {"active", false}},
-                              {{"name", "UseButton"}, {"components", {{"RectTransform", Json::object()}, {"UIInteractionButton", Json::object()}}}},
                               {{"name", "Service"},
                                {"components", {{"VehicleEnterExit", {{"walkingControls", "WalkControls"}, {"drivingControls", "DriveControls"}}}}}}});
   for (const auto& o : more) objects.push_back(o);
@@ -38,7 +37,7 @@ Json Scene(Vec3 walkerAt, const Json& more = Json::array()) {
 struct EnterExit : CarWorld {
   using CarWorld::CarWorld;
   VehicleEnterExit& service() { return VehicleEnterExit::Of(engine); }
-  GameObject& walker() { return *engine.findObject("Walker"); }
+  GameObject& walker() { return *engine.FindByPath("Walker"); }
   // The walker's position in the car's frame.
   Vec3 WalkerInCar() { return car().transform().InverseTransformPoint(walker().transform().position()); }
   bool WalkerOverlapsSomething() {
@@ -61,8 +60,8 @@ TEST(VehicleEnterExit, EntersTheNearCarAndLeavesByTheDriversDoor) {
   EXPECT_EQ(w.service().vehicle().get(), &w.car());
   EXPECT_FALSE(w.walker().activeSelf());
   EXPECT_TRUE(w.car().canControl);
-  EXPECT_FALSE(w.engine.findObject("WalkControls")->activeSelf());
-  EXPECT_TRUE(w.engine.findObject("DriveControls")->activeSelf());
+  EXPECT_FALSE(w.engine.FindByPath("WalkControls")->activeSelf());
+  EXPECT_TRUE(w.engine.FindByPath("DriveControls")->activeSelf());
   EXPECT_EQ(w.service().target().get(), nullptr);
   w.Drive(2, 1, 0);
   EXPECT_GT(w.Position().z, 5);
@@ -78,8 +77,8 @@ TEST(VehicleEnterExit, EntersTheNearCarAndLeavesByTheDriversDoor) {
   EXPECT_EQ(w.service().vehicle().get(), nullptr);
   EXPECT_FALSE(w.car().canControl);
   EXPECT_TRUE(w.walker().activeSelf());
-  EXPECT_TRUE(w.engine.findObject("WalkControls")->activeSelf());
-  EXPECT_FALSE(w.engine.findObject("DriveControls")->activeSelf());
+  EXPECT_TRUE(w.engine.FindByPath("WalkControls")->activeSelf());
+  EXPECT_FALSE(w.engine.FindByPath("DriveControls")->activeSelf());
   EXPECT_EQ(Camera::Main(w.engine)->gameObject().name(), "Camera");
   const Vec3 beside = w.WalkerInCar();
   EXPECT_LT(beside.x, -1.3f);  // the driver's side, close by
@@ -92,7 +91,7 @@ TEST(VehicleEnterExit, EntersTheNearCarAndLeavesByTheDriversDoor) {
   const Vec3 parked = w.Position();
   w.Drive(1, 1, 0);
   EXPECT_LT(Distance(w.Position(), parked), 0.05f);
-  // And back in with the desktop key (it clicks the use button): the next throttle lets it go.
+  // And back in with the desktop key: the next throttle lets it go.
   DesktopControls::Of(w.engine).OnKey("E", true);
   DesktopControls::Of(w.engine).OnKey("E", false);
   EXPECT_EQ(w.service().vehicle().get(), &w.car());

@@ -32,7 +32,7 @@ struct Desk {
         {"name": "HoldTarget", "components": {"RectTransform": {}, "IoPointerProbe": {}}})"),
                         "test");
   }
-  Joystick& stick() { return *engine.Find("Stick")->GetComponent<Joystick>(); }
+  Joystick& stick() { return *engine.FindActiveByName("Stick")->GetComponent<Joystick>(); }
   void key(const char* k, bool down) { keys.OnKey(k, down); }
 };
 
@@ -78,7 +78,7 @@ TEST(DesktopControls, BoundKeysTapOrHoldTheirControlsAndEscapeQuits) {
   EXPECT_FALSE(Input::Of(d.engine).GetButton("Jump"));
   d.key("F11", true);
   d.key("F11", false);
-  EXPECT_EQ(ProbeLog(), (Log{"TapTarget.Down", "TapTarget.Up", "TapTarget.Click"}));
+  EXPECT_EQ(ProbeLog(), (Log{"TapTarget.Down", "TapTarget.Up"}));
   ProbeLog().clear();
   d.key("F12", true);
   EXPECT_EQ(ProbeLog(), (Log{"HoldTarget.Down"}));

@@ -51,7 +51,7 @@ TEST(PointerRouter, ATapPressesReleasesAndClicksTheControlThenExits) {
   r.frame();
   EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down"}));
   EXPECT_TRUE(r.router.IsFingerOwned(1));
-  EXPECT_EQ(r.router.OwnerOf(1), r.engine.Find("Left"));
+  EXPECT_EQ(r.router.OwnerOf(1), r.engine.FindActiveByName("Left"));
   r.touch(1, TouchPhase::Ended, {100, 100});
   r.frame();
   EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down", "Left.Up", "Left.Click", "Left.Exit"}));
@@ -86,7 +86,7 @@ TEST(PointerRouter, SlidingOffAControlExitsAndLiftingThereDoesNotClick) {
   r.touch(1, TouchPhase::Ended, {900, 300});
   r.frame();
   EXPECT_EQ(ProbeLog(), (Log{"Right.Enter", "Right.Down", "Right.Drag", "Right.Drag", "Right.Exit", "Right.Up"}));
-  auto* right = r.engine.Find("Right")->GetComponent<IoPointerProbe>();
+  auto* right = r.engine.FindActiveByName("Right")->GetComponent<IoPointerProbe>();
   EXPECT_EQ(right->last.pointerId, 1);
 }
 
@@ -142,9 +142,9 @@ TEST(PointerRouter, ACancelledTouchReleasesWithoutAClick) {
 
 TEST(PointerRouter, TheTopmostControlTakesThePointerAndImagesPassItToTheirControl) {
   Routing r;
-  EXPECT_EQ(r.router.ControlAt({500, 250}), r.engine.Find("Canvas/Panel/Ok"));  // on the icon: its button
-  EXPECT_EQ(r.router.ControlAt({460, 210}), r.engine.Find("Canvas/Panel/Ok"));
-  EXPECT_EQ(r.router.ControlAt({320, 120}), r.engine.Find("Canvas/Panel"));  // the panel blocks
+  EXPECT_EQ(r.router.ControlAt({500, 250}), r.engine.FindActiveByName("Canvas/Panel/Ok"));  // on the icon: its button
+  EXPECT_EQ(r.router.ControlAt({460, 210}), r.engine.FindActiveByName("Canvas/Panel/Ok"));
+  EXPECT_EQ(r.router.ControlAt({320, 120}), r.engine.FindActiveByName("Canvas/Panel"));  // the panel blocks
   EXPECT_EQ(r.router.ControlAt({100, 400}), nullptr);  // a bare rectangle catches nothing
   EXPECT_EQ(r.router.ControlAt({900, 450}), nullptr);  // the canvas itself neither
   EXPECT_TRUE(r.router.IsOverControl({320, 120}));
@@ -165,18 +165,18 @@ TEST(PointerRouter, LaterInTheHierarchyLiesOnTopAndAHigherCanvasAboveThat) {
       R"({"name": "Cover", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [50, 50, 0]}, "IoPointerProbe": {}}})"));
   Routing r;
   r.engine.LoadSceneNow(scene, "test");
-  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Cover"));
-  EXPECT_EQ(r.router.ControlAt({20, 20}), r.engine.Find("Left"));
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Cover"));
+  EXPECT_EQ(r.router.ControlAt({20, 20}), r.engine.FindActiveByName("Left"));
   // A canvas listed first but sorted higher wins.
   scene["objects"].insert(scene["objects"].begin(), Json::parse(R"({"name": "Top", "components": {"Canvas": {"sortOrder": 5}},
       "children": [{"name": "Popup", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [10, 10, 0]}, "IoPointerProbe": {}}}]})"));
   r.engine.LoadSceneNow(scene, "test");
-  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Top/Popup"));
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Top/Popup"));
   // Hidden or see-through controls are passed over.
-  r.engine.Find("Top/Popup")->SetActive(false);
-  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Cover"));
-  r.engine.Find("Cover")->GetComponent<RectTransform>()->raycastTarget = false;
-  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.Find("Canvas/Left"));
+  r.engine.FindActiveByName("Top/Popup")->SetActive(false);
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Cover"));
+  r.engine.FindActiveByName("Cover")->GetComponent<RectTransform>()->raycastTarget = false;
+  EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Canvas/Left"));
 }
 
 TEST(PointerRouter, TheMouseIsOneMoreFinger) {
@@ -214,7 +214,7 @@ TEST(PointerRouter, DrivesTheJoystickAndASprintStyleLatch) {
      "Joystick": {}}}]})");
   Routing r;
   r.engine.LoadSceneNow(scene, "test");
-  auto* stick = r.engine.Find("Stick")->GetComponent<Joystick>();
+  auto* stick = r.engine.FindActiveByName("Stick")->GetComponent<Joystick>();
   r.touch(1, TouchPhase::Began, {200, 250});
   r.frame();
   EXPECT_FLOAT_EQ(stick->Vertical(), 0.5f);
@@ -235,7 +235,7 @@ TEST(PointerRouter, AControlDestroyedUnderAFingerIsForgotten) {
   Routing r;
   r.touch(1, TouchPhase::Began, {100, 100});
   r.frame();
-  r.engine.Destroy(r.engine.Find("Left"));
+  r.engine.Destroy(r.engine.FindActiveByName("Left"));
   r.frame();
   r.touch(1, TouchPhase::Moved, {110, 100});
   r.frame();

@@ -21,7 +21,7 @@ struct Ui {
   }
   template <class T>
   T* get(const std::string& path) {
-    GameObject* o = engine.findObject(path);
+    GameObject* o = engine.FindByPath(path);
     return o ? o->GetComponent<T>() : nullptr;
   }
 };
@@ -99,7 +99,7 @@ TEST(Button, ABindingThatCannotRunWritesOneLineAndTheRestRun) {
 TEST(Button, ClickIsAnOperationForBindingsAndScripts) {
   Ui ui(R"({"name": "Probe", "components": {"IoPointerProbe": {}}},
            {"name": "Play", "components": {"Button": {"onClick": ["Probe:IoPointerProbe.Poke"]}}})");
-  EXPECT_TRUE(ui.engine.CallOperation(*ui.engine.Find("Play"), "Button.Click", Json()));
+  EXPECT_TRUE(ui.engine.CallOperation(*ui.engine.FindActiveByName("Play"), "Button.Click", Json()));
   EXPECT_EQ(ProbeLog().size(), 1u);
 }
 
@@ -150,7 +150,7 @@ TEST(Panel, ButtonsOpenAndCloseItWhileItIsHidden) {
            {"name": "Open", "components": {"Button": {"onClick": ["Options:Panel.Show"]}}},
            {"name": "Close", "components": {"Button": {"onClick": ["Options:Panel.Hide"]}}},
            {"name": "Flip", "components": {"Button": {"onClick": ["Options:Panel.Toggle"]}}})");
-  GameObject* panel = ui.engine.findObject("Options");
+  GameObject* panel = ui.engine.FindByPath("Options");
   auto click = [&](const char* button) { ui.get<Button>(button)->Click(); };
   click("Open");
   EXPECT_TRUE(panel->activeSelf());

@@ -1,0 +1,248 @@
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace fc {
+
+namespace {
+
+int LineOf(const std::string& text, size_t byte) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(byte, text.size()), '\n'));
+}
+
+// The root objects of a list of built objects whose name is the first part of a path.
+GameObject* FindIn(const BuiltObjects& objects, const std::string& path) {
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') p = p.substr(1);
+  const size_t slash = p.find('/');
+  const std::string first = p.substr(0, slash);
+  for (const auto& o : objects) {
+    if (o->transform().parent() || o->name() != first) continue;
+    if (slash == std::string::npos) return o.get();
+    if (Transform* t = o->transform().Find(p.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// A scene's references: the objects kept from the last scene first (the engine holds them),
+// then the scene's own; templates are the scene's.
+class SceneResolver : public RefResolver {
+ public:
+  SceneResolver(RefResolver& engine, const BuiltScene& scene) : engine_(engine), scene_(scene) {}
+  GameObject* findObject(const std::string& path) override {
+    if (GameObject* o = engine_.findObject(path)) return o;
+    return FindIn(scene_.objects, path);
+  }
+  TemplateRef findTemplate(const std::string& name) override {
+    auto it = scene_.templates.find(name);
+    return it == scene_.templates.end() ? nullptr : it->second;
+  }
+
+ private:
+  RefResolver& engine_;
+  const BuiltScene& scene_;
+};
+
+// A template copy's references: inside the copy first, then outside it.
+class InstanceResolver : public RefResolver {
+ public:
+  InstanceResolver(RefResolver& outside, GameObject& root) : outside_(outside), root_(root) {}
+  GameObject* findObject(const std::string& path) override {
+    const std::string& rootName = root_.name();
+    if (path == rootName) return &root_;
+    if (path.rfind(rootName + "/", 0) == 0) {
+      Transform* t = root_.transform().Find(path.substr(rootName.size() + 1));
+      if (t) return &t->gameObject();
+    }
+    return outside_.findObject(path);
+  }
+  TemplateRef findTemplate(const std::string& name) override { return outside_.findTemplate(name); }
+
+ private:
+  RefResolver& outside_;
+  GameObject& root_;
+};
+
+RenderSettings ReadEnvironment(const Json& env, const std::string& source, RefResolver& r) {
+  RenderSettings s;
+  if (!env.is_object()) throw SceneError(source + ": \"environment\" must be an object");
+  for (const auto& [key, value] : env.items()) {
+    try {
+      if (key == "skyColor") {
+        s.skyColor = FieldCodec<Color>::read(value, r);
+      } else if (key == "ambientIntensity") {
+        s.ambientIntensity = FieldCodec<float>::read(value, r);
+      } else if (key == "skyMaterial") {
+        s.skyMaterial = FieldCodec<std::string>::read(value, r);
+      } else if (key == "lightColor") {
+        s.lightColor = FieldCodec<Color>::read(value, r);
+      } else if (key == "lightDirection") {
+        s.lightDirection = FieldCodec<Vec3>::read(value, r);
+      } else {
+        throw SceneError(source + ": environment: unknown environment key \"" + key + "\"");
+      }
+    } catch (const FieldError& e) {
+      throw SceneError(source + ": environment." + key + ": " + e.what());
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+Json SceneLoader::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(path + ": cannot read the file");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  try {
+    Json scene = Json::parse(text);
+    if (!scene.is_object()) throw SceneError(path + ":1: a scene is a JSON object with \"objects\"");
+    return scene;
+  } catch (const Json::parse_error& e) {
+    throw SceneError(path + ":" + std::to_string(LineOf(text, e.byte)) + ": malformed JSON (" + e.what() + ")");
+  }
+}
+
+void SceneLoader::Check(const Json& scene, const std::string& source) {
+  Engine scratch;
+  SceneLoader loader(scratch);
+  BuiltScene built = loader.Read(scene, source, "");
+  SceneResolver sceneRefs(scratch, built);
+  for (const auto& [name, t] : built.templates) loader.Copy(*t, source + ": template " + name, sceneRefs);
+}
+
+BuiltScene SceneLoader::Read(const Json& scene, const std::string& source, const std::string& name) {
+  if (!scene.is_object()) throw SceneError(source + ": a scene is a JSON object");
+  for (const auto& [key, value] : scene.items())
+    if (key != "name" && key != "objects" && key != "templates" && key != "environment")
+      throw SceneError(source + ": unknown scene key \"" + key + "\"");
+  BuiltScene out;
+  out.name = name;
+  if (scene.contains("name") && !scene["name"].is_string()) throw SceneError(source + ": \"name\" must be a text");
+  if (out.name.empty()) out.name = scene.value("name", std::string());
+  if (out.name.empty()) {
+    std::string stem = source.substr(source.find_last_of('/') + 1);
+    out.name = stem.substr(0, stem.rfind('.'));
+  }
+  if (scene.contains("templates")) {
+    if (!scene["templates"].is_array()) throw SceneError(source + ": \"templates\" must be a list");
+    for (const auto& t : scene["templates"]) {
+      if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
+        throw SceneError(source + ": every template needs a \"name\"");
+      out.templates[t["name"].get<std::string>()] = std::make_shared<Template>(Template{t["name"], t});
+    }
+  }
+  SceneResolver refs(engine_, out);
+  if (scene.contains("environment")) out.environment = ReadEnvironment(scene["environment"], source, refs);
+  static const Json kNoObjects = Json::array();
+  const Json& objects = scene.contains("objects") ? scene["objects"] : kNoObjects;
+  if (!objects.is_array()) throw SceneError(source + ": \"objects\" must be a list");
+  // Build every object first, then set fields, so references can point anywhere in the scene.
+  std::vector<const Json*> descriptions;
+  for (size_t i = 0; i < objects.size(); i++)
+    buildTree(objects[i], nullptr, source + ": objects[" + std::to_string(i) + "]", out.objects, descriptions);
+  for (size_t k = 0; k < out.objects.size(); k++)
+    buildFields(*out.objects[k], *descriptions[k], source + ": " + ObjectPath(out.objects[k].get()), refs);
+  return out;
+}
+
+BuiltObjects SceneLoader::Copy(const Template& t, const std::string& where, RefResolver& outside) {
+  BuiltObjects out;
+  std::vector<const Json*> descriptions;
+  buildTree(t.object, nullptr, where, out, descriptions);
+  InstanceResolver refs(outside, *out.front());
+  for (size_t k = 0; k < out.size(); k++) buildFields(*out[k], *descriptions[k], where, refs);
+  return out;
+}
+
+GameObject* SceneLoader::buildTree(const Json& d, Transform* parent, const std::string& where, BuiltObjects& out, std::vector<const Json*>& descriptions) {
+  out.push_back(buildObject(d, parent, where));
+  GameObject* o = out.back().get();
+  descriptions.push_back(&d);
+  if (d.contains("children")) {
+    const Json& children = d["children"];
+    if (!children.is_array()) throw SceneError(where + ": \"children\" must be a list");
+    for (size_t c = 0; c < children.size(); c++)
+      buildTree(children[c], &o->transform(), where + ".children[" + std::to_string(c) + "]", out,
+                descriptions);
+  }
+  return o;
+}
+
+std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& d, Transform* parent, const std::string& where) {
+  if (!d.is_object()) throw SceneError(where + ": an object is a JSON object");
+  static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+  for (const auto& [key, value] : d.items())
+    if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
+      throw SceneError(where + ": unknown object key \"" + key + "\"");
+  auto objectPtr = std::make_unique<GameObject>(engine_, "Object");
+  GameObject& o = *objectPtr;
+  RefResolver& none = engine_;  // an object's own keys hold no references
+  try {
+    if (d.contains("name")) o.setName(FieldCodec<std::string>::read(d["name"], none));
+    if (d.contains("tag")) o.setTag(FieldCodec<std::string>::read(d["tag"], none));
+    if (d.contains("layer")) o.setLayer(FieldCodec<int>::read(d["layer"], none));
+    if (d.contains("active")) o.SetActive(FieldCodec<bool>::read(d["active"], none));
+    if (d.contains("position")) o.transform().SetLocalPosition(FieldCodec<Vec3>::read(d["position"], none));
+    if (d.contains("rotation")) o.transform().SetLocalRotation(FieldCodec<Quat>::read(d["rotation"], none));
+    if (d.contains("scale")) o.transform().SetLocalScale(FieldCodec<Vec3>::read(d["scale"], none));
+  } catch (const FieldError& e) {
+    throw SceneError(where + ": " + e.what());
+  }
+  if (o.layer() < 0 || o.layer() > 31) throw SceneError(where + ": layer must be 0 to 31");
+  if (d.contains("components")) {
+    const Json& comps = d["components"];
+    if (!comps.is_object()) throw SceneError(where + ": \"components\" must be an object of component names");
+    for (const auto& [type, fields] : comps.items()) {
+      const ClassInfo* info = ClassRegistry::find(type);
+      if (!info || !info->create) throw SceneError(where + " (" + o.name() + "): unknown component \"" + type + "\"");
+      size_t count = fields.is_array() ? fields.size() : 1;
+      for (size_t k = 0; k < count; k++) o.AddComponent(info->create());
+    }
+  }
+  if (parent) o.transform().SetParent(parent, false);
+  return objectPtr;
+}
+
+void SceneLoader::buildFields(GameObject& object, const Json& d, const std::string& where, RefResolver& r) {
+  if (!d.contains("components")) return;
+  size_t index = 0;
+  for (const auto& [type, fieldsList] : d["components"].items()) {
+    size_t count = fieldsList.is_array() ? fieldsList.size() : 1;
+    for (size_t k = 0; k < count; k++, index++) {
+      const Json& fields = fieldsList.is_array() ? fieldsList[k] : fieldsList;
+      Component& c = *object.components()[index];
+      if (fields.is_null()) continue;
+      if (!fields.is_object()) throw SceneError(where + "." + type + ": fields must be a JSON object");
+      const ClassInfo& info = c.classInfo();
+      for (const auto& [name, value] : fields.items()) {
+        const FieldInfo* f = info.field(name);
+        if (name == "enabled") {
+          if (!value.is_boolean()) throw SceneError(where + "." + type + ".enabled: expected true or false");
+          c.setEnabled(value.get<bool>());
+          continue;
+        }
+        if (!f) throw SceneError(where + "." + type + ": unknown field \"" + name + "\"");
+        if (!f->set) throw SceneError(where + "." + type + "." + name + ": the field is read-only");
+        try {
+          f->set(c, value, r);
+        } catch (const FieldError& e) {
+          throw SceneError(where + "." + type + "." + name + ": " + e.what());
+        }
+      }
+      for (const FieldInfo& f : info.fields)
+        if (f.check)
+          if (std::string fault = f.check(c); !fault.empty())
+            throw SceneError(where + "." + type + "." + f.name + ": " + fault);
+    }
+  }
+}
+
+}  // namespace fc
