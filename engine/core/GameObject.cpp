@@ -75,6 +75,11 @@ void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q;
   markChanged();
 }
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  markChanged();
+}
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   markChanged();
@@ -104,8 +109,11 @@ void Transform::SetRotation(Quat q) {
   SetLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
 }
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  if (!parent_) {
+    SetLocalPositionAndRotation(p, q);
+    return;
+  }
+  SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), (parent_->rotation().inverse() * q).normalized());
 }
 
 GameObject::GameObject(Engine& engine, std::string name)

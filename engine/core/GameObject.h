@@ -46,6 +46,7 @@ class Transform {
   void SetLocalPosition(Vec3 p);
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
+  void SetLocalPositionAndRotation(Vec3 p, Quat q);  // one change for both
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
   Vec3 position() const;

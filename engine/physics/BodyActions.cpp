@@ -90,7 +90,10 @@ void WheelRaycaster::Gather(const btVector3& mn, const btVector3& mx) {
   auto* self = static_cast<Body*>(car_.body);
   if (!self) return;
   const QueryFilter meets{kDefaultRaycastLayers, false, self};
-  for (Body* b : self->world->QueryAabb(mn, mx)) {
+  PhysicsWorld::Impl& world = *self->world;
+  world.Gather(btDbvtVolume::FromMM(mn, mx), btVector3(0, 0, 0));  // the rays' box, just so
+  for (const PhysicsWorld::Impl::Gathered& g : world.gathered) {
+    Body* b = g.body;
     if (!meets.Meets(b) || b->kind == Kind::Mover) continue;
     if (b->kind != Kind::Rigid && b->collider->attachedRigidbody() == &car_) continue;
     near_.push_back(b);

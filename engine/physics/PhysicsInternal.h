@@ -64,7 +64,11 @@ struct Body {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
   bool trigger = false, inWorld = false;
-  bool ghost = false;           // collider that only triggers see (Collider::collides() off)
+  // A collider that only triggers see (Collider::collides() off): it lives in the world's tree
+  // of ghosts, not in Bullet's broadphase, so no contact, cast or mover ever meets it.
+  bool ghost = false;
+  btDbvtNode* ghostLeaf = nullptr;
+  btVector3 ghostMin{0, 0, 0};  // its box's lower corner when its leaf last moved
   Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
   std::vector<Body*> children;  // rigid body: compound child i
   bool dynamic = false;         // rigid body: simulated, not kinematic
@@ -127,7 +131,7 @@ struct QueryFilter {
   bool hitTriggers = false;
   const Body* self = nullptr;
   bool Meets(const Body* b) const {
-    if (!b || b->ghost || (b->trigger && !hitTriggers)) return false;
+    if (!b || (b->trigger && !hitTriggers)) return false;
     if (self && (b == self || b->object == self->object)) return false;
     if (b->kind == Kind::Rigid && b->children.empty()) return false;
     return InLayers(mask, *b);
@@ -201,6 +205,7 @@ struct PhysicsWorld::Impl {
   // rigid bodies, whenever any dynamic one exists.
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   physics::PairFilter filter;
+  btDbvt ghosts;  // the colliders only triggers see
   std::vector<physics::Node*> dirty;
   std::vector<physics::Body*> triggers;
   std::vector<physics::Body*> rigids;
@@ -238,6 +243,9 @@ struct PhysicsWorld::Impl {
   // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
   void UpdateAabb(physics::Body& b);
+  void MoveGhostLeaf(physics::Body& b);
+  // Appends the ghosts whose leaves touch the box.
+  void AddGhostsIn(const btVector3& mn, const btVector3& mx, std::vector<physics::Body*>& out);
   void AttachNode(physics::Body& b);
   void DetachNode(physics::Body& b);
   void AddToWorld(physics::Body& b);
@@ -263,7 +271,9 @@ struct PhysicsWorld::Impl {
   // Bodies whose broadphase boxes touch the box (a scratch list, valid until the next call), in
   // the order of the tree walk.
   std::vector<physics::Body*>& QueryAabb(const btVector3& mn, const btVector3& mx);
-  void Gather(const btDbvtVolume& box);
+  // Walks the broadphase for the box grown by `grow` (by default wide enough for a walker's
+  // probes: its feet to well below, its head cast to well above) into `gathered`.
+  void Gather(const btDbvtVolume& box, const btVector3& grow = btVector3(1, 5, 1));
   // Sweeps a convex shape (without turning it) through the bodies whose boxes its path touches:
   // for short sweeps this is cheaper than Bullet's convexSweepTest, which traces the broadphase
   // along a ray and works out an angular motion we never have.

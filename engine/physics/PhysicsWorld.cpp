@@ -13,7 +13,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   Body* b = BodyOf(p1);
   if (!a || !b) return false;
   if (!a->dynamic && !b->dynamic) return false;
-  if (a->trigger || b->trigger || a->ghost || b->ghost) return false;
+  if (a->trigger || b->trigger) return false;
   if (a->kind == Kind::Rigid && a->children.empty()) return false;
   if (b->kind == Kind::Rigid && b->children.empty()) return false;
   // A rigid body never collides with the colliders of its own object or children.
@@ -47,6 +47,10 @@ PhysicsWorld::Impl::~Impl() {
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; i--)
     world.removeCollisionObject(world.getCollisionObjectArray()[i]);
   for (Body* b : all) b->inWorld = false;
+  struct Out : btDbvt::ICollide {
+    void Process(const btDbvtNode* leaf) override { static_cast<Body*>(leaf->data)->inWorld = false; }
+  } out;
+  if (ghosts.m_root) ghosts.enumLeaves(ghosts.m_root, out);
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine), impl_(std::make_unique<Impl>(*this)) {}
@@ -136,8 +140,23 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
 
 void PhysicsWorld::Impl::UpdateAabb(Body& b) {
   if (!b.inWorld) return;
+  if (b.ghost) {
+    MoveGhostLeaf(b);
+    return;
+  }
   world.updateSingleAabb(b.co.get());
   treeVersion++;
+}
+
+void PhysicsWorld::Impl::MoveGhostLeaf(Body& b) {
+  // Fattened along the way it moves, so that a steady motion moves the leaf only every few steps.
+  constexpr btScalar kMargin = 0.25f;
+  btVector3 mn, mx;
+  b.co->getCollisionShape()->getAabb(b.co->getWorldTransform(), mn, mx);
+  const btVector3 motion = mn - b.ghostMin;
+  btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+  ghosts.update(b.ghostLeaf, volume, motion, kMargin);
+  b.ghostMin = mn;
 }
 
 void PhysicsWorld::Impl::AttachNode(Body& b) {
@@ -168,6 +187,14 @@ void PhysicsWorld::Impl::DetachNode(Body& b) {
 
 void PhysicsWorld::Impl::AddToWorld(Body& b) {
   if (b.inWorld) return;
+  if (b.ghost) {
+    btVector3 mn, mx;
+    b.co->getCollisionShape()->getAabb(b.co->getWorldTransform(), mn, mx);
+    b.ghostLeaf = ghosts.insert(btDbvtVolume::FromMM(mn, mx), &b);
+    b.ghostMin = mn;
+    b.inWorld = true;
+    return;
+  }
   if (b.kind == Kind::Rigid) {
     world.addRigidBody(b.rigid(), -1, -1);
   } else {
@@ -181,6 +208,12 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
   if (!b.inWorld) return;
+  if (b.ghost) {
+    ghosts.remove(b.ghostLeaf);
+    b.ghostLeaf = nullptr;
+    b.inWorld = false;
+    return;
+  }
   if (b.kind == Kind::Rigid) {
     world.removeRigidBody(b.rigid());
   } else {

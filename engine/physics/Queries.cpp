@@ -55,9 +55,7 @@ std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btV
   return queryScratch;
 }
 
-void PhysicsWorld::Impl::Gather(const btDbvtVolume& box) {
-  // Wide enough for a walker's probes: its feet to well below, its head cast to well above.
-  const btVector3 grow(1, 5, 1);
+void PhysicsWorld::Impl::Gather(const btDbvtVolume& box, const btVector3& grow) {
   struct Collect : btDbvt::ICollide {
     std::vector<Gathered>* out;
     void Process(const btDbvtNode* leaf) override {

@@ -145,7 +145,8 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   if (b.co) {
     b.co->setCollisionShape(b.shape.get());
     if (b.inWorld) {
-      world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.co->getBroadphaseHandle(), &dispatcher);
+      if (!b.ghost)
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.co->getBroadphaseHandle(), &dispatcher);
       UpdateAabb(b);
     }
   }

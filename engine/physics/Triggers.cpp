@@ -6,6 +6,16 @@ namespace fc {
 
 using namespace physics;
 
+void PhysicsWorld::Impl::AddGhostsIn(const btVector3& mn, const btVector3& mx, std::vector<Body*>& out) {
+  if (!ghosts.m_root) return;
+  struct Collect : btDbvt::ICollide {
+    std::vector<Body*>* out;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<Body*>(leaf->data)); }
+  } collect;
+  collect.out = &out;
+  ghosts.collideTVNoStackAlloc(ghosts.m_root, btDbvtVolume::FromMM(mn, mx), nodeStack, collect);
+}
+
 void PhysicsWorld::Impl::UpdateTriggers() {
   if (triggers.empty()) return;
   // Shapes that only touch (a zone standing on the floor) do not overlap.
@@ -19,6 +29,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     btVector3 mn, mx;
     t->co->getCollisionShape()->getAabb(t->co->getWorldTransform(), mn, mx);
     std::vector<Body*>& candidates = QueryAabb(mn, mx);
+    AddGhostsIn(mn, mx, candidates);
     const btTransform& tt = t->co->getWorldTransform();
     Rigidbody* own = t->collider->attachedRigidbody();
     for (Body* o : candidates) {

@@ -238,8 +238,7 @@ void CarController::AfterStep() {
                       Quat::AngleAxis(float(info.m_rotation) * kRad2Deg, Vec3::right()) * w->restRotation_;
     Transform& wt = w->transform();
     const Quat toParent = w->parentInCar_.inverse();
-    wt.SetLocalPosition(toParent * (hub - w->parentPositionInCar_));
-    wt.SetLocalRotation((toParent * turn).normalized());
+    wt.SetLocalPositionAndRotation(toParent * (hub - w->parentPositionInCar_), (toParent * turn).normalized());
   }
 }
 
