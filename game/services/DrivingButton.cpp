@@ -1,0 +1,27 @@
+#include "game/services/DrivingButton.h"
+
+#include "engine/input/Input.h"
+
+namespace fc {
+
+FC_REGISTER(DrivingButton)
+void DrivingButton::Bind(ClassBuilder<DrivingButton>& c) {
+  c.field("axis", &DrivingButton::axis);
+  c.field("value", &DrivingButton::value);
+  c.readOnly("held", &DrivingButton::held_);
+}
+
+void DrivingButton::OnPointerDown(const PointerEvent&) { Hold(true); }
+void DrivingButton::OnPointerUp(const PointerEvent&) { Hold(false); }
+void DrivingButton::OnDisable() { Hold(false); }
+
+void DrivingButton::Hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  float sum = 0;
+  for (DrivingButton* b : engine().FindObjectsOfType<DrivingButton>())
+    if (b->held_ && b->axis == axis) sum += b->value;
+  Input::Of(engine()).SetAxis(axis, sum);
+}
+
+}  // namespace fc
