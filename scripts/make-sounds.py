@@ -3,8 +3,10 @@
 
 Every sound is built here from seeded noise and sine thumps, so the output is the same on every
 run: footsteps (soft heel thumps with a gritty scuff), running steps (shorter and brighter),
-a jump (a push-off scuff with a rising breath), a landing (a heavy low thump) and a slide
-(a long scrape that fades out). Usage: python3 scripts/make-sounds.py [output folder]
+a jump (a push-off scuff with a rising breath), a landing (a heavy low thump), a slide
+(a long scrape that fades out), and the car's two loops: an engine hum (a few harmonics of a low
+note with a firing rumble; the car raises its pitch with speed) and a tyre squeal (a shrill band
+of noise that wavers). The loops are whole periods, so they repeat without a click. Usage: python3 scripts/make-sounds.py [output folder]
 """
 import math
 import os
@@ -107,6 +109,40 @@ def slide(rng):
     return fade_out(normalise(out, 0.6), 0.05)
 
 
+def engine(rng):
+    """One second of a four-stroke hum at 50 Hz: harmonics, and a rumble at the firing rate."""
+    n = RATE
+    base = 50.0
+    out = []
+    for i in range(n):
+        t = i / RATE
+        firing = 0.6 + 0.4 * math.sin(2 * math.pi * base * 2 * t) ** 2
+        tone = (math.sin(2 * math.pi * base * t) + 0.6 * math.sin(2 * math.pi * 2 * base * t + 0.3)
+                + 0.35 * math.sin(2 * math.pi * 3 * base * t + 1.1) + 0.2 * math.sin(2 * math.pi * 4 * base * t + 2.0))
+        out.append(tone * firing)
+    grit = lowpass(noise(rng, n), 400)
+    return normalise(seamless(mix((out, 1.0), (grit, 0.5)), LOOP_FADE), 0.6)
+
+
+def tyres(rng):
+    """A second of squeal: noise narrowed to about 1 to 2.5 kHz, its loudness wavering."""
+    n = RATE
+    band = lowpass(highpass(noise(rng, n), 1000), 2500)
+    out = [x * (0.75 + 0.25 * math.sin(2 * math.pi * 6 * i / RATE)) for i, x in enumerate(band)]
+    return normalise(seamless(out, LOOP_FADE), 0.5)
+
+
+# Samples over which a loop's end fades into its start: two periods of the engine's 50 Hz note,
+# so that the crossfade of the hum with itself stays in phase.
+LOOP_FADE = 882
+
+
+def seamless(samples, k):
+    """Crossfades the last k samples into the first k, so that the clip loops without a click."""
+    head, body, tail = samples[:k], samples[k:-k], samples[-k:]
+    return body + [t * (1 - i / k) + h * (i / k) for i, (h, t) in enumerate(zip(head, tail))]
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -127,6 +163,8 @@ def main():
     sounds["jump"] = jump(rng)
     sounds["land"] = land(rng)
     sounds["slide"] = slide(rng)
+    sounds["engine"] = engine(rng)
+    sounds["tyres"] = tyres(rng)
     for name, samples in sounds.items():
         write_wav(os.path.join(folder, name + ".wav"), samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s")

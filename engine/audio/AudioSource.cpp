@@ -6,6 +6,7 @@ FC_REGISTER(AudioSource)
 void AudioSource::Bind(ClassBuilder<AudioSource>& c) {
   c.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .property("isPlaying", &AudioSource::isPlaying)

@@ -18,6 +18,10 @@ class AudioSource : public Component {
  public:
   std::string clip;
   float volume = 1;  // 0..1; a change is heard at once
+  // How fast the clip plays (2: twice as fast, an octave up), 0.1..4; a change is heard at once.
+  // Only what is heard follows it: the clock that says whether a sound still plays takes the
+  // clip at its own speed, so give pitch to looping sounds.
+  float pitch = 1;
   bool loop = false;
   bool playOnAwake = false;  // play `clip` each time the source is enabled
 

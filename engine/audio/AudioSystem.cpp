@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 float Volume(const AudioSource& s) { return std::clamp(s.volume, 0.0f, 1.0f); }
+float Pitch(const AudioSource& s) { return std::clamp(s.pitch, 0.1f, 4.0f); }
 }  // namespace
 
 struct AudioSystem::Impl {
@@ -35,8 +37,8 @@ struct AudioSystem::Impl {
   struct Voice {
     unsigned long long id;
     const Clip* clip;
-    size_t frame;
-    float volume;
+    double frame;  // where in the clip, between two of its frames at other pitches than 1
+    float volume, pitch;
     bool loop, done;
   };
 
@@ -61,16 +63,20 @@ struct AudioSystem::Impl {
       }
       const float* s = v.clip->samples.data();
       for (int i = 0; i < frames; i++) {
-        if (v.frame >= total) {
+        if (v.frame >= double(total)) {
           if (!v.loop) {
             v.done = true;
             break;
           }
-          v.frame = 0;
+          v.frame -= double(total) * std::floor(v.frame / double(total));
         }
-        out[i * 2] += s[v.frame * 2] * v.volume;
-        out[i * 2 + 1] += s[v.frame * 2 + 1] * v.volume;
-        v.frame++;
+        // Between two frames of the clip, the line joining them (the next one wraps in a loop).
+        const size_t at = static_cast<size_t>(v.frame);
+        const size_t next = at + 1 < total ? at + 1 : (v.loop ? 0 : at);
+        const float f = static_cast<float>(v.frame - double(at));
+        for (int c = 0; c < kChannels; c++)
+          out[i * 2 + c] += (s[at * 2 + c] * (1 - f) + s[next * 2 + c] * f) * v.volume;
+        v.frame += v.pitch;
       }
     }
     for (int i = 0; i < frames * kChannels; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -153,7 +159,7 @@ bool AudioSystem::OpenDevice() {
     impl_->load(*s.clip, soundsFolder);
     size_t frames = s.clip->samples.size() / kChannels;
     size_t at = static_cast<size_t>((now - s.start) * kRate);
-    impl_->voices.push_back({s.id, s.clip, frames ? at % frames : 0, Volume(*s.source), s.loop, false});
+    impl_->voices.push_back({s.id, s.clip, double(frames ? at % frames : 0), Volume(*s.source), Pitch(*s.source), s.loop, false});
   }
   SDL_PauseAudioDevice(device, 0);
   return true;
@@ -180,7 +186,7 @@ void AudioSystem::Started(AudioSource& source, const std::string& clipName, bool
   impl_->sounds.push_back({id, &source, &clip, engine().time().unscaledTime, loop, oneShot});
   if (!impl_->device || clip.missing) return;
   impl_->lock();
-  impl_->voices.push_back({id, &clip, 0, Volume(source), loop, false});
+  impl_->voices.push_back({id, &clip, 0, Volume(source), Pitch(source), loop, false});
   impl_->unlock();
 }
 
@@ -211,7 +217,7 @@ void AudioSystem::OnEndOfFrame() {
   const double now = engine().time().unscaledTime;
   auto& sounds = impl_->sounds;
   if (impl_->device) {
-    // Volumes follow their sources while they play; voices of sounds that ended go.
+    // Volumes and pitches follow their sources while they play; voices of sounds that ended go.
     impl_->lock();
     for (Impl::Voice& v : impl_->voices) {
       auto s = std::find_if(sounds.begin(), sounds.end(), [&](const Impl::Sound& x) { return x.id == v.id; });
@@ -219,6 +225,7 @@ void AudioSystem::OnEndOfFrame() {
         v.done = true;
       } else {
         v.volume = Volume(*s->source);
+        v.pitch = Pitch(*s->source);
       }
     }
     auto& voices = impl_->voices;

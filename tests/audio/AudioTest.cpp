@@ -13,8 +13,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// A 16-bit stereo 44.1 kHz clip of `seconds` holding one level throughout (0.5 is half scale).
-void WriteWav(const std::string& path, double seconds, float level) {
+// A 16-bit stereo 44.1 kHz clip of `seconds` holding one level throughout (0.5 is half scale),
+// or rising from 0 to that level.
+void WriteWav(const std::string& path, double seconds, float level, bool rising = false) {
   const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -31,8 +32,11 @@ void WriteWav(const std::string& path, double seconds, float level) {
   u16(16);
   out.write("data", 4);
   u32(bytes);
-  int16_t sample = static_cast<int16_t>(level * 32768);
-  for (uint32_t i = 0; i < frames * 2; i++) out.write(reinterpret_cast<const char*>(&sample), 2);
+  for (uint32_t i = 0; i < frames * 2; i++) {
+    const float at = rising ? level * float(i / 2) / float(frames) : level;
+    const int16_t sample = static_cast<int16_t>(at * 32768);
+    out.write(reinterpret_cast<const char*>(&sample), 2);
+  }
 }
 
 std::string SoundsFolder() {
@@ -43,6 +47,7 @@ std::string SoundsFolder() {
     WriteWav(dir + "/beep.wav", 0.1, 0.5f);
     WriteWav(dir + "/music.wav", 0.5, 0.5f);
     WriteWav(dir + "/hum.wav", 2.0, 0.25f);
+    WriteWav(dir + "/ramp.wav", 0.05, 0.5f, true);
     return dir;
   }();
   return folder;
@@ -192,6 +197,32 @@ TEST(Audio, WithADeviceSoundsAreMixedWithTheirVolumes) {
   EXPECT_NEAR(level(), 0.0f, 1e-6);
   ASSERT_EQ(s.engine.log().lines().size(), 1u);
   EXPECT_NE(s.engine.log().lines()[0].find("Sound clip \"nothing-here\" is missing"), std::string::npos);
+}
+
+// The pitch is how fast the clip is read: on a rising clip, the level reached after so many
+// frames of output grows with it, between the clip's frames too, and a change is heard at once.
+TEST(Audio, WithADeviceThePitchSetsHowFastTheClipPlays) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s(R"({"clip": "ramp", "loop": true})");
+  if (!s.audio.OpenDevice()) GTEST_SKIP() << "no audio device";
+  const float rampFrames = 0.05f * 44100;
+  for (float pitch : {0.5f, 1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(pitch);
+    s.speaker->pitch = pitch;
+    s.speaker->Play();
+    float out[512];
+    s.audio.Mix(out, 256);
+    EXPECT_NEAR(out[201 * 2], 0.5f * 201 * pitch / rampFrames, 2e-4);
+    s.speaker->Stop();
+  }
+  s.speaker->pitch = 1;
+  s.speaker->Play();
+  float out[512];
+  s.audio.Mix(out, 256);
+  s.speaker->pitch = 2;
+  s.frames(1);
+  s.audio.Mix(out, 100);
+  EXPECT_NEAR(out[99 * 2], 0.5f * (256 + 99 * 2) / rampFrames, 2e-4);
 }
 
 TEST(Audio, ASoundThatPlaysWhenTheDeviceOpensIsHeard) {
