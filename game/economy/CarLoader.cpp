@@ -11,11 +11,11 @@ void CarLoader::Bind(ClassBuilder<CarLoader>& c) {
   c.field("carSpawnPoint", &CarLoader::carSpawnPoint);
 }
 
-void CarLoader::Start() {
-  const int32_t index = Read(Store(*this), SaveKeys::CarToWork);
-  if (index < 0 || index >= static_cast<int32_t>(cars.size()) || !cars[index] || !carSpawnPoint) return;
-  const Transform& at = carSpawnPoint->transform();
-  engine().Instantiate(cars[index], at.position(), at.rotation());
+GameObject* PlaceCar(Engine& engine, const std::vector<TemplateRef>& cars, int32_t index, const GameObject* at) {
+  if (index < 0 || index >= static_cast<int32_t>(cars.size()) || !cars[index] || !at) return nullptr;
+  return engine.Instantiate(cars[index], at->transform().position(), at->transform().rotation());
 }
+
+void CarLoader::Start() { PlaceCar(engine(), cars, Read(Store(*this), SaveKeys::CarToWork), carSpawnPoint.get()); }
 
 }  // namespace fc

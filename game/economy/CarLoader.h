@@ -7,6 +7,9 @@
 
 namespace fc {
 
+// A copy of cars[index] at the place and rotation of `at`; none for an index outside the list.
+GameObject* PlaceCar(Engine& engine, const std::vector<TemplateRef>& cars, int32_t index, const GameObject* at);
+
 class CarLoader : public Component {
   FC_COMPONENT(CarLoader, Component)
  public:

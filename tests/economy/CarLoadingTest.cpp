@@ -2,6 +2,7 @@
 // the objects tagged "CarExtension" detached from their parents in place.
 #include "game/economy/CarExtensionManager.h"
 #include "game/economy/CarLoader.h"
+#include "game/economy/ChosenCarLoader.h"
 #include "game/economy/NewCarData.h"
 #include "tests/flow/GameTest.h"
 
@@ -55,6 +56,29 @@ INSTANTIATE_TEST_SUITE_P(Values, CarLoaderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CarLoadingTest : public GameTest {};
+
+// The city places the dealer's choice while its objects are created: a component that looks for
+// the car tagged "Player" before its first frame finds it.
+TEST_F(CarLoadingTest, TheCityPlacesTheChosenCarBeforeAnyoneLooksForIt) {
+  struct Case {
+    int chosen;  // -100: never written
+    const char* placed;
+  };
+  for (const Case& c : {Case{-100, "Taxi"}, Case{1, "Van"}, Case{0, "Taxi"}, Case{7, "Taxi"}, Case{-2, "Taxi"}}) {
+    SCOPED_TRACE(c.chosen);
+    store().DeleteAll();
+    if (c.chosen != -100) Write(store(), SaveKeys::ChosenCar, c.chosen);
+    Load(R"({"name": "GameScene", "objects": [
+      {"name": "Spawn", "position": [3, 0.5, 7], "rotation": [0, -90, 0]},
+      {"name": "Loader", "components": {"ChosenCarLoader": {"cars": ["template:Taxi", "template:Van"], "carSpawnPoint": "Spawn"}}}],
+      "templates": [{"name": "Taxi", "tag": "Player", "components": {"NewCarData": {"carIndex": 0}}},
+                    {"name": "Van", "tag": "Player", "components": {"NewCarData": {"carIndex": 1}}}]})");
+    GameObject* car = engine.FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), c.placed);
+    EXPECT_LT(Distance(car->transform().position(), {3, 0.5f, 7}), 1e-4f);
+  }
+}
 
 TEST_F(CarLoadingTest, CarLoaderWithoutSpawnPointPlacesNothing) {
   Load(R"({"name": "W", "objects": [{"name": "Loader", "components": {"CarLoader": {"cars": ["template:Taxi"]}}}],
