@@ -69,33 +69,22 @@ void AtmManager::ShowRewarded() {
   Advertising& ads = Advertising::Of(engine());
   if (!ads.IsRewardedReady()) return;
   ads.ShowRewarded();
-  Unsubscribe();  // one pair of handlers at a time, so one advert credits once
   // Owned by this component: a scene change that destroys it drops the handlers.
-  completedHandler_ = ads.SubscribeCompleted(
-      [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdCompleted(network, placement); },
-      aliveToken());
-  skippedHandler_ = ads.SubscribeSkipped(
+  rewardedAnswer_.Listen(
+      ads, [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdCompleted(network, placement); },
       [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdSkipped(network, placement); },
       aliveToken());
 }
 
+// Both handlers have been removed by the time either runs (RewardedAdvertAnswer).
 void AtmManager::Advertising_RewardedAdCompleted(const std::string&, const std::string&) {
-  Unsubscribe();
   SettingsStore& store = Store(*this);
   Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) + cashAmount);
 }
 
 void AtmManager::Advertising_RewardedAdSkipped(const std::string&, const std::string&) {
-  Unsubscribe();
   Log("Rewarded Ad Skipped");
 }
 
-void AtmManager::Unsubscribe() {
-  if (!completedHandler_) return;  // the two are subscribed and removed together
-  Advertising& ads = Advertising::Of(engine());
-  ads.UnsubscribeCompleted(completedHandler_);
-  ads.UnsubscribeSkipped(skippedHandler_);
-  completedHandler_ = skippedHandler_ = 0;
-}
 
 }  // namespace fc

@@ -32,10 +32,9 @@ class AtmManager : public Component {
   void ShowRewarded();
   void Advertising_RewardedAdCompleted(const std::string& network, const std::string& placement);
   void Advertising_RewardedAdSkipped(const std::string& network, const std::string& placement);
-  void Unsubscribe();
   Task RewardedAdIsNotReady();
 
-  Advertising::HandlerId completedHandler_ = 0, skippedHandler_ = 0;  // 0: not subscribed
+  RewardedAdvertAnswer rewardedAnswer_;
 };
 
 }  // namespace fc

@@ -147,4 +147,28 @@ ScriptAction ParseAdLine(const ScriptLine& p) {
 
 }  // namespace
 
+void RewardedAdvertAnswer::Listen(Advertising& ads, Advertising::Handler completed, Advertising::Handler skipped,
+                                  const AliveToken& owner) {
+  Stop(ads);
+  completed_ = ads.SubscribeCompleted(
+      [this, &ads, completed = std::move(completed)](const std::string& network, const std::string& placement) {
+        Stop(ads);
+        completed(network, placement);
+      },
+      owner);
+  skipped_ = ads.SubscribeSkipped(
+      [this, &ads, skipped = std::move(skipped)](const std::string& network, const std::string& placement) {
+        Stop(ads);
+        skipped(network, placement);
+      },
+      owner);
+}
+
+void RewardedAdvertAnswer::Stop(Advertising& ads) {
+  if (!listening()) return;
+  ads.UnsubscribeCompleted(completed_);
+  ads.UnsubscribeSkipped(skipped_);
+  completed_ = skipped_ = 0;
+}
+
 }  // namespace fc

@@ -88,4 +88,18 @@ class Advertising : public EngineModule {
   std::vector<Subscription> completed_, skipped_;
 };
 
+// The pair of handlers that answers one rewarded advert: whichever of its completed or skipped
+// events comes first removes both before it runs, so one advert pays once and a later advert,
+// shown by someone else, reaches neither. Listening again replaces the earlier pair.
+class RewardedAdvertAnswer {
+ public:
+  // Owned by `owner` (a component's aliveToken): once it is gone, the handlers are dropped.
+  void Listen(Advertising& ads, Advertising::Handler completed, Advertising::Handler skipped, const AliveToken& owner);
+  void Stop(Advertising& ads);
+  bool listening() const { return completed_ != 0; }
+
+ private:
+  Advertising::HandlerId completed_ = 0, skipped_ = 0;  // 0: not subscribed
+};
+
 }  // namespace fc
