@@ -44,9 +44,9 @@ Json Stray(const std::string& name, const std::string& tag, Vec3 at) {
 
 struct Commute : CarWorld {
   explicit Commute(const Json& scene) : CarWorld(scene) { EXPECT_TRUE(engine.module<SettingsStore>().Open(":memory:")); }
-  GoToWork& zone() { return *engine.findObject("Zone")->GetComponent<GoToWork>(); }
+  GoToWork& zone() { return *engine.FindByPath("Zone")->GetComponent<GoToWork>(); }
   int count() { return playertest::Declared<int>(zone(), "collisionCount"); }
-  bool offered() { return engine.findObject("Canvas/WorkPanel")->activeSelf(); }
+  bool offered() { return engine.FindByPath("Canvas/WorkPanel")->activeSelf(); }
   int carToWork() { return Read(engine.module<SettingsStore>(), SaveKeys::CarToWork); }
   void MoveCar(const std::string& name, Vec3 to) { car(name).transform().SetPosition(to); }
 };
@@ -108,7 +108,7 @@ TEST(GoToWork, DecliningWhileParkedKeepsThePanelAwayUntilEveryWheelHasLeftAndCom
   Commute w(Scene({0, 0.5f, 0}, {4, 2, 5}));
   w.Drive(1);
   ASSERT_TRUE(w.offered());
-  w.engine.CallOperation(*w.engine.findObject("Zone"), "GoToWork.GoToWorkDecline", Json());
+  w.engine.CallOperation(*w.engine.FindByPath("Zone"), "GoToWork.GoToWorkDecline", Json());
   w.Drive(2);
   EXPECT_FALSE(w.offered());
   // Half out and back: still the same stay.
@@ -149,7 +149,7 @@ TEST(GoToWork, CarToWorkHoldsTheCarWhoseWheelEnteredLast) {
     EXPECT_EQ(w.carToWork(), s.carToWork);
   }
   // A wheel of no known car counts but leaves the key alone.
-  w.engine.findObject("Stray")->transform().SetPosition({0, 0.4f, -2.5f});
+  w.engine.FindByPath("Stray")->transform().SetPosition({0, 0.4f, -2.5f});
   w.Drive(0.5f);
   EXPECT_EQ(w.count(), 5);
   EXPECT_EQ(w.carToWork(), 1);
@@ -162,7 +162,7 @@ TEST(GoToWork, AcceptHidesThePanelAndLoadsTheWorkSceneWhenThereIsOne) {
     if (workSceneExists) w.engine.RegisterScene("WorkScene", Json{{"name", "WorkScene"}, {"objects", Json::array()}});
     w.Drive(1);
     ASSERT_TRUE(w.offered());
-    w.engine.CallOperation(*w.engine.findObject("Zone"), "GoToWork.GoToWorkAccept", Json());
+    w.engine.CallOperation(*w.engine.FindByPath("Zone"), "GoToWork.GoToWorkAccept", Json());
     EXPECT_FALSE(w.offered());
     w.Drive(float(kStep) * 2);
     EXPECT_EQ(w.engine.sceneName(), workSceneExists ? "WorkScene" : "CarTest");

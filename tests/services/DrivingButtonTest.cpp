@@ -36,7 +36,7 @@ Json Scene() {
 struct Pedals : CarWorld {
   Pedals() : CarWorld(Scene()) { PointerRouter::Of(engine); }  // as the window makes it
   Vec2 At(const std::string& control) {
-    return engine.findObject("Canvas/DriveControls/" + control)->GetComponent<RectTransform>()->screenRect().center();
+    return engine.FindByPath("Canvas/DriveControls/" + control)->GetComponent<RectTransform>()->screenRect().center();
   }
   void Press(int finger, const std::string& control) { Touch(finger, TouchPhase::Began, control); }
   void Lift(int finger, const std::string& control) { Touch(finger, TouchPhase::Ended, control); }
@@ -76,7 +76,7 @@ TEST(DrivingButton, GasAndSteeringUnderTwoFingersDriveTheCarRoundAndLettingGoGiv
   EXPECT_FLOAT_EQ(w.Axis("Horizontal"), 0);
   EXPECT_FLOAT_EQ(w.Axis("Vertical"), 1);
   // Hidden under the finger, as when the player gets out: the gas is let go.
-  w.engine.findObject("Canvas/DriveControls")->SetActive(false);
+  w.engine.FindByPath("Canvas/DriveControls")->SetActive(false);
   EXPECT_FLOAT_EQ(w.Axis("Vertical"), 0);
 }
 
