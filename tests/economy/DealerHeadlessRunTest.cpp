@@ -70,7 +70,10 @@ TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
   EXPECT_EQ(taxi->at("tag"), "Player");
   const json* spawn = Find(report, "CarSpawnPoint");
   ASSERT_NE(spawn, nullptr);
-  EXPECT_EQ(taxi->at("position"), spawn->at("position"));
+  // It came down on its wheels where it was placed.
+  EXPECT_NEAR(taxi->at("position")[0].get<float>(), spawn->at("position")[0].get<float>(), 0.05f);
+  EXPECT_NEAR(taxi->at("position")[2].get<float>(), spawn->at("position")[2].get<float>(), 0.05f);
+  EXPECT_LT(taxi->at("position")[1].get<float>(), spawn->at("position")[1].get<float>());
   EXPECT_EQ(Find(report, "GameSetup"), nullptr);
   const json* cycle = Find(report, "DayNight");
   ASSERT_NE(cycle, nullptr);

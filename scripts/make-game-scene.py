@@ -1,0 +1,406 @@
+#!/usr/bin/env python3
+"""Writes scenes/GameScene.json: the city block the player drives in.
+
+A loop of roads 10 m wide round four blocks (x and z from -65 to 65), with a cross street each way
+that meets the loop and the other in junctions; the blocks and the ring outside the loop are
+pavements 0.15 m up (the kerbs), with buildings on them. The car the player chose at the dealer
+stands on the south road with the walking player beside it; the club faces the east road; the
+commute zone is a marked bay on the north road with a "WORK" sign and the office behind it.
+On screen: the meters, the money, the city buttons (home, shop, put the car back on its wheels,
+options) with their confirmation panels, the options panel, the death screen, the work panel,
+the walking controls and the driving controls (pedals right, steering left), which swap as the
+player gets in and out. Usage: python3 scripts/make-game-scene.py [output file]
+"""
+import json
+import os
+import sys
+
+ROAD_HALF = 5.0      # half the width of a road
+LOOP = 60.0          # the loop's roads run along x = ±LOOP and z = ±LOOP
+KERB = 0.15          # the pavements' height
+OUTER = 80.0         # the outer ring of pavement ends here
+
+
+def box(name, center, size, color, collide=True, rotation=None, tag=None):
+    o = {"name": name, "position": list(center), "scale": list(size),
+         "components": {"MeshRenderer": {"mesh": "cube", "color": color}}}
+    if collide:
+        o["components"]["BoxCollider"] = {}
+    if rotation:
+        o["rotation"] = rotation
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def rect(x0, x1, z0, z1):
+    return (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+
+
+def slab(name, x0, x1, z0, z1, top, color, collide=True):
+    cx, cz, sx, sz = rect(x0, x1, z0, z1)
+    return box(name, (cx, top - 0.5, cz), (sx, 1.0, sz), color, collide)
+
+
+ASPHALT = [0.22, 0.23, 0.25, 1]
+PAVEMENT = [0.62, 0.62, 0.6, 1]
+KERBSTONE = [0.78, 0.78, 0.76, 1]
+MARK = [0.95, 0.95, 0.9, 1]
+
+
+def city():
+    objects = []
+    # The ground under everything, and the roads' asphalt as one sheet at y = 0.
+    objects.append(slab("Road", -OUTER, OUTER, -OUTER, OUTER, 0.0, ASPHALT))
+    blocks = []
+    edges = [-LOOP, 0.0, LOOP]
+    # The four blocks between the roads.
+    for i in range(2):
+        for j in range(2):
+            x0, x1 = edges[i] + ROAD_HALF, edges[i + 1] - ROAD_HALF
+            z0, z1 = edges[j] + ROAD_HALF, edges[j + 1] - ROAD_HALF
+            blocks.append((f"Block{i}{j}", x0, x1, z0, z1))
+    # The ring outside the loop.
+    o = LOOP + ROAD_HALF
+    blocks += [("RingSouth", -OUTER, OUTER, -OUTER, -o), ("RingNorth", -OUTER, OUTER, o, OUTER),
+               ("RingWest", -OUTER, -o, -o, o), ("RingEast", o, OUTER, -o, o)]
+    for name, x0, x1, z0, z1 in blocks:
+        objects.append(slab(name, x0, x1, z0, z1, KERB, PAVEMENT))
+        # A pale kerbstone edge so that the kerb reads from the driver's seat.
+        cx, cz, sx, sz = rect(x0, x1, z0, z1)
+        for side, (px, pz, w, d) in {"S": (cx, z0 + 0.15, sx, 0.3), "N": (cx, z1 - 0.15, sx, 0.3),
+                                     "W": (x0 + 0.15, cz, 0.3, sz), "E": (x1 - 0.15, cz, 0.3, sz)}.items():
+            objects.append(box(f"{name}Kerb{side}", (px, KERB + 0.005, pz), (w, 0.01, d), KERBSTONE, collide=False))
+    # Lane marks along the middle of every road, broken at the junctions.
+    marks = []
+    for line in edges:
+        for a in range(-56, 57, 8):
+            if any(abs(a - e) < ROAD_HALF + 2 for e in edges):
+                continue
+            marks.append(box(f"Mark{len(marks)}", (line, 0.005, a), (0.15, 0.01, 3), MARK, collide=False))
+            marks.append(box(f"Mark{len(marks)}", (a, 0.005, line), (3, 0.01, 0.15), MARK, collide=False))
+    objects.append({"name": "LaneMarks", "children": marks})
+    # A wall round the world, out of reach of a car that leaves the road.
+    walls = []
+    for name, c, s in [("N", (0, 3, OUTER + 0.5), (2 * OUTER + 2, 6, 1)), ("S", (0, 3, -OUTER - 0.5), (2 * OUTER + 2, 6, 1)),
+                       ("E", (OUTER + 0.5, 3, 0), (1, 6, 2 * OUTER)), ("W", (-OUTER - 0.5, 3, 0), (1, 6, 2 * OUTER))]:
+        walls.append(box("Wall" + name, c, s, [0.5, 0.45, 0.42, 1]))
+    objects.append({"name": "Walls", "children": walls})
+    return objects
+
+
+def buildings():
+    out = []
+    colors = [[0.72, 0.55, 0.45, 1], [0.55, 0.6, 0.68, 1], [0.8, 0.75, 0.6, 1], [0.5, 0.52, 0.5, 1],
+              [0.66, 0.46, 0.4, 1], [0.6, 0.66, 0.58, 1]]
+    k = 0
+    # Two or three buildings a block, back from the kerb so that the pavement stays walkable.
+    for bx, bz in [(-30, -30), (30, -30), (-30, 30)]:
+        for dx, dz, h in [(-12, -12, 14), (12, -12, 9), (-12, 12, 11), (12, 12, 18)]:
+            out.append(box(f"Building{k}", (bx + dx, KERB + h / 2, bz + dz), (16, h, 16), colors[k % len(colors)]))
+            k += 1
+    # The north-east block: the club takes its east side.
+    for dx, dz, h in [(-12, -12, 12), (-12, 12, 16)]:
+        out.append(box(f"Building{k}", (30 + dx, KERB + h / 2, 30 + dz), (16, h, 16), colors[k % len(colors)]))
+        k += 1
+    # Along the outer ring.
+    for x in range(-60, 61, 24):
+        for z, name in [(-72.5, "S"), (72.5, "N")]:
+            if name == "N" and -44 <= x <= -16:
+                continue  # the office stands here
+            h = 8 + (k * 5) % 12
+            out.append(box(f"Building{k}", (x, KERB + h / 2, z), (18, h, 10), colors[k % len(colors)]))
+            k += 1
+    for z in range(-48, 49, 24):
+        for x in (-72.5, 72.5):
+            h = 8 + (k * 7) % 12
+            out.append(box(f"Building{k}", (x, KERB + h / 2, z), (10, h, 18), colors[k % len(colors)]))
+            k += 1
+    return {"name": "Buildings", "children": out}
+
+
+def club():
+    # The club of the street scene, facing the east road (its door on the building's +x face).
+    return {"name": "Club", "position": [47, KERB, 30], "rotation": [0, 180, 0], "children": [
+        {"name": "ClubBuilding", "position": [0, 4, 0], "scale": [10, 8, 12],
+         "components": {"MeshRenderer": {"mesh": "cube", "color": [0.25, 0.12, 0.3, 1]}, "BoxCollider": {}}},
+        {"name": "ClubSign", "position": [-5.1, 6.5, 0], "scale": [0.1, 1.2, 6],
+         "components": {"MeshRenderer": {"mesh": "cube", "color": [1, 0.2, 0.7, 1]}}},
+        {"name": "ClubDoor", "tag": "ClubTrigger", "position": [-5.1, 1.3, 0], "scale": [0.2, 2.6, 2],
+         "components": {"MeshRenderer": {"mesh": "cube", "color": [0.1, 0.05, 0.1, 1]}, "BoxCollider": {},
+                        "CutSceneEnter": {"clubCutsceneCam": "Club/ClubCam", "buyTicketPanel": "Canvas/TicketPanel",
+                                          "clubOpensAtNightText": "Canvas/ClubOpensAtNightText",
+                                          "buySound": "Sounds/BuySound", "errorSound": "Sounds/ErrorSound",
+                                          "clickSound": "ClickSound"}}},
+        {"name": "ClubCam", "active": False, "position": [0, 3, -4], "components": {"Camera": {"fieldOfView": 70}}},
+        {"name": "ClubSound", "active": False,
+         "components": {"AudioSource": {"clip": "menu_music", "loop": True, "playOnAwake": True, "volume": 0.5}}}]}
+
+
+# A 5 x 5 pixel font for the sign: rows from the top, "#" lit.
+LETTERS = {
+    "W": ["#...#", "#...#", "#.#.#", "##.##", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", ".###."],
+    "R": ["####.", "#...#", "####.", "#..#.", "#...#"],
+    "K": ["#...#", "#..#.", "###..", "#..#.", "#...#"],
+}
+ARROW = ["..#..", "..#..", "#.#.#", ".###.", "..#.."]
+
+
+def pixels(name, rows, x0, y0, size, color):
+    out = []
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            if ch == "#":
+                out.append(box(f"{name}{r}{c}", (x0 + c * size, y0 - r * size, -0.08), (size, size, 0.06), color,
+                               collide=False))
+    return out
+
+
+def commute():
+    """The bay on the north road's outer lane (a car heading west parks in it), its sign and the office."""
+    bay_x, bay_z = -30.0, 62.5
+    bay = [box("BayFloor", (bay_x, 0.004, bay_z), (8, 0.008, 4.2), [0.2, 0.35, 0.7, 1], collide=False)]
+    for i, (dx, dz, sx, sz) in enumerate([(-4, 0, 0.2, 4.2), (4, 0, 0.2, 4.2), (0, -2.1, 8.2, 0.2)]):
+        bay.append(box(f"BayLine{i}", (bay_x + dx, 0.01, bay_z + dz), (sx, 0.01, sz), MARK, collide=False))
+    zone = {"name": "CommuteZone", "position": [bay_x, 1, bay_z],
+            "components": {"BoxCollider": {"size": [7, 2, 4], "isTrigger": True},
+                           "GoToWork": {"gotoWorkPanel": "Canvas/WorkPanel"}}}
+    # The sign faces the road (-z): its letters are drawn on the board's road side.
+    letters, x = [], -2.9
+    for ch in "WORK":
+        letters += pixels("Letter" + ch, LETTERS[ch], x, 0.9, 0.24, [1, 1, 1, 1])
+        x += 1.5
+    board = {"name": "Board", "position": [0, 4.2, 0], "children": [
+        box("Panel", (0, 0, 0), (6.6, 3.6, 0.1), [0.1, 0.3, 0.75, 1], collide=False)] + letters
+        + pixels("Arrow", ARROW, -0.48, -0.55, 0.24, [1, 0.85, 0.2, 1])}
+    # The letters read from the road: the board is turned to face -z, so its x runs to -x.
+    sign = {"name": "WorkSign", "position": [bay_x, KERB, 66.5], "rotation": [0, 180, 0], "children": [
+        box("Post", (-2.8, 1.5, 0.1), (0.2, 3, 0.2), [0.6, 0.6, 0.62, 1], collide=False),
+        box("Post2", (2.8, 1.5, 0.1), (0.2, 3, 0.2), [0.6, 0.6, 0.62, 1], collide=False), board]}
+    office = {"name": "Office", "children": [
+        box("OfficeTower", (-30, KERB + 12, 73), (24, 24, 12), [0.35, 0.5, 0.62, 1]),
+        box("OfficeDoor", (-30, KERB + 1.4, 66.95), (3, 2.8, 0.1), [0.15, 0.2, 0.25, 1], collide=False)]}
+    return [{"name": "Commute", "children": bay + [sign, office]}, zone]
+
+
+WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
+                "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
+
+
+def car(name, index, color, cabin_color, body_h, body_l, cabin_h, cabin_l, wheelbase, extra=()):
+    """A car whose origin is at its wheels' centres (its centre of mass low, between the wheels)."""
+    lift = -0.35  # from the dealer's models, whose origin is on the ground
+    parts = [
+        box("Body", (0, 0.6 + lift, 0), (1.8, body_h, body_l), color, collide=False),
+        box("Cabin", (0, cabin_h + lift, -0.2), (1.6, 0.6, cabin_l), cabin_color, collide=False),
+        box("Windshield", (0, cabin_h + lift, -0.2 + cabin_l / 2 + 0.01), (1.5, 0.5, 0.02), [0.3, 0.45, 0.6, 1], collide=False),
+        box("Rear window", (0, cabin_h + lift, -0.2 - cabin_l / 2 - 0.01), (1.5, 0.5, 0.02), [0.3, 0.45, 0.6, 1], collide=False),
+        box("HeadlightL", (-0.6, 0.65 + lift, body_l / 2 + 0.01), (0.35, 0.15, 0.02), [1, 1, 0.85, 1], collide=False),
+        box("HeadlightR", (0.6, 0.65 + lift, body_l / 2 + 0.01), (0.35, 0.15, 0.02), [1, 1, 0.85, 1], collide=False),
+        box("TailL", (-0.6, 0.65 + lift, -body_l / 2 - 0.01), (0.35, 0.15, 0.02), [0.8, 0.05, 0.05, 1], collide=False),
+        box("TailR", (0.6, 0.65 + lift, -body_l / 2 - 0.01), (0.35, 0.15, 0.02), [0.8, 0.05, 0.05, 1], collide=False),
+    ] + list(extra)
+    wheels = []
+    for wname, x, z, front in [("WheelFL", -0.9, wheelbase, True), ("WheelFR", 0.9, wheelbase, True),
+                               ("WheelBL", -0.9, -wheelbase, False), ("WheelBR", 0.9, -wheelbase, False)]:
+        wheels.append({"name": wname, "tag": "Wheel", "position": [x, 0, z],
+                       "components": {"SphereCollider": {"radius": 0.35},
+                                      "CarWheel": {"radius": 0.35, "steers": front, "driven": not front,
+                                                   "canHandbrake": not front}},
+                       "children": [dict(WHEEL_VISUAL, name="Tyre")]})
+    return {"name": name, "tag": "Player",
+            "components": {
+                "NewCarData": {"carIndex": index},
+                "Rigidbody": {"mass": 1200},
+                "BoxCollider": {"size": [1.8, 0.9, body_l], "center": [0, 0.5, 0]},
+                "CarController": {"wheels": [f"{name}/{w['name']}" for w in wheels], "maxSpeed": 120},
+                "CarSound": {"engineSound": f"{name}/EngineSound", "tyreSound": f"{name}/TyreSound"}},
+            "children": parts + wheels + [
+                {"name": "EngineSound", "components": {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}}},
+                {"name": "TyreSound", "components": {"AudioSource": {"clip": "tyres", "loop": True, "volume": 0.6}}}]}
+
+
+def cars():
+    return [
+        car("Taxi", 0, [1, 0.8, 0.1, 1], [0.95, 0.75, 0.1, 1], 0.7, 4.0, 1.25, 2.0, 1.3,
+            [box("Sign", (0, 1.3, -0.2), (0.6, 0.2, 0.3), [0.15, 0.15, 0.15, 1], collide=False)]),
+        car("Van", 1, [0.9, 0.9, 0.92, 1], [0.85, 0.85, 0.88, 1], 1.0, 4.6, 1.4, 3.2, 1.6),
+        car("Sedan", 2, [0.2, 0.35, 0.75, 1], [0.18, 0.3, 0.65, 1], 0.7, 4.4, 1.25, 2.0, 1.5),
+        car("Sports", 3, [0.85, 0.12, 0.1, 1], [0.75, 0.1, 0.08, 1], 0.5, 4.2, 1.15, 1.6, 1.4),
+    ]
+
+
+def walker():
+    # The walking player, on the pavement by the car's driver's door.
+    return {"name": "FpsPlayer", "tag": "FpsPlayer", "position": [-20, KERB + 1.08, -54.3],
+            "components": {
+                "CharacterMover": {"height": 2, "radius": 0.5, "skinWidth": 0.08, "slopeLimit": 45, "stepOffset": 0.3},
+                "PlayerController": {"RunJoystickAngle": 90, "RunSpeed": 8, "WalkSpeed": 4, "StrafeSpeed": 3,
+                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpVelocity": 7, "Gravity": -19.6,
+                                     "GroundLayer": 1},
+                "InputManager": {}, "PlayerState": {}, "VehiclePlayer": {},
+                "AudioSource": {"volume": 0.8},
+                "MovementAudioManager": {"AudioSource": "FpsPlayer", "TimeBetweenWalkingSteps": 0.5,
+                                         "TimeBetweenRunningSteps": 0.3,
+                                         "WalkingAudioClips": ["footstep_1", "footstep_2", "footstep_3"],
+                                         "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
+                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
+            "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 200, 0],
+                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12}}}]}
+
+
+def rt(anchor, offset, size):
+    return {"anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
+            "offset": [offset[0], offset[1], 0], "size": [size[0], size[1], 0]}
+
+
+PANEL = [0.08, 0.09, 0.12, 0.92]
+
+
+def button(name, anchor, offset, size, text, on_click, color=(0.2, 0.24, 0.3, 0.9), font=28):
+    return {"name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": list(color)},
+                                         "Button": {"onClick": on_click},
+                                         "Text": {"text": text, "fontSize": font}}}
+
+
+def label(name, anchor, offset, size, text, font=30, color=(1, 1, 1, 1)):
+    return {"name": name, "components": {"RectTransform": rt(anchor, offset, size),
+                                         "Text": {"text": text, "fontSize": font, "color": list(color)}}}
+
+
+def confirm(name, question, accept, decline, accept_text="Yes", decline_text="No"):
+    return {"name": name, "active": False,
+            "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (520, 240)), "Image": {"color": PANEL}},
+            "children": [label("Question", (0.5, 1), (0, -60), (480, 60), question, 36),
+                         button("AcceptButton", (0.5, 0), (-115, 60), (190, 76), accept_text, accept, (0.2, 0.5, 0.25, 0.95)),
+                         button("DeclineButton", (0.5, 0), (115, 60), (190, 76), decline_text, decline)]}
+
+
+def canvas():
+    bars = {"name": "Bars_Panel", "components": {"RectTransform": rt((0, 1), (190, -70), (360, 120)),
+                                                  "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
+            "children": [
+                {"name": "SanityFace", "components": {"RectTransform": rt((0.5, 0.5), (-135, 0), (80, 80)),
+                                                      "Image": {"sprite": "face_very_happy"}}},
+                label("FoodLabel", (0.5, 0.5), (-40, 26), (90, 32), "Hunger", 20),
+                {"name": "FoodBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
+                                                       "Image": {"color": [0, 0, 0, 0.55]}}},
+                {"name": "FoodBar", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
+                                                   "Image": {"color": [1, 0.6, 0.15, 1]}}},
+                label("FoodText", (0.5, 0.5), (90, 26), (160, 30), "100 %", 20),
+                label("HealthLabel", (0.5, 0.5), (-40, -26), (90, 32), "Sanity", 20),
+                {"name": "HealthBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
+                                                         "Image": {"color": [0, 0, 0, 0.55]}}},
+                {"name": "HealthBar", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
+                                                     "Image": {"color": [0.35, 0.7, 1, 1]}}},
+                label("HealthText", (0.5, 0.5), (90, -26), (160, 30), "100 %", 20)]}
+    money = {"name": "MoneyPanel", "components": {"RectTransform": rt((1, 1), (-140, -50), (250, 64)),
+                                                   "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
+             "children": [label("MoneyIcon", (0.5, 0.5), (-90, 0), (50, 56), "$", 38, (0.4, 0.9, 0.4, 1)),
+                          label("MoneyText", (0.5, 0.5), (25, 0), (170, 56), "0", 38)]}
+    city = [button("HomeButton", (1, 1), (-85, -120 - 62 * i), (140, 54), text, [f"CityButtons:ButtonClicks.{op}"], font=24)
+            for i, (text, op) in enumerate([("Home", "HomeButton"), ("Shop", "ShopButton"), ("Flip car", "RespawnCar")])]
+    for b, n in zip(city, ["HomeButton", "ShopButton", "RespawnButton"]):
+        b["name"] = n
+    city.append(button("OptionsButton", (1, 1), (-85, -306), (140, 54), "Options", ["Canvas/OptionsPanel:Panel.Toggle"], font=24))
+    options = {"name": "OptionsPanel", "active": False,
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 340)), "Image": {"color": PANEL}, "Panel": {}},
+               "children": [
+                   label("Title", (0.5, 1), (0, -40), (400, 50), "Options", 38),
+                   label("MusicLabel", (0.5, 1), (-170, -110), (160, 40), "Music", 28),
+                   {"name": "MusicSlider", "components": {"RectTransform": rt((0.5, 1), (80, -110), (300, 36)),
+                                                          "Image": {"color": [0.3, 0.34, 0.4, 1]},
+                                                          "Slider": {"value": 0.7, "onValueChanged": ["Options:OptionsManager.ChangeMusicVolume"]}}},
+                   label("QualityLabel", (0.5, 1), (-170, -180), (160, 40), "Quality", 28),
+                   {"name": "QualityDropdown", "components": {"RectTransform": rt((0.5, 1), (80, -180), (300, 48)),
+                                                              "Image": {"color": [0.3, 0.34, 0.4, 1]},
+                                                              "Dropdown": {"value": 1, "options": ["Low", "Medium", "High"],
+                                                                           "onValueChanged": ["Options:OptionsManager.ChangeGraphics"]}}},
+                   button("MenuButton", (0.5, 0), (-120, 50), (200, 64), "Main menu", ["Menu:ChoseScene.LoadScene:MainMenu"], font=26),
+                   button("CloseButton", (0.5, 0), (120, 50), (200, 64), "Close", ["Canvas/OptionsPanel:Panel.Hide"], font=26)]}
+    dead = {"name": "DeadPanel", "active": False,
+            "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
+                           "Image": {"color": [0.15, 0.02, 0.02, 0.85]}},
+            "children": [label("DeadText", (0.5, 0.5), (0, 90), (600, 80), "You passed out", 52, (1, 0.5, 0.45, 1)),
+                         label("DeadHint", (0.5, 0.5), (0, 30), (640, 40), "Everything you had is gone", 28),
+                         button("RestartButton", (0.5, 0.5), (-130, -70), (220, 76), "Restart", ["Death:DeadManager.RestartButton"]),
+                         button("MainMenuButton", (0.5, 0.5), (130, -70), (220, 76), "Main menu", ["Death:DeadManager.MainMenuButton"])]}
+    walking = {"name": "WalkControls", "children": [
+        {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
+                                                               "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]}
+    pedal = lambda name, anchor, offset, size, text, axis, value, color: {
+        "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
+                                     "Text": {"text": text, "fontSize": 26}, "DrivingButton": {"axis": axis, "value": value}}}
+    driving = {"name": "DriveControls", "active": False, "children": [
+        pedal("SteerLeft", (0, 0), (90, 100), (130, 130), "<", "Horizontal", -1, [1, 1, 1, 0.3]),
+        pedal("SteerRight", (0, 0), (240, 100), (130, 130), ">", "Horizontal", 1, [1, 1, 1, 0.3]),
+        pedal("BrakePedal", (1, 0), (-235, 85), (110, 110), "BRAKE", "Vertical", -1, [0.9, 0.3, 0.25, 0.55]),
+        pedal("GasPedal", (1, 0), (-90, 110), (120, 170), "GAS", "Vertical", 1, [0.3, 0.8, 0.35, 0.55]),
+        button("GetOutButton", (1, 0), (-90, 250), (140, 64), "Get out", ["Service:VehicleEnterExit.Interact"], font=24)]}
+    ticket = {"name": "TicketPanel", "active": False,
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 260)), "Image": {"color": PANEL}},
+              "children": [label("TicketText", (0.5, 1), (0, -60), (520, 60), "Club ticket: 80", 42, (1, 0.5, 0.85, 1)),
+                           button("AcceptButton", (0.5, 0), (-120, 60), (200, 80), "Buy", ["Club/ClubDoor:CutSceneEnter.BuyTicketAccept"]),
+                           button("DeclineButton", (0.5, 0), (120, 60), (200, 80), "No thanks", ["Club/ClubDoor:CutSceneEnter.BuyTicketDecline"])]}
+    closed = {"name": "ClubOpensAtNightText", "active": False,
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+                             "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
+    return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+        bars, money, walking, driving] + city + [
+        confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
+        confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
+        confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
+        ticket, closed, options, dead]}
+
+
+def scene():
+    objects = [
+        {"name": "ClickSound", "tag": "ClickSound", "components": {"AudioSource": {"clip": "click"}}},
+        {"name": "Sounds", "children": [{"name": "BuySound", "components": {"AudioSource": {"clip": "buy"}}},
+                                        {"name": "ErrorSound", "components": {"AudioSource": {"clip": "error"}}}]},
+        {"name": "Menu", "components": {"ChoseScene": {}}},
+        {"name": "DayNight", "components": {"DayNightCycle": {
+            "cycleTime": 120, "daySky": "DaySky", "nightSky": "NightSky", "daySkyColor": [0.45, 0.62, 0.85, 1],
+            "nightSkyColor": [0.03, 0.04, 0.12, 1], "clubSound": "Club/ClubSound"}}},
+        {"name": "City", "children": city()},
+        buildings(),
+        club(),
+    ] + commute() + [
+        # On the south road's outer lane, heading east; the driver's door (its left) faces the pavement.
+        {"name": "CarSpawnPoint", "position": [-20, 0.45, -56.9], "rotation": [0, 90, 0]},
+        {"name": "CarLoader", "components": {"ChosenCarLoader": {
+            "cars": ["template:Taxi", "template:Van", "template:Sedan", "template:Sports"], "carSpawnPoint": "CarSpawnPoint"}}},
+        walker(),
+        {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "Canvas/WalkControls",
+                                                                "drivingControls": "Canvas/DriveControls"}}},
+        {"name": "Meters", "components": {
+            "Hunger": {"foodText": "Canvas/Bars_Panel/FoodText", "foodBar": "Canvas/Bars_Panel/FoodBar"},
+            "Sanity": {"sanityText": "Canvas/Bars_Panel/HealthText", "sanityBar": "Canvas/Bars_Panel/HealthBar",
+                       "sanityImage": "Canvas/Bars_Panel/SanityFace", "veryHappy": "face_very_happy",
+                       "happy": "face_happy", "normal": "face_normal", "sad": "face_sad", "dead": "face_dead"}}},
+        {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
+        {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
+                                                                "GoToShopPanel": "Canvas/GoToShopPanel"}}},
+        {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
+                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown"}}},
+        {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
+        canvas(),
+    ]
+    return {"name": "GameScene",
+            "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
+                            "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},
+            "objects": objects, "templates": cars()}
+
+
+def main():
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "scenes", "GameScene.json")
+    with open(path, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print(path)
+
+
+if __name__ == "__main__":
+    main()
