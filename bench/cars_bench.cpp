@@ -88,8 +88,9 @@ void BM_DrivenCars(benchmark::State& state) {
   state.counters["avg_speed"] = speed / n;  // m/s, as the peers print it
   state.counters["wheels_in_contact"] = contact / (4.0 * n);
 }
-// 300 frames after 120 of warming up, as the peers: the cars stay on the floor.
-BENCHMARK(BM_DrivenCars)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300);
+// 300 frames after 120 of warming up, as the peers: the cars stay on the floor. Wall-clock time,
+// as the Godot peer measures it.
+BENCHMARK(BM_DrivenCars)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 // Prints the per-car cost and its growth after the usual table.
 class GrowthReporter : public benchmark::ConsoleReporter {
