@@ -29,26 +29,7 @@ bool DesktopControls::Bind(const std::string& key, const std::string& control, P
   return true;
 }
 
-bool DesktopControls::BindOperation(const std::string& key, const std::string& componentDotOperation) {
-  Bind(key, "", Press::Tap);
-  Bindings().back().operation = componentDotOperation;
-  return true;
-}
-
 const std::vector<DesktopControls::Binding>& DesktopControls::bindings() { return Bindings(); }
-
-void DesktopControls::run(const std::string& componentDotOperation) {
-  const ClassInfo* kind = ClassRegistry::find(componentDotOperation.substr(0, componentDotOperation.find('.')));
-  if (!kind) return;
-  for (const auto& o : engine().objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components())
-      if (c->enabled() && c->classInfo().isA(*kind)) {
-        engine().CallOperation(*o, componentDotOperation, nullptr);
-        return;
-      }
-  }
-}
 
 void DesktopControls::send(const std::string& control, Engine::Pointer kind) {
   // Looked up for each event: an event may deactivate or replace the control.
@@ -88,12 +69,11 @@ void DesktopControls::OnKey(const std::string& key, bool down) {
   if (key == "Escape" && down) engine().Quit();
   for (const Binding& b : Bindings()) {
     if (b.key != key) continue;
-    if (!b.operation.empty()) {
-      if (down) run(b.operation);
-    } else if (b.press == Press::Tap) {
+    if (b.press == Press::Tap) {
       if (down) {
         send(b.control, Engine::Pointer::Down);
         send(b.control, Engine::Pointer::Up);
+        send(b.control, Engine::Pointer::Click);
       }
     } else if (down) {
       send(b.control, Engine::Pointer::Down);

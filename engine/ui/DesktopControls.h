@@ -4,10 +4,9 @@
 //   Space                         also the input button "Jump"
 //   Escape                        quits
 //   a bound key                   presses the control of that name (Bind): a tap sends pointer
-//                                 Down, then Up, when the key goes down; a hold sends Down when
-//                                 it goes down, Exit and Up when it is let go; or runs an
-//                                 operation of the scene's first component of a kind when it
-//                                 goes down (BindOperation), for a service with no button
+//                                 Down, Up and Click, as a finger's tap does, when the key goes
+//                                 down; a hold sends Down when it goes down, Exit and Up when it
+//                                 is let go
 // The game binds its own buttons' keys. Keys come from the window and from input scripts alike
 // (each calls OnKey), so a script's keys do the same headless as in a window.
 //
@@ -29,13 +28,11 @@ class DesktopControls : public EngineModule {
   struct Binding {
     std::string key, control;
     Press press;
-    std::string operation;  // "Component.Operation" instead of a control
   };
   // Binds a key (an Input key name) to the control of that name or path, for every engine;
   // returns true, for a static initialiser. A key bound twice is a programming error and
   // throws std::logic_error.
   static bool Bind(const std::string& key, const std::string& control, Press press);
-  static bool BindOperation(const std::string& key, const std::string& componentDotOperation);
   static const std::vector<Binding>& bindings();
 
   // A key went down or up (auto-repeats are not passed on).
@@ -50,7 +47,6 @@ class DesktopControls : public EngineModule {
  private:
   void apply();
   void send(const std::string& control, Engine::Pointer kind);
-  void run(const std::string& componentDotOperation);
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool w_ = false, a_ = false, s_ = false, d_ = false, arrowUp_ = false, arrowDown_ = false, arrowLeft_ = false,
        arrowRight_ = false;

@@ -1,23 +1,11 @@
 #include "game/economy/AtmManager.h"
 
-#include <charconv>
-
 #include "engine/ui/Widgets.h"
+#include "game/economy/MoneyFormat.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/ShowFor.h"
 
 namespace fc {
-
-namespace {
-
-// A float in its shortest plain decimal form (no exponent): 20 as "20", 2.5 as "2.5".
-std::string ShortestText(float v) {
-  char buffer[64];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr;
-  return std::string(buffer, end);
-}
-
-}  // namespace
 
 FC_REGISTER(AtmManager)
 void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
@@ -39,7 +27,7 @@ void AtmManager::ShowPanel(const std::string& offer) {
   withrawMoneyPanel->SetActive(true);
 }
 
-void AtmManager::GetWithrawMoneyPanel() { ShowPanel("Watch ad and earn " + ShortestText(cashAmount) + " !"); }
+void AtmManager::GetWithrawMoneyPanel() { ShowPanel("Watch ad and earn " + PlainDecimal(cashAmount) + " !"); }
 
 void AtmManager::UIPlusButton() {
   if (clickSound) clickSound->Play();

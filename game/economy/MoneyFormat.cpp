@@ -1,5 +1,6 @@
 #include "game/economy/MoneyFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +18,12 @@ std::string FormatN0(double value) {
     out += digits[i];
   }
   return out;
+}
+
+std::string PlainDecimal(float value) {
+  char buffer[64];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  return std::string(buffer, end);
 }
 
 }  // namespace fc

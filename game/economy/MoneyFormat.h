@@ -7,5 +7,7 @@
 namespace fc {
 
 std::string FormatN0(double value);
+// A price or an offer in its shortest plain decimal form, no exponent: 20 as "20", 2.5 as "2.5".
+std::string PlainDecimal(float value);
 
 }  // namespace fc

@@ -6,7 +6,6 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/DesktopControls.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
 #include "game/services/VehicleCamera.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr float kStepAway = 0.35f;
 constexpr float kGroundSearch = 4;
 }  // namespace
-
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::BindOperation("E", "VehicleEnterExit.Interact");
 
 FC_REGISTER(VehicleEnterExit)
 void VehicleEnterExit::Bind(ClassBuilder<VehicleEnterExit>& c) {

@@ -247,7 +247,7 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   EXPECT_FLOAT_EQ(stick->Vertical(), 1);
   key(SDL_SCANCODE_F10, true);
   frame();
-  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up"}));
+  EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up", "JumpButton.Click"}));
   key(SDL_SCANCODE_W, false);
   key(SDL_SCANCODE_F10, false);
   frame();

@@ -25,6 +25,7 @@ Json Box(const std::string& name, Vec3 at, Vec3 size) {
 
 Json Scene(Vec3 walkerAt, const Json& more = Json::array()) {
   Json objects = Json::array({Walker(walkerAt), {{"name", "WalkControls"}}, {{"name", "DriveControls"}, {"active", false}},
+                              {{"name", "UseButton"}, {"components", {{"RectTransform", Json::object()}, {"UIInteractionButton", Json::object()}}}},
                               {{"name", "Service"},
                                {"components", {{"VehicleEnterExit", {{"walkingControls", "WalkControls"}, {"drivingControls", "DriveControls"}}}}}}});
   for (const auto& o : more) objects.push_back(o);
@@ -91,7 +92,7 @@ TEST(VehicleEnterExit, EntersTheNearCarAndLeavesByTheDriversDoor) {
   const Vec3 parked = w.Position();
   w.Drive(1, 1, 0);
   EXPECT_LT(Distance(w.Position(), parked), 0.05f);
-  // And back in with the desktop key: the next throttle lets it go.
+  // And back in with the desktop key (it clicks the use button): the next throttle lets it go.
   DesktopControls::Of(w.engine).OnKey("E", true);
   DesktopControls::Of(w.engine).OnKey("E", false);
   EXPECT_EQ(w.service().vehicle().get(), &w.car());

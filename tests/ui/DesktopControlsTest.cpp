@@ -78,7 +78,7 @@ TEST(DesktopControls, BoundKeysTapOrHoldTheirControlsAndEscapeQuits) {
   EXPECT_FALSE(Input::Of(d.engine).GetButton("Jump"));
   d.key("F11", true);
   d.key("F11", false);
-  EXPECT_EQ(ProbeLog(), (Log{"TapTarget.Down", "TapTarget.Up"}));
+  EXPECT_EQ(ProbeLog(), (Log{"TapTarget.Down", "TapTarget.Up", "TapTarget.Click"}));
   ProbeLog().clear();
   d.key("F12", true);
   EXPECT_EQ(ProbeLog(), (Log{"HoldTarget.Down"}));
