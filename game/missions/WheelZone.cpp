@@ -2,21 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
+#include "game/missions/ParkingTest.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
 
 namespace fc::wheelzone {
 
 namespace {
-constexpr int kWheelsInside = 3;         // more than this many
-constexpr float kStandingSpeed = 0.2f;  // km/h, at most
 constexpr float kHoldingTorque = 1e14f;
 
 CarController* ControllerOf(const GameObject* car) { return car ? car->GetComponent<CarController>() : nullptr; }
 }  // namespace
 
 int CountChange(const Collider& other, bool entering) {
-  if (!other.gameObject().CompareTag("Wheel")) return 0;
+  if (!ParkingTest::IsWheel(other)) return 0;
   return entering ? 1 : -1;
 }
 
@@ -31,7 +30,7 @@ float SpeedOf(const GameObject* car) {
 }
 
 bool IsParked(int collisionCount, const GameObject* car) {
-  return ControllerOf(car) && collisionCount > kWheelsInside && SpeedOf(car) <= kStandingSpeed;
+  return ControllerOf(car) && ParkingTest::Parked(collisionCount, SpeedOf(car));
 }
 
 void HoldWithBrakes(const GameObject* car) {

@@ -1,6 +1,5 @@
-// The parking test that the taxi's pickup spots, the hotel and the commute zone share: a zone
-// counts the colliders tagged "Wheel" inside its trigger volume (wheels of any car), and a car
-// stands parked in it once more than three are inside and it goes no faster than 0.2 km/h.
+// The taxi zones' side of the parking test (ParkingTest): the count a collider changes, whether
+// the car stands parked, and what the pickup spot and the hotel do to the car they hold.
 //
 // Depends on engine/physics, game/services.
 #pragma once

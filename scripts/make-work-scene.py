@@ -1,0 +1,349 @@
+#!/usr/bin/env python3
+"""Writes scenes/WorkScene.json: the taxi district.
+
+A grid of roads (layer 8, the route navigator's) with sidewalks (layer 9, the pedestrians'
+navigation mesh), four blocks of buildings, the hotel with its drop-off zone on the road at the
+marker's place, spawn places for pickup spots along every road, the pickup template, pedestrians
+walking round their blocks, and the city's screen (money, taxi panels, driving controls, city
+buttons, options, death screen). The cars, the city buttons, the options and the death screen are
+those of GameScene, read from scenes/GameScene.json, so the two scenes keep one look.
+
+Run from the repository's root: python3 scripts/make-work-scene.py
+"""
+import copy
+import json
+import math
+import random
+
+ROAD, SIDEWALK = 8, 9
+ROAD_HALF, WALK = 6.0, 4.0  # road half-width, sidewalk width
+XS = [-90.0, 30.0, 150.0]   # roads running along z
+ZS = [-130.0, -10.0, 110.0]  # roads running along x
+HOTEL_STOP = (29.92, -69.31)  # where the drop-off marker shows (HotelPark)
+rng = random.Random(9)
+
+
+def box(name, at, size, color, layer=None, collider=True, tag=None, rotation=None):
+    o = {"name": name, "position": list(at), "scale": list(size),
+         "components": {"MeshRenderer": {"mesh": "cube", "color": color}}}
+    if collider:
+        o["components"]["BoxCollider"] = {}
+    if layer is not None:
+        o["layer"] = layer
+    if tag:
+        o["tag"] = tag
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def ui(name, anchor, offset, size, **components):
+    o = {"name": name, "components": {"RectTransform": {"anchorMin": [anchor[0], anchor[1], 0],
+                                                         "anchorMax": [anchor[0], anchor[1], 0],
+                                                         "offset": [offset[0], offset[1], 0],
+                                                         "size": [size[0], size[1], 0]}}}
+    o["components"].update(components)
+    return o
+
+
+def text(value, size, color=(1, 1, 1, 1)):
+    return {"text": value, "fontSize": size, "color": list(color)}
+
+
+# ---------------------------------------------------------------- the streets
+
+def streets():
+    objects = []
+    x0, x1, z0, z1 = XS[0], XS[-1], ZS[0], ZS[-1]
+    road = [0.22, 0.22, 0.24, 1]
+    walk = [0.62, 0.6, 0.56, 1]
+    for i, x in enumerate(XS):
+        length = z1 - z0 + 2 * ROAD_HALF
+        objects.append(box(f"RoadNS{i}", (x, -0.5, (z0 + z1) / 2), (2 * ROAD_HALF, 1, length), road, ROAD))
+    for j, z in enumerate(ZS):
+        length = x1 - x0 + 2 * ROAD_HALF
+        objects.append(box(f"RoadEW{j}", ((x0 + x1) / 2, -0.5, z), (length, 1, 2 * ROAD_HALF), road, ROAD))
+    # Lane marks, every 12 m between the crossings.
+    marks = []
+    for x in XS:
+        for a, b in zip(ZS, ZS[1:]):
+            z = a + ROAD_HALF + 6
+            while z < b - ROAD_HALF - 3:
+                marks.append(box(f"Mark{len(marks)}", (x, 0.005, z), (0.25, 0.01, 4), [0.95, 0.9, 0.5, 1], collider=False))
+                z += 12
+    for z in ZS:
+        for a, b in zip(XS, XS[1:]):
+            x = a + ROAD_HALF + 6
+            while x < b - ROAD_HALF - 3:
+                marks.append(box(f"Mark{len(marks)}", (x, 0.005, z), (4, 0.01, 0.25), [0.95, 0.9, 0.5, 1], collider=False))
+                x += 12
+    objects.append({"name": "LaneMarks", "children": marks})
+    # Each block is ringed by a sidewalk: four strips that meet at the corners.
+    for bi, (a, b) in enumerate(zip(XS, XS[1:])):
+        for bj, (c, d) in enumerate(zip(ZS, ZS[1:])):
+            inner = (a + ROAD_HALF, b - ROAD_HALF, c + ROAD_HALF, d - ROAD_HALF)
+            w = inner[1] - inner[0]
+            h = inner[3] - inner[2]
+            cx, cz = (inner[0] + inner[1]) / 2, (inner[2] + inner[3]) / 2
+            name = f"Block{bi}{bj}"
+            objects.append({"name": name, "children": [
+                box("WalkS", (cx, -0.4, inner[2] + WALK / 2), (w, 0.8, WALK), walk, SIDEWALK),
+                box("WalkN", (cx, -0.4, inner[3] - WALK / 2), (w, 0.8, WALK), walk, SIDEWALK),
+                box("WalkW", (inner[0] + WALK / 2, -0.4, cz), (WALK, 0.8, h - 2 * WALK), walk, SIDEWALK),
+                box("WalkE", (inner[1] - WALK / 2, -0.4, cz), (WALK, 0.8, h - 2 * WALK), walk, SIDEWALK),
+                box("Yard", (cx, -0.45, cz), (w - 2 * WALK, 0.9, h - 2 * WALK), [0.3, 0.45, 0.25, 1]),
+            ] + buildings(inner, bi, bj)})
+    # Beyond the grid: open ground, and a low kerb that keeps the car in the district.
+    objects.append(box("Ground", ((x0 + x1) / 2, -0.52, (z0 + z1) / 2), (600, 1, 600), [0.32, 0.4, 0.28, 1]))
+    span_x, span_z = x1 - x0 + 40, z1 - z0 + 40
+    for name, at, size in [("KerbW", (x0 - 20, 0.5, (z0 + z1) / 2), (1, 1, span_z)),
+                           ("KerbE", (x1 + 20, 0.5, (z0 + z1) / 2), (1, 1, span_z)),
+                           ("KerbS", ((x0 + x1) / 2, 0.5, z0 - 20), (span_x, 1, 1)),
+                           ("KerbN", ((x0 + x1) / 2, 0.5, z1 + 20), (span_x, 1, 1))]:
+        objects.append(box(name, at, size, [0.5, 0.5, 0.5, 1]))
+    return objects
+
+
+def buildings(inner, bi, bj):
+    """Buildings set back from the sidewalk along the block's four sides; the hotel's block leaves
+    room for the hotel."""
+    out = []
+    x0, x1, z0, z1 = inner[0] + WALK + 2, inner[1] - WALK - 2, inner[2] + WALK + 2, inner[3] - WALK - 2
+    depth = 16
+    palette = [[0.7, 0.62, 0.55, 1], [0.55, 0.6, 0.68, 1], [0.78, 0.74, 0.66, 1], [0.6, 0.5, 0.45, 1],
+               [0.5, 0.55, 0.5, 1], [0.8, 0.7, 0.5, 1]]
+
+    def row(x_from, x_to, z, along_x, side):
+        n = 4
+        step = (x_to - x_from) / n
+        for k in range(n):
+            mid = x_from + step * (k + 0.5)
+            height = rng.choice([10, 14, 18, 24, 30, 36])
+            at = (mid, height / 2, z) if along_x else (z, height / 2, mid)
+            size = (step - 3, height, depth) if along_x else (depth, height, step - 3)
+            if hotel_block and not along_x and side == "W" and abs(mid - HOTEL_STOP[1]) < 30:
+                continue  # the hotel stands here
+            b = box(f"Building{side}{k}", at, size, rng.choice(palette))
+            b["children"] = [box("Roof", (0, 0.5, 0), (1.02, 0.02, 1.02), [0.25, 0.25, 0.27, 1], collider=False)]
+            out.append(b)
+
+    hotel_block = bi == 1 and bj == 0
+    row(x0 + depth, x1 - depth, z0 + depth / 2, True, "S")
+    row(x0 + depth, x1 - depth, z1 - depth / 2, True, "N")
+    row(z0, z1, x0 + depth / 2, False, "W")
+    row(z0, z1, x1 - depth / 2, False, "E")
+    return out
+
+
+# ---------------------------------------------------------------- the taxi job
+
+def spawn_places():
+    """Three places on every road between two crossings, in the lane going one way (traffic keeps
+    right), facing along it: their +x points at the kerb, where the passenger waits."""
+    places = []
+    for x in XS:
+        for a, b in zip(ZS, ZS[1:]):
+            for t in (0.3, 0.55, 0.8):
+                z = a + (b - a) * t
+                places.append(((x - 3, 0, z), (0, 180, 0)))  # heading -z, the kerb at -x
+    for z in ZS:
+        for a, b in zip(XS, XS[1:]):
+            for t in (0.3, 0.55, 0.8):
+                x = a + (b - a) * t
+                places.append(((x, 0, z - 3), (0, 90, 0)))  # heading +x, the kerb at -z
+    # None where its spot would overlap the hotel's drop-off zone.
+    places = [(p, r) for p, r in places if math.hypot(p[0] - HOTEL_STOP[0], p[2] - HOTEL_STOP[1]) > 20]
+    return [{"name": f"Place{i:02d}", "position": list(p), "rotation": list(r), "components": {"SpawnpointGizmoz": {}}}
+            for i, (p, r) in enumerate(places)]
+
+
+def figure(name, at, shirt):
+    return {"name": name, "position": list(at), "children": [
+        {"name": "Legs", "position": [0, 0.45, 0], "scale": [0.35, 0.9, 0.25], "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 0.2, 0.35, 1]}}},
+        {"name": "Body", "position": [0, 1.2, 0], "scale": [0.45, 0.65, 0.28], "components": {"MeshRenderer": {"mesh": "cube", "color": shirt}}},
+        {"name": "Head", "position": [0, 1.7, 0], "scale": [0.26, 0.26, 0.26], "components": {"MeshRenderer": {"mesh": "sphere", "color": [0.93, 0.76, 0.62, 1]}}},
+        {"name": "Hair", "position": [0, 1.72, -0.05], "scale": [0.3, 0.34, 0.22], "components": {"MeshRenderer": {"mesh": "sphere", "color": [0.35, 0.2, 0.1, 1]}}}]}
+
+
+def park_here_template():
+    return {"name": "ParkHere",
+            "components": {"BoxCollider": {"size": [5, 3, 8], "center": [0, 1.5, 0], "isTrigger": True},
+                           "ParkCar": {"snacksOnGround": "ParkHere/Goods", "myParkTeleport": "ParkHere/Marker"}},
+            "children": [
+                figure("Girl1", (4.5, 0.15, 0), [0.85, 0.25, 0.45, 1]),
+                {"name": "Goods", "position": [4.2, 0.15, 1.2], "children": [
+                    box("Crate", (0, 0.3, 0), (0.6, 0.6, 0.6), [0.7, 0.5, 0.25, 1], collider=False),
+                    box("Bag", (0.1, 0.8, 0), (0.4, 0.4, 0.3), [0.9, 0.9, 0.85, 1], collider=False)]},
+                {"name": "Sign", "position": [2.8, 3.2, 0], "rotation": [0, 90, 0], "scale": [1.6, 1.6, 1],
+                 "components": {"SpriteRenderer": {"color": [0.15, 0.45, 0.95, 1]}}},
+                box("SignPost", (2.8, 1.2, 0), (0.12, 2.4, 0.12), [0.6, 0.6, 0.62, 1], collider=False),
+                {"name": "Marker", "position": [0, 0.02, 0], "scale": [4.2, 0.02, 7],
+                 "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 0.55, 1, 0.6]}}}]}
+
+
+def hotel():
+    x, z = HOTEL_STOP
+    return [
+        {"name": "Hotel", "tag": "Hotel", "position": [x, 0, z], "components": {
+            "BoxCollider": {"size": [9, 3, 10], "center": [0, 1.5, 0], "isTrigger": True},
+            "HotelPark": {"ingameMoneyText": "Canvas/TaxiPanel/TaxiMoneyText",
+                          "checkYourConnectionText": "Canvas/ConnectionText",
+                          "starImages": ["Canvas/EarnPanel/Star0", "Canvas/EarnPanel/Star1", "Canvas/EarnPanel/Star2"],
+                          "earnPanel": "Canvas/EarnPanel", "inGameMoney": 0, "timerText": "Canvas/TimerText",
+                          "myHotelTeleport": "HotelMarker", "cashSound": "Sounds/CashSound",
+                          "danceMusic": "DanceMusic"}}},
+        {"name": "HotelBuilding", "position": [x + 26, 14, z], "scale": [24, 28, 44],
+         "components": {"MeshRenderer": {"mesh": "cube", "color": [0.86, 0.8, 0.62, 1]}, "BoxCollider": {}},
+         "children": [box("Canopy", (-0.56, -0.36, 0), (0.12, 0.02, 0.3), [0.6, 0.1, 0.12, 1], collider=False),
+                      box("Name", (-0.51, 0.3, 0), (0.02, 0.08, 0.6), [0.6, 0.1, 0.12, 1], collider=False)]},
+        {"name": "HotelSign", "tag": "HotelParkSprite", "position": [x + 8, 4.5, z], "rotation": [0, 90, 0],
+         "scale": [2.5, 2.5, 1], "components": {"SpriteRenderer": {"color": [1, 1, 1, 1]}}},
+        {"name": "HotelMarker", "tag": "MyHotelTeleport", "position": [x, 0.15, z], "scale": [7, 0.02, 8],
+         "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 1, 0.4, 0.6]}}},
+    ]
+
+
+def pedestrians():
+    """Walkers on the sidewalk rings, each between two to four corners of its own block."""
+    out = []
+    shirts = [[0.8, 0.2, 0.2, 1], [0.2, 0.5, 0.8, 1], [0.9, 0.8, 0.2, 1], [0.3, 0.7, 0.35, 1], [0.6, 0.3, 0.7, 1],
+              [0.95, 0.55, 0.2, 1]]
+    n = 0
+    for bi, (a, b) in enumerate(zip(XS, XS[1:])):
+        for bj, (c, d) in enumerate(zip(ZS, ZS[1:])):
+            lo_x, hi_x = a + ROAD_HALF + WALK / 2, b - ROAD_HALF - WALK / 2
+            lo_z, hi_z = c + ROAD_HALF + WALK / 2, d - ROAD_HALF - WALK / 2
+            corners = [(lo_x, lo_z), (hi_x, lo_z), (hi_x, hi_z), (lo_x, hi_z)]
+            for k in range(7):
+                start = corners[k % 4]
+                t = (k + 1) / 8
+                at = (start[0] + (corners[(k + 1) % 4][0] - start[0]) * t, 0, start[1] + (corners[(k + 1) % 4][1] - start[1]) * t)
+                count = 2 + k % 3
+                targets = {f"target{i + 1}": [corners[(k + i + 1) % 4][0], 0, corners[(k + i + 1) % 4][1]] for i in range(count)}
+                out.append({"name": f"Pedestrian{n:02d}", "position": list(at), "components": {
+                    "NavMeshAgent": {"speed": 1.3 + 0.1 * (k % 4), "radius": 0.3, "acceleration": 8},
+                    "PeopleMove": dict(totalTarget=count, **targets),
+                    "PedestrianFigure": {"shirtColor": shirts[n % len(shirts)]}}})
+                n += 1
+    return out
+
+
+# ---------------------------------------------------------------- the screen
+
+def taxi_screen():
+    dark = [0.08, 0.09, 0.12, 0.92]
+    stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (70, 70), Image={"color": [1, 0.85, 0.1, 1]})
+             for i in range(3)]
+    for s in stars:
+        s["active"] = False
+    return [
+        ui("TaxiPanel", (1, 1), (-140, -374), (250, 54), Image={"color": [0.08, 0.09, 0.12, 0.8]}) | {"children": [
+            ui("TaxiLabel", (0.5, 0.5), (-70, 0), (100, 50), Text=text("Taxi", 24, (1, 0.85, 0.2, 1))),
+            ui("TaxiMoneyText", (0.5, 0.5), (45, 0), (130, 50), Text=text("0", 30))]},
+        ui("TimerText", (0.5, 1), (0, -50), (200, 60), Image={"color": [0.08, 0.09, 0.12, 0.8]},
+           Text=text("0", 40, (1, 0.9, 0.3, 1))) | {"active": False},
+        ui("NewPassengerPanel", (0.5, 0.5), (0, 0), (560, 260), Image={"color": dark}) | {"active": False, "children": [
+            ui("Offer", (0.5, 1), (0, -60), (520, 60), Text=text("A passenger needs a ride!", 36)),
+            ui("AcceptButton", (0.5, 0), (-120, 60), (200, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["Spawner:SpawnPassenger.AcceptPassenger"]}, Text=text("Accept", 34)),
+            ui("DeclineButton", (0.5, 0), (120, 60), (200, 80), Image={"color": [0.45, 0.2, 0.2, 0.9]},
+               Button={"onClick": ["Spawner:SpawnPassenger.DeclinePassenger"]}, Text=text("Decline", 34))]},
+        ui("EarnPanel", (0.5, 0.5), (0, 0), (600, 330), Image={"color": dark}) | {"active": False, "children": [
+            ui("FareText", (0.5, 1), (0, -50), (560, 60), Text=text("You earned: 0", 40, (0.5, 1, 0.5, 1)))] + stars + [
+            ui("NoThanksButton", (0.5, 0), (-140, 60), (240, 80), Image={"color": [0.25, 0.3, 0.4, 0.9]},
+               Button={"onClick": ["Hotel:HotelPark.NoThanksButton"]}, Text=text("Take it", 32)),
+            ui("Earn2xButton", (0.5, 0), (140, 60), (240, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["Hotel:HotelPark.Earn2xButton"]}, Text=text("2x with an ad", 30))]},
+        ui("ConnectionText", (0.5, 0.5), (0, 200), (600, 60), Text=text("", 34, (1, 0.6, 0.4, 1)) | {"enabled": False}),
+        ui("BackToHotelPanel", (0.5, 0), (0, 240), (640, 150), Image={"color": dark}) | {"tag": "BackToHotelPanel", "children": [
+            ui("Background", (0.5, 0.5), (0, 0), (620, 130), Image={"color": [0.15, 0.3, 0.55, 0.9]}) | {"tag": "BackToHotelBG"},
+            ui("Message", (0.5, 0.5), (0, 25), (600, 50), Text=text("", 30)) | {"tag": "BackToHotelText"},
+            ui("OkButton", (0.5, 0.5), (0, -35), (140, 50), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["Hotel:HotelPark.BackToHotelButton"]}) | {"tag": "BackToHotelButton", "children": [
+                ui("Label", (0.5, 0.5), (0, 0), (130, 46), Text=text("OK", 28))]}]},
+        ui("WithdrawPanel", (0.5, 0.5), (0, 0), (560, 260), Image={"color": dark}) | {"active": False, "children": [
+            ui("Offer", (0.5, 1), (0, -60), (520, 60), Text=text("", 34)),
+            ui("AcceptButton", (0.5, 0), (-120, 60), (200, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["Atm:AtmManager.WithrawPanelAccept"]}, Text=text("Watch", 34)),
+            ui("DeclineButton", (0.5, 0), (120, 60), (200, 80), Image={"color": [0.45, 0.2, 0.2, 0.9]},
+               Button={"onClick": ["Atm:AtmManager.WitrawPanelDecline"]}, Text=text("No", 34))]},
+        ui("AdNotReadyText", (0.5, 0.5), (0, 150), (600, 60), Text=text("Rewarded ad is not ready", 32, (1, 0.6, 0.4, 1))) | {"active": False},
+    ]
+
+
+def main():
+    game = json.load(open("scenes/GameScene.json"))
+    by_name = {o["name"]: o for o in game["objects"]}
+    canvas_from_game = {o["name"]: o for o in by_name["Canvas"]["children"]}
+
+    cars = copy.deepcopy(game["templates"])
+    for car in cars:
+        root = car["name"]
+        car["components"]["CarController"]["canControl"] = True  # the player arrives driving it
+        car["children"] += [
+            {"name": "CarSnacks", "tag": "CarSnacks", "position": [0, 0.7, -1.2], "scale": [0.01, 0.01, 0.01], "children": [
+                box("Crate", (0, 0, 0), (0.6, 0.5, 0.6), [0.7, 0.5, 0.25, 1], collider=False)]},
+            {"name": "ChaseCamera", "components": {"Camera": {"fieldOfView": 62, "depth": 1},
+                                                   "VehicleCamera": {"target": root, "distance": 7, "height": 2.8}}}]
+
+    places = spawn_places()
+    assert len(places) >= 31
+    keep = ["ClickSound", "Menu", "DayNight", "CityButtons", "Options", "Death", "Meters", "MoneyDisplay"]
+    objects = [copy.deepcopy(by_name[n]) for n in keep]
+    sounds = copy.deepcopy(by_name["Sounds"])
+    sounds["children"] += [{"name": "TickSound", "components": {"AudioSource": {"clip": "click", "volume": 0.4}}},
+                           {"name": "CashSound", "components": {"AudioSource": {"clip": "buy"}}}]
+    objects.append(sounds)
+    club = copy.deepcopy(by_name["Club"])
+    club["position"] = [-40, 0, -55]
+    objects.append(club)
+    objects += [
+        {"name": "Sun", "rotation": [50, -30, 0], "components": {"Light": {"intensity": 1}}},
+        {"name": "DanceMusic", "components": {"AudioSource": {"clip": "menu_music", "loop": True, "playOnAwake": True}}},
+        {"name": "Streets", "children": streets()},
+        {"name": "Sidewalks", "components": {"NavMeshSurface": {"layers": 1 << SIDEWALK, "agentRadius": 0.3, "agentHeight": 1.8}}},
+        {"name": "Navigator", "components": {"RouteNavigator": {"roadLayers": 1 << ROAD}}},
+        {"name": "SpawnPoints", "children": places},
+        {"name": "Spawner", "components": {
+            "AudioSource": {"clip": "buy"},
+            "SpawnPassenger": {"newPassengerPanel": "Canvas/NewPassengerPanel", "parkHere": ["template:ParkHere"],
+                               "spawnPoint": [f"SpawnPoints/{p['name']}" for p in places],
+                               "timerText": "Canvas/TimerText", "timerSound": "Sounds/TickSound",
+                               "errorSound": "Sounds/ErrorSound"}}},
+        {"name": "Atm", "tag": "Atm", "position": [HOTEL_STOP[0] + 12, 1, HOTEL_STOP[1] + 30],
+         "scale": [1, 2, 0.8], "components": {
+             "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
+             "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
+                            "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
+                            "cashAmount": 20}}},
+        {"name": "CarSpawnPoint", "position": [XS[1] - 3, 0.05, 95], "rotation": [0, 180, 0]},
+        {"name": "CarLoader", "components": {"CarLoader": {"cars": [f"template:{c['name']}" for c in cars],
+                                                           "carSpawnPoint": "CarSpawnPoint"}}},
+        {"name": "OpeningCam", "active": False, "position": [XS[1] + 40, 45, 140], "rotation": [32, 200, 0],
+         "components": {"Camera": {"fieldOfView": 60, "depth": 5}, "TimelinePlayer": {"duration": 6}}},
+        {"name": "OpeningCutscene", "components": {"WorkSceneOpeningCutscene": {"cutsceneTime": 6, "openingCutCam": "OpeningCam"}}},
+    ]
+    objects += hotel()
+    objects.append({"name": "People", "children": pedestrians()})
+
+    canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
+                       ["Bars_Panel", "MoneyPanel", "DriveControls", "HomeButton", "ShopButton", "RespawnButton",
+                        "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
+                        "OptionsPanel", "DeadPanel"]]
+    for c in canvas_children:
+        if c["name"] == "DriveControls":
+            c["active"] = True  # the player drives from the start
+    canvas_children[2:2] = taxi_screen()
+    # The death screen over everything.
+    canvas_children.append(canvas_children.pop([c["name"] for c in canvas_children].index("DeadPanel")))
+    objects.append({"name": "Canvas", "components": {"Canvas": {}}, "children": canvas_children})
+
+    scene = {"name": "WorkScene", "environment": game["environment"], "objects": objects,
+             "templates": cars + [park_here_template()]}
+    with open("scenes/WorkScene.json", "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
