@@ -280,10 +280,15 @@ def main():
     for car in cars:
         root = car["name"]
         car["components"]["CarController"]["canControl"] = True  # the player arrives driving it
+        # The opening shot rides with the car: while it shows it is the car's active camera, and
+        # the chase camera takes over when it ends.
+        car["components"]["WorkSceneOpeningCutscene"] = {"cutsceneTime": 6, "openingCutCam": f"{root}/OpeningCam"}
         car["children"] += [
+            {"name": "OpeningCam", "active": False, "position": [-9, 14, 26], "rotation": [28, 160, 0],
+             "components": {"Camera": {"fieldOfView": 60}, "TimelinePlayer": {"duration": 6}}},
             {"name": "CarSnacks", "tag": "CarSnacks", "position": [0, 0.7, -1.2], "scale": [0.01, 0.01, 0.01], "children": [
                 box("Crate", (0, 0, 0), (0.6, 0.5, 0.6), [0.7, 0.5, 0.25, 1], collider=False)]},
-            {"name": "ChaseCamera", "components": {"Camera": {"fieldOfView": 62, "depth": 1},
+            {"name": "ChaseCamera", "components": {"Camera": {"fieldOfView": 62},
                                                    "VehicleCamera": {"target": root, "distance": 7, "height": 2.8}}}]
 
     places = spawn_places()
@@ -319,9 +324,6 @@ def main():
         {"name": "CarSpawnPoint", "position": [XS[1] - 3, 0.05, 95], "rotation": [0, 180, 0]},
         {"name": "CarLoader", "components": {"CarLoader": {"cars": [f"template:{c['name']}" for c in cars],
                                                            "carSpawnPoint": "CarSpawnPoint"}}},
-        {"name": "OpeningCam", "active": False, "position": [XS[1] + 40, 45, 140], "rotation": [32, 200, 0],
-         "components": {"Camera": {"fieldOfView": 60, "depth": 5}, "TimelinePlayer": {"duration": 6}}},
-        {"name": "OpeningCutscene", "components": {"WorkSceneOpeningCutscene": {"cutsceneTime": 6, "openingCutCam": "OpeningCam"}}},
     ]
     objects += hotel()
     objects.append({"name": "People", "children": pedestrians()})
@@ -332,7 +334,8 @@ def main():
                         "OptionsPanel", "DeadPanel"]]
     for c in canvas_children:
         if c["name"] == "DriveControls":
-            c["active"] = True  # the player drives from the start
+            c["active"] = True  # the player drives from the start, and never gets out here
+            c["children"] = [b for b in c["children"] if "VehicleEnterExit" not in json.dumps(b)]
     canvas_children[2:2] = taxi_screen()
     # The death screen over everything.
     canvas_children.append(canvas_children.pop([c["name"] for c in canvas_children].index("DeadPanel")))
