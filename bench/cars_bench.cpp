@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -72,14 +73,23 @@ void Drive(Engine& e, long long frame) {
   e.Frame(1.0 / 60);
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_DrivenCars(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto e = MakeScene(n);
   long long frame = 0;
   for (; frame < 120; frame++) Drive(*e, frame);  // as the peers warm up
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) Drive(*e, frame++);
-  state.counters["us_per_car"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double perCar = static_cast<double>(state.iterations()) * n * 1e-6;
+  state.counters["us_per_car"] = benchmark::Counter(perCar, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Process time as well: on a busy machine the wall clock also counts the waits for a core.
+  state.counters["cpu_us_per_car"] = (ProcessCpuSeconds() - cpuBefore) / perCar;
   double speed = 0, contact = 0;
   for (CarController* c : e->FindObjectsOfType<CarController>()) {
     speed += c->speed() / 3.6;
@@ -101,20 +111,22 @@ class GrowthReporter : public benchmark::ConsoleReporter {
       auto it = r.counters.find("us_per_car");
       if (it == r.counters.end() || r.run_type != Run::RT_Iteration) continue;
       const std::string name = r.benchmark_name();
-      perCar_[std::stoi(name.substr(name.find('/') + 1))] = it->second.value;
+      const int n = std::stoi(name.substr(name.find('/') + 1));
+      perCar_[n] = it->second.value;
+      cpuPerCar_[n] = r.counters.at("cpu_us_per_car").value;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("cars: microseconds per car per step:");
-    for (const auto& [n, us] : perCar_) std::printf("  n=%d %.2f", n, us);
+    for (const auto& [n, us] : perCar_) std::printf("  n=%d %.2f (cpu %.2f)", n, us, cpuPerCar_[n]);
     if (perCar_.count(10) && perCar_.count(100) && perCar_.count(1000))
       std::printf("  growth 10->100 %.2fx, 100->1000 %.2fx", perCar_[100] / perCar_[10], perCar_[1000] / perCar_[100]);
     std::printf("\n");
   }
 
  private:
-  std::map<int, double> perCar_;
+  std::map<int, double> perCar_, cpuPerCar_;
 };
 
 }  // namespace

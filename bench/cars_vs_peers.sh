@@ -16,21 +16,27 @@ for r in $(seq 1 "$ROUNDS"); do
   for n in 10 100 1000; do
     godot3-server --path "$PEERS/cars_godot" --fixed-fps 60 -s cars.gd n=$n floor=tiles 2>/dev/null |
       sed -n 's/^godot_cars.* us_per_car=\([0-9.]*\).*/godot '$n' \1/p' >> "$OUT/raw.txt"
-    "$OUT/cars_bullet" $n floor=tiles | sed -n 's/^bullet_cars.* us_per_car=\([0-9.]*\).*/bullet '$n' \1/p' >> "$OUT/raw.txt"
-    "$BUILD/cars_bench" --benchmark_filter="BM_DrivenCars/$n/" 2>/dev/null |
-      sed -n 's/.*us_per_car=\([0-9.]*\)\(u\|m\)\?.*/farecity '$n' \1/p' >> "$OUT/raw.txt"
+    "$OUT/cars_bullet" $n floor=tiles |
+      sed -n 's/^bullet_cars.* us_per_car=\([0-9.]*\) cpu_us_per_car=\([0-9.]*\).*/bullet '$n' \1 \2/p' >> "$OUT/raw.txt"
+    "$BUILD/cars_bench" --benchmark_filter="BM_DrivenCars/$n/" --benchmark_color=false 2>/dev/null |
+      sed -n 's/.*cars: .* n='$n' \([0-9.]*\) (cpu \([0-9.]*\)).*/farecity '$n' \1 \2/p' >> "$OUT/raw.txt"
   done
 done
 python3 - "$OUT/raw.txt" <<'PY'
 import statistics, sys
-runs = {}
+runs, cpu = {}, {}
 for line in open(sys.argv[1]):
-    who, n, us = line.split()
+    who, n, us, *process = line.split()
     runs.setdefault((who, int(n)), []).append(float(us))
+    if process:
+        cpu.setdefault((who, int(n)), []).append(float(process[0]))
 med = {k: statistics.median(v) for k, v in runs.items()}
-print("us per car per step (median of %d)" % max(len(v) for v in runs.values()))
-print("%6s %10s %10s %10s %12s" % ("N", "farecity", "godot", "bullet", "fc/godot"))
+mcpu = {k: statistics.median(v) for k, v in cpu.items()}
+nan = float("nan")
+print("us per car per step, median of %d rounds; wall clock (process time in brackets)" % max(len(v) for v in runs.values()))
+print("%6s %18s %10s %18s %10s" % ("N", "farecity", "godot", "bullet", "fc/godot"))
 for n in (10, 100, 1000):
-    f, g, b = (med.get((w, n), float("nan")) for w in ("farecity", "godot", "bullet"))
-    print("%6d %10.2f %10.2f %10.2f %12.2f" % (n, f, g, b, f / g))
+    f, g, b = (med.get((w, n), nan) for w in ("farecity", "godot", "bullet"))
+    fc, bc = mcpu.get(("farecity", n), nan), mcpu.get(("bullet", n), nan)
+    print("%6d %9.2f (%6.2f) %10.2f %9.2f (%6.2f) %10.2f" % (n, f, fc, g, b, bc, f / g))
 PY
