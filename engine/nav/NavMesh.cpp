@@ -3,10 +3,12 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "engine/physics/Colliders.h"
 
@@ -18,12 +20,15 @@ namespace {
 // within a few centimetres; never finer than 0.2 m nor coarser than 0.5 m, so that a city block
 // builds in a fraction of a second.
 float CellSize(const NavMeshSettings& s) { return std::clamp(s.agentRadius / 2, 0.2f, 0.5f); }
-constexpr float kCellHeight = 0.1f;
+constexpr float kCellHeight = 0.2f;
+// The area is cut into square tiles of this many cells, built side by side on several threads.
+constexpr int kTileCells = 256;
+constexpr int kMostThreads = 8;
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 256;
 
 struct Cache {
-  std::map<unsigned long long, std::shared_ptr<std::vector<unsigned char>>> tiles;
+  std::map<unsigned long long, std::shared_ptr<const NavTiles>> meshes;
   double lastMs = 0;
   bool lastCached = false;
 };
@@ -46,47 +51,41 @@ unsigned long long Digest(const NavGeometry& g, const NavMeshSettings& s) {
   return h;
 }
 
-std::shared_ptr<std::vector<unsigned char>> BuildTile(const NavGeometry& g, const NavMeshSettings& s) {
-  const int nverts = static_cast<int>(g.vertices.size() / 3), ntris = static_cast<int>(g.triangles.size() / 3);
-  if (ntris == 0) return nullptr;
-  rcContext ctx(false);
-  rcConfig cfg{};
-  cfg.cs = CellSize(s);
-  cfg.ch = kCellHeight;
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.stepHeight / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = 6 * cfg.cs;
-  cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
-  cfg.bmin[1] -= 1;
-  cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+template <class T>
+using Owned = std::unique_ptr<T, void (*)(T*)>;
 
-  std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
-  std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> chf(rcAllocCompactHeightfield(),
-                                                                             rcFreeCompactHeightfield);
-  std::unique_ptr<rcContourSet, void (*)(rcContourSet*)> contours(rcAllocContourSet(), rcFreeContourSet);
-  std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> poly(rcAllocPolyMesh(), rcFreePolyMesh);
-  std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> detail(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
-  if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
-  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris,
-                          areas.data());
+// One tile: the cells of the whole area's grid from (x0, z0), kTileCells each way, with a border
+// of cells beyond them so that the edges of neighbouring tiles meet. Empty when nothing is walkable.
+std::vector<unsigned char> BuildTile(const NavGeometry& g, const std::vector<unsigned char>& areas,
+                                     const NavMeshSettings& s, const rcConfig& area, int tx, int tz) {
+  const int nverts = static_cast<int>(g.vertices.size() / 3), ntris = static_cast<int>(g.triangles.size() / 3);
+  rcContext ctx(false);
+  rcConfig cfg = area;
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.height = kTileCells + cfg.borderSize * 2;
+  const float tile = kTileCells * cfg.cs, border = cfg.borderSize * cfg.cs;
+  cfg.bmin[0] = area.bmin[0] + tx * tile - border;
+  cfg.bmin[2] = area.bmin[2] + tz * tile - border;
+  cfg.bmax[0] = area.bmin[0] + (tx + 1) * tile + border;
+  cfg.bmax[2] = area.bmin[2] + (tz + 1) * tile + border;
+
+  Owned<rcHeightfield> solid(rcAllocHeightfield(), rcFreeHeightField);
+  Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield(), rcFreeCompactHeightfield);
+  Owned<rcContourSet> contours(rcAllocContourSet(), rcFreeContourSet);
+  Owned<rcPolyMesh> poly(rcAllocPolyMesh(), rcFreePolyMesh);
+  Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
+  if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return {};
   if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(), ntris, *solid,
                             cfg.walkableClimb))
-    return nullptr;
+    return {};
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return nullptr;
-  // The floor inside a block is closed in by its walls: not walkable.
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return {};
+  solid.reset();
+  // The floor inside a block is closed in by its walls: not walkable; nor is the roof of one too
+  // tall to step onto, an island nobody reaches. A low block (a sidewalk, a step) keeps its top.
   for (const auto& b : g.blocks) {
     float verts[12];
     for (int i = 0; i < 4; i++) {
@@ -94,15 +93,16 @@ std::shared_ptr<std::vector<unsigned char>> BuildTile(const NavGeometry& g, cons
       verts[i * 3 + 1] = b.bottom;
       verts[i * 3 + 2] = b.footprint[i].z;
     }
-    rcMarkConvexPolyArea(&ctx, verts, 4, b.bottom - s.stepHeight, b.top - kCellHeight * 2, RC_NULL_AREA, *chf);
+    const float top = b.top - b.bottom > s.agentHeight ? b.top + kCellHeight * 2 : b.top - kCellHeight * 2;
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.bottom - s.stepHeight, top, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-  if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
-  if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return nullptr;
-  if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return nullptr;
-  if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) return nullptr;
-  if (poly->npolys == 0) return nullptr;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+  if (!rcBuildDistanceField(&ctx, *chf)) return {};
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
+  if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return {};
+  if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return {};
+  if (!rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) return {};
+  if (poly->npolys == 0) return {};
   for (int i = 0; i < poly->npolys; i++) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
   dtNavMeshCreateParams p{};
@@ -121,6 +121,8 @@ std::shared_ptr<std::vector<unsigned char>> BuildTile(const NavGeometry& g, cons
   p.walkableHeight = s.agentHeight;
   p.walkableRadius = s.agentRadius;
   p.walkableClimb = s.stepHeight;
+  p.tileX = tx;
+  p.tileY = tz;
   rcVcopy(p.bmin, poly->bmin);
   rcVcopy(p.bmax, poly->bmax);
   p.cs = cfg.cs;
@@ -128,10 +130,64 @@ std::shared_ptr<std::vector<unsigned char>> BuildTile(const NavGeometry& g, cons
   p.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
-  auto tile = std::make_shared<std::vector<unsigned char>>(data, data + size);
+  if (!dtCreateNavMeshData(&p, &data, &size)) return {};
+  std::vector<unsigned char> bytes(data, data + size);
   dtFree(data);
-  return tile;
+  return bytes;
+}
+
+std::shared_ptr<const NavTiles> BuildTiles(const NavGeometry& g, const NavMeshSettings& s) {
+  const int nverts = static_cast<int>(g.vertices.size() / 3), ntris = static_cast<int>(g.triangles.size() / 3);
+  if (ntris == 0) return nullptr;
+  rcContext ctx(false);
+  rcConfig cfg{};
+  cfg.cs = CellSize(s);
+  cfg.ch = kCellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.stepHeight / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = 6 * cfg.cs;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+  // Heights are whole cells up from the bottom, rounded up: a bottom just over a whole metre puts
+  // floors at whole metres (and at multiples of a cell) on the mesh, not a cell above them.
+  cfg.bmin[1] = std::floor(cfg.bmin[1]) - 1 + 0.001f;
+  cfg.bmax[1] += s.agentHeight;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris,
+                          areas.data());
+
+  const int across = (cfg.width + kTileCells - 1) / kTileCells, deep = (cfg.height + kTileCells - 1) / kTileCells;
+  std::vector<std::vector<unsigned char>> built(across * deep);
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < across * deep; i = next++) built[i] = BuildTile(g, areas, s, cfg, i % across, i / across);
+  };
+  const int threads = std::min({static_cast<int>(std::thread::hardware_concurrency()), kMostThreads, across * deep});
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; i++) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+
+  auto mesh = std::make_shared<NavTiles>();
+  for (auto& tile : built)
+    if (!tile.empty()) mesh->tiles.push_back(std::move(tile));
+  if (mesh->tiles.empty()) return nullptr;
+  rcVcopy(mesh->params.orig, cfg.bmin);
+  mesh->params.tileWidth = mesh->params.tileHeight = kTileCells * cfg.cs;
+  mesh->params.maxTiles = across * deep;
+  // Detour's polygon references share 22 bits between the tile and the polygon within it.
+  int tileBits = 0;
+  while ((1 << tileBits) < across * deep) tileBits++;
+  mesh->params.maxPolys = 1 << (22 - std::min(tileBits, 14));
+  return mesh;
 }
 
 }  // namespace
@@ -187,24 +243,27 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   const auto start = std::chrono::steady_clock::now();
   Cache& cache = TheCache();
   const unsigned long long key = Digest(geometry, settings);
-  auto found = cache.tiles.find(key);
-  cache.lastCached = found != cache.tiles.end();
-  std::shared_ptr<std::vector<unsigned char>> tile = cache.lastCached ? found->second : BuildTile(geometry, settings);
+  auto found = cache.meshes.find(key);
+  cache.lastCached = found != cache.meshes.end();
+  std::shared_ptr<const NavTiles> built = cache.lastCached ? found->second : BuildTiles(geometry, settings);
   std::shared_ptr<NavMesh> mesh;
-  if (tile) {
-    cache.tiles[key] = tile;
+  if (built) {
+    cache.meshes[key] = built;
     mesh.reset(new NavMesh());
-    mesh->data_ = *tile;
     mesh->settings_ = settings;
     mesh->mesh_ = dtAllocNavMesh();
     mesh->query_ = dtAllocNavMeshQuery();
-    // Detour links the tile's polygons in place: each mesh has its own copy, which it never frees.
-    if (dtStatusFailed(mesh->mesh_->init(mesh->data_.data(), static_cast<int>(mesh->data_.size()), 0)) ||
-        dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) {
+    // Detour links the tiles' polygons in place: each mesh has its own copy, which it never frees.
+    mesh->data_ = built->tiles;
+    bool ok = dtStatusSucceed(mesh->mesh_->init(&built->params));
+    for (auto& tile : mesh->data_)
+      ok = ok && dtStatusSucceed(mesh->mesh_->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr));
+    if (!ok || dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) {
       mesh.reset();
     } else {
-      const dtMeshTile* t = static_cast<const dtNavMesh*>(mesh->mesh_)->getTile(0);
-      mesh->polygons_ = t && t->header ? t->header->polyCount : 0;
+      const dtNavMesh& detour = *mesh->mesh_;
+      for (int i = 0; i < detour.getMaxTiles(); i++)
+        if (const dtMeshTile* t = detour.getTile(i); t && t->header) mesh->polygons_ += t->header->polyCount;
       mesh->filter_.setIncludeFlags(1);
       mesh->pathPolys_.resize(kMaxPathPolys);
       mesh->straight_.resize(kMaxCorners * 3);
@@ -216,7 +275,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
 
 double NavMesh::lastBuildMilliseconds() { return TheCache().lastMs; }
 bool NavMesh::lastBuildCached() { return TheCache().lastCached; }
-void NavMesh::ClearCache() { TheCache().tiles.clear(); }
+void NavMesh::ClearCache() { TheCache().meshes.clear(); }
 
 bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
   const float extents[3] = {reach, reach, reach};
@@ -232,7 +291,10 @@ int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners, float targe
   dtPolyRef start = 0, end = 0;
   float a[3], b[3];
   if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter_, &start, a)) || !start) return 0;
-  if (dtStatusFailed(query_->findNearestPoly(&to.x, targetExtents, &filter_, &end, b)) || !end) return 0;
+  // Near first: a wide search looks at every polygon within reach, most targets lie on the mesh.
+  query_->findNearestPoly(&to.x, extents, &filter_, &end, b);
+  if (!end && targetReach > extents[0]) query_->findNearestPoly(&to.x, targetExtents, &filter_, &end, b);
+  if (!end) return 0;
   int polys = 0;
   query_->findPath(start, end, a, b, &filter_, pathPolys_.data(), &polys, kMaxPathPolys);
   if (polys == 0) return 0;

@@ -2,8 +2,9 @@
 // shortest path between two points. Built from the colliders of a scene (NavMeshSurface for
 // walkers, the route navigator for the roads) or from bare triangles (benchmarks, tests).
 //
-// Building is the slow part (Recast voxelises the whole area), so a built mesh is kept in memory
-// under a digest of its triangles and settings: loading the same scene again reuses it.
+// Building is the slow part (Recast voxelises the whole area): the area is built in tiles on
+// several threads, and a built mesh is kept in memory under a digest of its triangles and
+// settings, so that loading the same scene again reuses it.
 //
 // Depends on engine/core, engine/physics (Colliders).
 #pragma once
@@ -42,6 +43,12 @@ struct NavGeometry {
   void AddBox(const Transform& t, Vec3 center, Vec3 size);
 };
 
+// A built mesh as Detour takes it: its layout and the data of each tile that holds a polygon.
+struct NavTiles {
+  dtNavMeshParams params{};
+  std::vector<std::vector<unsigned char>> tiles;
+};
+
 class NavMesh {
  public:
   ~NavMesh();
@@ -74,7 +81,7 @@ class NavMesh {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
-  std::vector<unsigned char> data_;  // the Detour tile
+  std::vector<std::vector<unsigned char>> data_;  // the Detour tiles
   NavMeshSettings settings_;
   int polygons_ = 0;
   mutable std::vector<dtPolyRef> pathPolys_;

@@ -22,16 +22,21 @@ void NavMeshSurface::Awake() {
   mesh_ = NavMesh::Build(NavGeometry::FromColliders(engine(), layers),
                          NavMeshSettings{agentRadius, agentHeight, maxSlope, stepHeight});
   if (!mesh_) return;
-  // Room for the scene's agents and as many again made later; a fuller crowd is made anew.
+  // Room for the scene's agents and as many again made later; a fuller crowd is made anew. The
+  // crowd looks for neighbours within reach of its widest agent: no wider than need be.
   int agents = 0;
+  crowdRadius_ = agentRadius;
   for (const auto& o : engine().objects())
-    if (o->GetComponent<NavMeshAgent>()) agents++;
+    if (const auto* a = o->GetComponent<NavMeshAgent>()) {
+      agents++;
+      crowdRadius_ = std::max(crowdRadius_, a->radius);
+    }
   initCrowd(std::max(32, agents * 2));
 }
 
 bool NavMeshSurface::initCrowd(int capacity) {
   dtCrowd* crowd = dtAllocCrowd();
-  if (!crowd->init(capacity, std::max(agentRadius, 1.0f), &mesh_->detour())) {
+  if (!crowd->init(capacity, crowdRadius_, &mesh_->detour())) {
     dtFreeCrowd(crowd);
     return false;
   }

@@ -51,6 +51,7 @@ class NavMeshSurface : public Component {
   dtCrowd* crowd_ = nullptr;
   std::vector<NavMeshAgent*> agents_;  // by crowd index
   int members_ = 0;
+  float crowdRadius_ = 0;  // the widest agent's radius when the crowd was made
 };
 
 }  // namespace fc

@@ -1,5 +1,6 @@
 // Agents on a navigation mesh built from a scene's colliders: round a wall, round each other,
-// never onto a building's closed-in floor; the mesh built once per layout.
+// never onto a building's closed-in floor or its roof, across a floor larger than one tile of the
+// mesh; the mesh built once per layout.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -90,11 +91,27 @@ TEST_F(NavMeshAgentTest, ABuildingsClosedInFloorIsNotOnTheMeshAndTheSameLayoutIs
   EXPECT_FALSE(NavMesh::lastBuildCached());
   Vec3 onMesh;
   EXPECT_FALSE(mesh->NearestPoint({-10, 0, 10}, onMesh, 1));  // inside the building, under its roof
-  ASSERT_TRUE(mesh->NearestPoint({-10, 0, 5}, onMesh, 1));     // beside it
-  EXPECT_NEAR(onMesh.y, 0, 0.2f);
+  EXPECT_FALSE(mesh->NearestPoint({-10, 4, 10}, onMesh, 1));  // on its roof, which nobody reaches
+  ASSERT_TRUE(mesh->NearestPoint({-10, 0, 5}, onMesh, 1));     // beside it, on the floor itself
+  EXPECT_NEAR(onMesh.y, 0, 0.05f);
   Engine again;
   again.LoadSceneNow(Json::parse(Scene("")), "nav.json");
   EXPECT_TRUE(NavMesh::lastBuildCached());
+}
+
+TEST_F(NavMeshAgentTest, AFloorLargerThanATileIsWalkedEndToEnd) {
+  engine.LoadSceneNow(Json::parse(R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [160, 1, 6]}}},
+    {"name": "Surface", "components": {"NavMeshSurface": {"agentRadius": 0.4}}},
+    {"name": "Walker", "position": [-75, 0, 0], "components": {"NavMeshAgent": {"speed": 4, "radius": 0.4}}}]})"),
+                      "long.json");
+  engine.Frame(kDt);
+  NavMeshAgent& walker = AgentNamed("Walker");
+  walker.SetDestination({75, 0, 0});
+  engine.Frame(kDt);
+  EXPECT_GT(walker.remainingDistance, 149);
+  for (int i = 0; i < 60 * 45; i++) engine.Frame(kDt);
+  EXPECT_LT(Distance(walker.transform().position(), {75, 0, 0}), 0.3f);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// Pedestrians, navigation meshes and routes, measured on the city of bench-peer/crowd_detour.cpp
+// (a 400 x 400 m floor with 50 box buildings on a 10 x 10 grid of 40 m lots, the same boxes),
+// with its settings: mesh cells of 0.3 m for walkers 0.6 m wide and 2 m tall, agents of radius
+// 0.4 walking at 1.4 m/s with Detour's avoidance.
+//
+//   - Pedestrians/N: N pedestrians (NavMeshAgent + PeopleMove, four places each within 30 m of
+//     where it starts) walking in one scene, as microseconds per pedestrian per frame, after 300
+//     frames of warm-up and over 600, as crowd_detour counts them;
+//   - the navigation mesh's build time for that city and for a district of the size of the work
+//     scene (roads, raised sidewalks, buildings: the pedestrians' mesh and the navigator's road
+//     mesh), built anew and taken from the cache when the scene loads again;
+//   - the navigator's route query (NavMesh::FindPath) on the city's mesh, to a point within 30 m
+//     and across the whole map, as Godot's get_simple_path is timed by bench-peer/nav_godot.
+//
+//   build-*/nav_bench        (--benchmark_filter=... as usual; scripts/bench-nav.sh runs it with the peers)
+#include <benchmark/benchmark.h>
+
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshSurface.h"
+
+namespace fc {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWarm = 300, kFrames = 600;
+
+Json Box(const std::string& name, int layer, Vec3 center, Vec3 size) {
+  return {{"name", name},
+          {"layer", layer},
+          {"position", {center.x, center.y, center.z}},
+          {"components", {{"BoxCollider", {{"size", {size.x, size.y, size.z}}}}}}};
+}
+
+// crowd_detour's city, box for box (the same generator and draws), and the pedestrians' surface.
+Json City() {
+  Json objects = Json::array({Box("Floor", 0, {200, -0.5f, 200}, {400, 1, 400})});
+  std::mt19937 r(7);
+  std::vector<int> lots(100);
+  for (int i = 0; i < 100; i++) lots[i] = i;
+  std::shuffle(lots.begin(), lots.end(), r);
+  auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(r); };
+  for (int b = 0; b < 50; b++) {
+    const int lot = lots[b];
+    const float lx = (lot % 10) * 40.0f, lz = (lot / 10) * 40.0f;
+    const float w = u(18, 30), d = u(18, 30), h = u(8, 40);
+    const float x0 = lx + u(3, 40 - 3 - w), z0 = lz + u(3, 40 - 3 - d);
+    objects.push_back(Box("Building" + std::to_string(b), 0, {x0 + w / 2, h / 2, z0 + d / 2}, {w, h, d}));
+  }
+  objects.push_back({{"name", "Sidewalks"},
+                     {"components",
+                      {{"NavMeshSurface",
+                        {{"layers", 1}, {"agentRadius", 0.6}, {"agentHeight", 2}, {"maxSlope", 45}, {"stepHeight", 0.9}}}}}});
+  return {{"name", "City"}, {"objects", objects}};
+}
+
+const NavMesh& CityMesh(const Engine& engine) { return *engine.FindObjectOfType<NavMeshSurface>()->mesh(); }
+
+float Random01() {
+  static std::mt19937 r(12345);
+  return std::uniform_real_distribution<float>(0, 1)(r);
+}
+
+// The city with N pedestrians, each starting at a random point of the mesh with four places
+// within 30 m of it, as crowd_detour's agents pick their targets.
+Json CityWithPedestrians(int n) {
+  Json scene = City();
+  Engine probe;  // the bare city, to pick the places on its mesh (the scene's load reuses it)
+  probe.LoadSceneNow(scene, "city.json");
+  dtNavMeshQuery query;
+  query.init(&CityMesh(probe).detour(), 2048);
+  const dtQueryFilter& filter = CityMesh(probe).filter();
+  auto point = [](const float* p) { return Json{p[0], p[1], p[2]}; };
+  for (int i = 0; i < n; i++) {
+    dtPolyRef start = 0, place = 0;
+    float at[3], to[3];
+    query.findRandomPoint(&filter, Random01, &start, at);
+    Json walk = {{"totalTarget", 4}};
+    for (int k = 1; k <= 4; k++) {
+      query.findRandomPointAroundCircle(start, at, 30, &filter, Random01, &place, to);
+      walk["target" + std::to_string(k)] = point(to);
+    }
+    scene["objects"].push_back(
+        {{"name", "Pedestrian" + std::to_string(i)},
+         {"position", point(at)},
+         {"components",
+          {{"NavMeshAgent", {{"speed", 1.4}, {"acceleration", 8}, {"radius", 0.4}}}, {"PeopleMove", walk}}}});
+  }
+  return scene;
+}
+
+void BM_Pedestrians(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine;
+  engine.LoadSceneNow(CityWithPedestrians(n), "pedestrians.json");
+  for (int i = 0; i < kWarm; i++) engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+  state.counters["us_per_pedestrian"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Pedestrians)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// A district of the work scene's size: 5 x 5 blocks of 40 m with roads 12 m wide between them
+// (layer 8), a sidewalk 3 m wide and 0.15 m high round each block (layer 9) and four buildings
+// on it (layer 10); the pedestrians walk the sidewalks, the navigator the roads.
+Json District() {
+  constexpr int kBlocks = 5;
+  constexpr float kBlock = 40, kRoad = 12, kPitch = kBlock + kRoad, kSize = kBlocks * kPitch + kRoad;
+  Json objects = Json::array();
+  for (int i = 0; i <= kBlocks; i++) {
+    const float middle = i * kPitch + kRoad / 2;
+    objects.push_back(Box("RoadX" + std::to_string(i), 8, {kSize / 2, -0.5f, middle}, {kSize, 1, kRoad}));
+    objects.push_back(Box("RoadZ" + std::to_string(i), 8, {middle, -0.5f, kSize / 2}, {kRoad, 1, kSize}));
+  }
+  for (int bx = 0; bx < kBlocks; bx++)
+    for (int bz = 0; bz < kBlocks; bz++) {
+      const float x = kRoad + bx * kPitch + kBlock / 2, z = kRoad + bz * kPitch + kBlock / 2;
+      const std::string id = std::to_string(bx) + "_" + std::to_string(bz);
+      objects.push_back(Box("Sidewalk" + id, 9, {x, 0.075f, z}, {kBlock, 0.15f, kBlock}));
+      for (int k = 0; k < 4; k++) {
+        const float dx = (k % 2 ? 1 : -1) * 9.0f, dz = (k / 2 ? 1 : -1) * 9.0f, h = 10.0f + 4 * ((bx + bz + k) % 5);
+        objects.push_back(Box("Building" + id + "_" + std::to_string(k), 10, {x + dx, 0.15f + h / 2, z + dz}, {15, h, 15}));
+      }
+    }
+  objects.push_back({{"name", "Sidewalks"},
+                     {"components", {{"NavMeshSurface", {{"layers", (1 << 9) | (1 << 10)}, {"agentRadius", 0.3}}}}}});
+  objects.push_back({{"name", "Navigator"}, {"components", {{"RouteNavigator", {{"roadLayers", 1 << 8}}}}}});
+  return {{"name", "District"}, {"objects", objects}};
+}
+
+double MillisecondsToLoad(const Json& scene) {
+  Engine engine;
+  const auto start = std::chrono::steady_clock::now();
+  engine.LoadSceneNow(scene, "scene.json");
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PrintBuildTimes() {
+  for (const auto& [name, scene] : {std::pair{"city (crowd_detour's)", City()}, std::pair{"work-scene district", District()}}) {
+    NavMesh::ClearCache();
+    const double anew = MillisecondsToLoad(scene), again = MillisecondsToLoad(scene);
+    std::printf("navmesh %s: scene load with its meshes built %.1f ms, loaded again (cached) %.1f ms\n", name, anew, again);
+  }
+}
+
+// Route queries between random points of the city's mesh, as the navigator makes them.
+void PrintRouteQueries() {
+  Engine engine;
+  engine.LoadSceneNow(City(), "city.json");
+  const NavMesh& mesh = CityMesh(engine);
+  dtNavMeshQuery query;
+  query.init(&mesh.detour(), 2048);
+  std::vector<Vec3> route(256);
+  for (const auto& [label, within, count] : {std::tuple{"within 30 m", 30.0f, 2000}, std::tuple{"whole map", 0.0f, 200}}) {
+    double us = 0;
+    int found = 0;
+    for (int k = 0; k < count; k++) {
+      dtPolyRef a = 0, b = 0;
+      float from[3], to[3];
+      query.findRandomPoint(&mesh.filter(), Random01, &a, from);
+      if (within > 0)
+        query.findRandomPointAroundCircle(a, from, within, &mesh.filter(), Random01, &b, to);
+      else
+        query.findRandomPoint(&mesh.filter(), Random01, &b, to);
+      const auto start = std::chrono::steady_clock::now();
+      found += mesh.FindPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, route.data(), 256, 30) > 0;
+      us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::printf("route query %s: %.2f us per query (found %d/%d)\n", label, us / count, found, count);
+  }
+}
+
+// Keeps each run's time per iteration, to print the figures at the end.
+class FigureReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;  // per iteration
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+}  // namespace fc
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  fc::PrintBuildTimes();
+  fc::PrintRouteQueries();
+  fc::FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (const auto& [name, t] : reporter.seconds) {
+    const int n = std::atoi(name.c_str() + name.find('/') + 1);
+    if (name.rfind("BM_Pedestrians/", 0) == 0 && n > 0)
+      std::printf("pedestrians n=%d us_per_pedestrian=%.3f per_frame_ms=%.3f\n", n, t * 1e6 / n, t * 1e3);
+  }
+  return 0;
+}
