@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/script/InputScriptPlayer.h"
 #include "engine/render/Window.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/store/SettingsStore.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/LoadingScreenOverlay.h"
@@ -103,6 +104,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     err << "farecity: " << error << "\n";
     return 2;
   }
+  // Navigation meshes built once are kept for the next run: a scene loads without building them.
+  NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
   engine.random().Seed(o.seed ? *o.seed : std::random_device{}());
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};

@@ -17,9 +17,12 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -144,11 +147,20 @@ double MillisecondsToLoad(const Json& scene) {
 }
 
 void PrintBuildTimes() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("fc-nav-bench-" + std::to_string(getpid()));
+  NavMesh::SetCacheFolder(folder.string());
   for (const auto& [name, scene] : {std::pair{"city (crowd_detour's)", City()}, std::pair{"work-scene district", District()}}) {
+    fs::remove_all(folder);
     NavMesh::ClearCache();
-    const double anew = MillisecondsToLoad(scene), again = MillisecondsToLoad(scene);
-    std::printf("navmesh %s: scene load with its meshes built %.1f ms, loaded again (cached) %.1f ms\n", name, anew, again);
+    const double anew = MillisecondsToLoad(scene);
+    NavMesh::ClearCache();
+    const double fromFile = MillisecondsToLoad(scene), fromMemory = MillisecondsToLoad(scene);
+    std::printf("navmesh %s: scene load with its meshes built %.1f ms, read from the cache folder %.1f ms, "
+                "kept in memory %.1f ms\n", name, anew, fromFile, fromMemory);
   }
+  NavMesh::SetCacheFolder("");
+  fs::remove_all(folder);
 }
 
 // Route queries between random points of the city's mesh, as the navigator makes them.
@@ -159,7 +171,8 @@ void PrintRouteQueries() {
   dtNavMeshQuery query;
   query.init(&mesh.detour(), 2048);
   std::vector<Vec3> route(256);
-  for (const auto& [label, within, count] : {std::tuple{"within 30 m", 30.0f, 2000}, std::tuple{"whole map", 0.0f, 200}}) {
+  std::printf("route mesh: %d polygons\n", mesh.polygonCount());
+  for (const auto& [label, within, count] : {std::tuple{"within 30 m", 30.0f, 4000}, std::tuple{"whole map", 0.0f, 1000}}) {
     double us = 0;
     int found = 0;
     for (int k = 0; k < count; k++) {
@@ -181,6 +194,7 @@ void PrintRouteQueries() {
 // Keeps each run's time per iteration, to print the figures at the end.
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
+  FigureReporter() : ConsoleReporter(OO_None) {}  // plain text: scripts/bench-nav.sh reads it
   std::map<std::string, double> seconds;  // per iteration
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)

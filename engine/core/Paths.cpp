@@ -1,5 +1,9 @@
 #include "engine/core/Paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 namespace fc {
@@ -20,5 +24,16 @@ std::string& Root() {
 void SetDataRoot(const std::string& folder) { Root() = folder; }
 const std::string& DataRoot() { return Root(); }
 std::string DataPath(const std::string& relative) { return Root() + "/" + relative; }
+
+std::string UserFolder(const char* xdgVariable, const char* underHome) {
+  const char* xdg = std::getenv(xdgVariable);
+  if (xdg && xdg[0] == '/') return xdg;  // a relative value is to be ignored
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw && pw->pw_dir ? pw->pw_dir : ".";
+  }
+  return std::string(home) + "/" + underHome;
+}
 
 }  // namespace fc

@@ -11,4 +11,9 @@ const std::string& DataRoot();
 // DataRoot() + "/" + relative.
 std::string DataPath(const std::string& relative);
 
+// The user's folder for one kind of file, as the XDG base directories name it: the variable's
+// value when it is an absolute path, else the home folder (HOME, or the user's entry) joined
+// with `underHome` (".local/share" for data, ".cache" for caches).
+std::string UserFolder(const char* xdgVariable, const char* underHome);
+
 }  // namespace fc

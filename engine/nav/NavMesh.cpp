@@ -2,12 +2,16 @@
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "engine/physics/Colliders.h"
@@ -29,6 +33,7 @@ constexpr int kMaxCorners = 256;
 
 struct Cache {
   std::map<unsigned long long, std::shared_ptr<const NavTiles>> meshes;
+  std::string folder;  // where built meshes are also kept between runs; empty: in memory only
   double lastMs = 0;
   bool lastCached = false;
 };
@@ -37,18 +42,86 @@ Cache& TheCache() {
   return cache;
 }
 
-// FNV-1a over the bytes of the triangles and settings.
+// Counts the changes to how a mesh is built: one more whenever the build's steps or constants
+// change, so that no mesh kept in a cache folder by an older build is taken for a new one.
+constexpr int kBuildRevision = 1;
+
+// FNV-1a over the bytes of the triangles and settings, and the build's revision.
 unsigned long long Digest(const NavGeometry& g, const NavMeshSettings& s) {
   unsigned long long h = 1469598103934665603ull;
   auto add = [&](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
   };
+  add(&kBuildRevision, sizeof kBuildRevision);
   add(g.vertices.data(), g.vertices.size() * sizeof(float));
   add(g.triangles.data(), g.triangles.size() * sizeof(int));
   for (const auto& b : g.blocks) add(&b, sizeof b);
   add(&s, sizeof s);
   return h;
+}
+
+// A mesh kept between runs: a mark and Detour's data version, the layout, then each tile's
+// size and bytes. Anything that does not read back whole is built anew (Detour checks each
+// tile's own header again when it is added).
+constexpr char kFileMark[8] = {'f', 'c', 'n', 'a', 'v', 0, 0, 1};
+
+std::string CachePath(const std::string& folder, unsigned long long key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.navmesh", key);
+  return folder + "/" + name;
+}
+
+std::shared_ptr<const NavTiles> ReadKept(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char mark[8];
+  int version = 0;
+  unsigned count = 0;
+  auto mesh = std::make_shared<NavTiles>();
+  if (!in.read(mark, sizeof mark) || std::memcmp(mark, kFileMark, sizeof mark) != 0) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&version), sizeof version) || version != DT_NAVMESH_VERSION) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&mesh->params), sizeof mesh->params)) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&count), sizeof count) || count == 0 ||
+      count > static_cast<unsigned>(mesh->params.maxTiles))
+    return nullptr;
+  for (unsigned i = 0; i < count; i++) {
+    unsigned size = 0;
+    if (!in.read(reinterpret_cast<char*>(&size), sizeof size) || size < sizeof(dtMeshHeader) || size > (1u << 30))
+      return nullptr;
+    std::vector<unsigned char> tile(size);
+    if (!in.read(reinterpret_cast<char*>(tile.data()), size)) return nullptr;
+    mesh->tiles.push_back(std::move(tile));
+  }
+  if (in.peek() != std::char_traits<char>::eof()) return nullptr;
+  return mesh;
+}
+
+// Written beside and renamed into place, so that a run reading it never sees half a file.
+void Keep(const std::string& path, const NavTiles& mesh) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::string part = path + "." + std::to_string(getpid()) + ".part";
+  {
+    std::ofstream out(part, std::ios::binary);
+    const int version = DT_NAVMESH_VERSION;
+    const unsigned count = static_cast<unsigned>(mesh.tiles.size());
+    out.write(kFileMark, sizeof kFileMark);
+    out.write(reinterpret_cast<const char*>(&version), sizeof version);
+    out.write(reinterpret_cast<const char*>(&mesh.params), sizeof mesh.params);
+    out.write(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const auto& tile : mesh.tiles) {
+      const unsigned size = static_cast<unsigned>(tile.size());
+      out.write(reinterpret_cast<const char*>(&size), sizeof size);
+      out.write(reinterpret_cast<const char*>(tile.data()), size);
+    }
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(part, error);
+      return;
+    }
+  }
+  std::filesystem::rename(part, path, error);
+  if (error) std::filesystem::remove(part, error);
 }
 
 template <class T>
@@ -244,8 +317,13 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   Cache& cache = TheCache();
   const unsigned long long key = Digest(geometry, settings);
   auto found = cache.meshes.find(key);
-  cache.lastCached = found != cache.meshes.end();
-  std::shared_ptr<const NavTiles> built = cache.lastCached ? found->second : BuildTiles(geometry, settings);
+  std::shared_ptr<const NavTiles> built = found != cache.meshes.end() ? found->second : nullptr;
+  if (!built && !cache.folder.empty()) built = ReadKept(CachePath(cache.folder, key));
+  cache.lastCached = built != nullptr;
+  if (!built) {
+    built = BuildTiles(geometry, settings);
+    if (built && !cache.folder.empty()) Keep(CachePath(cache.folder, key), *built);
+  }
   std::shared_ptr<NavMesh> mesh;
   if (built) {
     cache.meshes[key] = built;
@@ -276,6 +354,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
 double NavMesh::lastBuildMilliseconds() { return TheCache().lastMs; }
 bool NavMesh::lastBuildCached() { return TheCache().lastCached; }
 void NavMesh::ClearCache() { TheCache().meshes.clear(); }
+void NavMesh::SetCacheFolder(const std::string& folder) { TheCache().folder = folder; }
 
 bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
   const float extents[3] = {reach, reach, reach};
@@ -287,14 +366,15 @@ bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
 }
 
 int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners, float targetReach) const {
-  const float extents[3] = {4, 4, 4}, targetExtents[3] = {targetReach, targetReach, targetReach};
+  // Near first: a wider search looks at every polygon within reach, and most points lie on the mesh.
+  const float near[3] = {2, 4, 2}, reach[3] = {4, 4, 4}, targetExtents[3] = {targetReach, targetReach, targetReach};
   dtPolyRef start = 0, end = 0;
   float a[3], b[3];
-  if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter_, &start, a)) || !start) return 0;
-  // Near first: a wide search looks at every polygon within reach, most targets lie on the mesh.
-  query_->findNearestPoly(&to.x, extents, &filter_, &end, b);
-  if (!end && targetReach > extents[0]) query_->findNearestPoly(&to.x, targetExtents, &filter_, &end, b);
-  if (!end) return 0;
+  query_->findNearestPoly(&from.x, near, &filter_, &start, a);
+  if (!start) query_->findNearestPoly(&from.x, reach, &filter_, &start, a);
+  query_->findNearestPoly(&to.x, near, &filter_, &end, b);
+  if (!end) query_->findNearestPoly(&to.x, targetReach > reach[0] ? targetExtents : reach, &filter_, &end, b);
+  if (!start || !end) return 0;
   int polys = 0;
   query_->findPath(start, end, a, b, &filter_, pathPolys_.data(), &polys, kMaxPathPolys);
   if (polys == 0) return 0;

@@ -4,11 +4,13 @@
 //
 // Building is the slow part (Recast voxelises the whole area): the area is built in tiles on
 // several threads, and a built mesh is kept in memory under a digest of its triangles and
-// settings, so that loading the same scene again reuses it.
+// settings, so that loading the same scene again reuses it, and in a folder between runs when
+// the game names one.
 //
 // Depends on engine/core, engine/physics (Colliders).
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -60,7 +62,11 @@ class NavMesh {
   // How long the last Build took in milliseconds, and whether it came from the cache.
   static double lastBuildMilliseconds();
   static bool lastBuildCached();
+  // Forgets the meshes kept in memory (those kept in the cache folder stay).
   static void ClearCache();
+  // A folder where built meshes are also kept between runs, one file each; "" (the default)
+  // keeps them in memory only. A file that does not read back whole is built anew.
+  static void SetCacheFolder(const std::string& folder);
 
   dtNavMesh& detour() const { return *mesh_; }
   const dtQueryFilter& filter() const { return filter_; }

@@ -1,7 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+
+#include "engine/core/Paths.h"
 
 namespace fc {
 
@@ -141,21 +142,7 @@ const char* StoreKindName(const StoreValue& value) {
   }
 }
 
-std::string DefaultStorePath() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* pw = getpwuid(getuid());
-      home = pw && pw->pw_dir ? pw->pw_dir : ".";
-    }
-    base = std::string(home) + "/.local/share";
-  }
-  return base + "/farecity/settings.db";
-}
+std::string DefaultStorePath() { return UserFolder("XDG_DATA_HOME", ".local/share") + "/farecity/settings.db"; }
 
 // ---------------------------------------------------------------- the connection
 

@@ -1,7 +1,11 @@
 // Agents on a navigation mesh built from a scene's colliders: round a wall, round each other,
 // never onto a building's closed-in floor or its roof, across a floor larger than one tile of the
-// mesh; the mesh built once per layout.
+// mesh; the mesh built once per layout and kept in a cache folder between runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -112,6 +116,47 @@ TEST_F(NavMeshAgentTest, AFloorLargerThanATileIsWalkedEndToEnd) {
   EXPECT_GT(walker.remainingDistance, 149);
   for (int i = 0; i < 60 * 45; i++) engine.Frame(kDt);
   EXPECT_LT(Distance(walker.transform().position(), {75, 0, 0}), 0.3f);
+}
+
+// A mesh kept in a cache folder is taken from it by the next run (here: after the memory cache is
+// forgotten); a file that does not read back whole is built anew and written again.
+TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDamaged) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("fc-navmesh-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  NavMesh::SetCacheFolder(folder.string());
+  NavMesh::ClearCache();
+  Load("");
+  ASSERT_FALSE(NavMesh::lastBuildCached());
+  ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  const fs::path file = fs::directory_iterator(folder)->path();
+  const auto whole = fs::file_size(file);
+
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"as written", [] {}, true},
+      {"cut short", [&] { fs::resize_file(file, whole - 10); }, false},
+      {"with more after it", [&] { std::ofstream(file, std::ios::app) << "more"; }, false},
+      {"of another kind", [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a mesh"; }, false},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    NavMesh::ClearCache();
+    Engine again;
+    again.LoadSceneNow(Json::parse(Scene("")), "nav.json");
+    EXPECT_EQ(NavMesh::lastBuildCached(), c.taken) << c.what;
+    const NavMesh* mesh = again.findObject("Surface")->GetComponent<NavMeshSurface>()->mesh();
+    Vec3 onMesh;
+    ASSERT_NE(mesh, nullptr) << c.what;
+    EXPECT_TRUE(mesh->NearestPoint({10, 0, -10}, onMesh, 1)) << c.what;
+    EXPECT_EQ(fs::file_size(file), whole) << c.what;  // written again whole
+  }
+  NavMesh::SetCacheFolder("");
+  fs::remove_all(folder);
 }
 
 }  // namespace
