@@ -5,7 +5,8 @@
 //
 //   - Pedestrians/N: N pedestrians (NavMeshAgent + PeopleMove, four places each within 30 m of
 //     where it starts) walking in one scene, as microseconds per pedestrian per frame, after 300
-//     frames of warm-up and over 600, as crowd_detour counts them;
+//     frames of warm-up and over 600, as crowd_detour counts them; also over the frame of the
+//     empty city (CityFrame: its physics world and the engine's own round);
 //   - the navigation mesh's build time for that city and for a district of the size of the work
 //     scene (roads, raised sidewalks, buildings: the pedestrians' mesh and the navigator's road
 //     mesh), built anew and taken from the cache when the scene loads again;
@@ -99,6 +100,15 @@ Json CityWithPedestrians(int n) {
   }
   return scene;
 }
+
+// The same city with nobody in it: the frame the pedestrians' cost is counted above.
+void BM_CityFrame(benchmark::State& state) {
+  Engine engine;
+  engine.LoadSceneNow(City(), "city.json");
+  for (int i = 0; i < kWarm; i++) engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_CityFrame)->Iterations(kFrames * 10)->Unit(benchmark::kMicrosecond);
 
 void BM_Pedestrians(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -215,10 +225,15 @@ int main(int argc, char** argv) {
   fc::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  double city = 0;
+  for (const auto& [name, t] : reporter.seconds)
+    if (name.rfind("BM_CityFrame", 0) == 0) city = t;
   for (const auto& [name, t] : reporter.seconds) {
     const int n = std::atoi(name.c_str() + name.find('/') + 1);
     if (name.rfind("BM_Pedestrians/", 0) == 0 && n > 0)
-      std::printf("pedestrians n=%d us_per_pedestrian=%.3f per_frame_ms=%.3f\n", n, t * 1e6 / n, t * 1e3);
+      std::printf("pedestrians n=%d us_per_pedestrian=%.3f per_frame_ms=%.3f empty_city_frame_us=%.2f "
+                  "us_per_pedestrian_over_the_empty_city=%.3f\n",
+                  n, t * 1e6 / n, t * 1e3, city * 1e6, (t - city) * 1e6 / n);
   }
   return 0;
 }

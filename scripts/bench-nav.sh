@@ -7,7 +7,7 @@
 #   scripts/bench-nav.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build}"
+build="$(cd "${1:-$here/build}" && pwd)"
 rounds="${2:-3}"
 peers="$here/../shared/bench-peer"
 [ -d "$peers" ] || peers="/work/shared/bench-peer"
@@ -21,12 +21,12 @@ raw="$out/nav-raw.txt"
 for round in $(seq "$rounds"); do
   for n in 100 1000 5000; do
     "$out/crowd_detour" "$n" avoid=1 | sed "s/^/round=$round /" >>"$raw"
-    "$build/nav_bench" --benchmark_filter="BM_Pedestrians/$n/" --benchmark_color=false 2>/dev/null | { grep -E "^(pedestrians|navmesh|route)" || true; } |
+    "$build/nav_bench" --benchmark_filter="BM_CityFrame|BM_Pedestrians/$n/" --benchmark_color=false 2>/dev/null | { grep -E "^(pedestrians|navmesh|route)" || true; } |
       sed "s/^/round=$round /" >>"$raw"
   done
   if command -v godot3-server >/dev/null; then
     godot3-server --path "$peers/nav_godot" --fixed-fps 60 -s nav.gd n=100 nodes=1 mesh="$out/navmesh.txt" 2>/dev/null |
-      grep -E '^godot_path_query' | sed "s/^/round=$round /" >>"$raw"
+      { grep -E "^godot_path_query" || true; } | sed "s/^/round=$round /" >>"$raw" || true
   fi
 done
 python3 - "$raw" <<'PY'
@@ -36,11 +36,13 @@ def med(pattern, key):
     vals = [float(m.group(1)) for r in rows if re.search(pattern, r) for m in [re.search(key + r'=?\s*([0-9.]+)', r)] if m]
     return statistics.median(vals) if vals else float('nan')
 print("pedestrians with avoidance, us per pedestrian per frame (median):")
-print("      N   farecity   bare Detour crowd   ratio")
+print("      N   farecity (over the empty city)   bare Detour crowd   ratio (over the empty city)")
 for n in (100, 1000, 5000):
-    ours = med(rf'^round=\d+ pedestrians n={n} ', 'us_per_pedestrian')
-    peer = med(rf'detour_crowd n={n} ', 'us_per_agent')
-    print(f"  {n:5d}   {ours:8.3f}   {peer:17.3f}   {ours / peer:5.2f}")
+    ours = med(rf'^round=\d+ pedestrians n={n} ', ' us_per_pedestrian')
+    over = med(rf'^round=\d+ pedestrians n={n} ', 'us_per_pedestrian_over_the_empty_city')
+    peer = med(rf'detour_crowd n={n} ', ' us_per_agent')
+    print(f"  {n:5d}   {ours:8.3f} ({over:.3f})   {peer:17.3f}   {ours / peer:5.2f} ({over / peer:.2f})")
+print(f"  empty city frame: {med('pedestrians n=', 'empty_city_frame_us'):.1f} us")
 for label, ours_key, godot_key in (("within 30 m", "route query within 30 m:", "us_per_query"),
                                    ("whole map", "route query whole map:", "whole_map_us_per_query")):
     ours = med(re.escape(ours_key), re.escape(ours_key))
