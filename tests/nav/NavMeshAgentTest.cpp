@@ -149,7 +149,7 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
     Engine again;
     again.LoadSceneNow(Json::parse(Scene("")), "nav.json");
     EXPECT_EQ(NavMesh::lastBuildCached(), c.taken) << c.what;
-    const NavMesh* mesh = again.findObject("Surface")->GetComponent<NavMeshSurface>()->mesh();
+    const NavMesh* mesh = again.FindByPath("Surface")->GetComponent<NavMeshSurface>()->mesh();
     Vec3 onMesh;
     ASSERT_NE(mesh, nullptr) << c.what;
     EXPECT_TRUE(mesh->NearestPoint({10, 0, -10}, onMesh, 1)) << c.what;
