@@ -1,6 +1,7 @@
 // The city played by the built farecity binary, headless: the script of fixtures/commute.txt gets
 // into the taxi, drives it round two junctions to the commute bay on the north road and stops
-// there; the work panel is offered and "CarToWork" holds the taxi's index. Judged by the report.
+// there; the work panel is offered and "CarToWork" holds the taxi's index; its accept button then
+// takes the taxi to the work scene. Judged by the reports.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,16 +19,22 @@ const json* Find(const json& report, const std::string& path) {
   return nullptr;
 }
 
-TEST(CommuteHeadlessRun, DrivesTheTaxiIntoTheCommuteBayAndIsOfferedWork) {
+// The script played for that many seconds on a fresh store that holds a car index left from
+// another day, which the zone overwrites.
+json Play(const std::string& seconds) {
   TempFolder folder{"commute-run"};
   const std::string store = " --store " + folder.Path("store.db");
-  // A car index left from another day, which the zone overwrites.
   FarecityRun set = RunFarecity("store set CarToWork int 3" + store);
-  ASSERT_EQ(set.status, 0) << set.error;
-  FarecityRun run = RunFarecity("--headless --scene GameScene --seconds 31 --input " + std::string(FARECITY_SOURCE_DIR) +
-                                "/tests/missions/fixtures/commute.txt" + store + " --report -");
-  ASSERT_EQ(run.status, 0) << run.error;
-  const json& report = run.report;
+  EXPECT_EQ(set.status, 0) << set.error;
+  FarecityRun run = RunFarecity("--headless --scene GameScene --seconds " + seconds + " --input " +
+                                std::string(FARECITY_SOURCE_DIR) + "/tests/missions/fixtures/commute.txt" + store +
+                                " --report -");
+  EXPECT_EQ(run.status, 0) << run.error;
+  return run.status == 0 ? run.report : json::object();
+}
+
+TEST(CommuteHeadlessRun, DrivesTheTaxiIntoTheCommuteBayAndIsOfferedWork) {
+  const json report = Play("31");
   EXPECT_EQ(report["scene"], "GameScene");
 
   const json* taxi = Find(report, "Taxi");
@@ -47,6 +54,15 @@ TEST(CommuteHeadlessRun, DrivesTheTaxiIntoTheCommuteBayAndIsOfferedWork) {
   EXPECT_EQ(Find(report, "FpsPlayer")->at("active"), false);
   EXPECT_EQ(Find(report, "Canvas/DriveControls")->at("active"), true);
   EXPECT_EQ(Find(report, "Canvas/WalkControls")->at("active"), false);
+}
+
+TEST(CommuteHeadlessRun, AcceptingTakesTheTaxiToWork) {
+  const json report = Play("33");
+  EXPECT_EQ(report["scenesLoaded"], json({"GameScene", "WorkScene"}));
+  EXPECT_EQ(report["store"]["CarToWork"], json({{"type", "int"}, {"value", 0}}));
+  const json* taxi = Find(report, "Taxi");
+  ASSERT_NE(taxi, nullptr);
+  EXPECT_EQ(taxi->at("tag"), "Player");
 }
 
 }  // namespace
