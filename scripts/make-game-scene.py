@@ -3,9 +3,10 @@
 
 A loop of roads 10 m wide round four blocks (x and z from -65 to 65), with a cross street each way
 that meets the loop and the other in junctions; the blocks and the ring outside the loop are
-pavements 0.15 m up (the kerbs), with buildings on them. The car the player chose at the dealer
-stands on the south road with the walking player beside it; the club faces the east road; the
-commute zone is a marked bay on the north road with a "WORK" sign and the office behind it.
+pavements 0.15 m up (the kerbs), with buildings on them and people walking round them. The car
+the player chose at the dealer stands on the south road with the walking player beside it; the
+club faces the east road; the commute zone is a marked bay on the north road with a "WORK" sign
+and the office behind it.
 On screen: the meters, the money, the city buttons (home, shop, put the car back on its wheels,
 options) with their confirmation panels, the options panel, the death screen, the work panel,
 the walking controls and the driving controls (pedals right, steering left), which swap as the
@@ -117,6 +118,36 @@ def buildings():
             out.append(box(f"Building{k}", (x, KERB + h / 2, z), (10, h, 18), colors[k % len(colors)]))
             k += 1
     return {"name": "Buildings", "children": out}
+
+
+def pedestrians():
+    """People walking round the four blocks, on the strip of pavement between the kerb and the
+    buildings, each between two to four of its block's corners. Their mesh keeps them off the
+    roads: its step is lower than the kerb."""
+    shirts = [[0.85, 0.3, 0.25, 1], [0.25, 0.45, 0.75, 1], [0.85, 0.75, 0.25, 1], [0.35, 0.65, 0.4, 1],
+              [0.55, 0.35, 0.65, 1]]
+    people = []
+    edges = [-LOOP, 0.0, LOOP]
+    for i in range(2):
+        for j in range(2):
+            x0, x1 = edges[i] + ROAD_HALF + 2.5, edges[i + 1] - ROAD_HALF - 2.5
+            z0, z1 = edges[j] + ROAD_HALF + 2.5, edges[j + 1] - ROAD_HALF - 2.5
+            ring = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+            for k in range(5):
+                n = len(people)
+                (ax, az), (bx, bz) = ring[k % 4], ring[(k + 1) % 4]
+                places = min(2 + k % 3, 4)
+                walk = {"totalTarget": places}
+                for p in range(places):
+                    cx, cz = ring[(k + 1 + p) % 4]
+                    walk[f"target{p + 1}"] = [cx, KERB, cz]
+                people.append({"name": f"Pedestrian{n:02d}", "position": [ax + (bx - ax) * 0.4, KERB, az + (bz - az) * 0.4],
+                               "components": {"NavMeshAgent": {"speed": 1.2 + 0.1 * k, "radius": 0.3, "acceleration": 8},
+                                              "PeopleMove": walk,
+                                              "PedestrianFigure": {"shirtColor": shirts[n % len(shirts)]}}})
+    surface = {"name": "Pavements", "components": {"NavMeshSurface": {
+        "layers": 1, "agentRadius": 0.3, "agentHeight": 1.8, "stepHeight": 0.1}}}
+    return [surface, {"name": "Pedestrians", "children": people}]
 
 
 def club():
@@ -367,7 +398,7 @@ def scene():
         {"name": "City", "children": city()},
         buildings(),
         club(),
-    ] + commute() + [
+    ] + commute() + pedestrians() + [
         # On the south road's outer lane, heading east; the driver's door (its left) faces the pavement.
         {"name": "CarSpawnPoint", "position": [-20, 0.45, -56.9], "rotation": [0, 90, 0]},
         {"name": "CarLoader", "components": {"ChosenCarLoader": {
