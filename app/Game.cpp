@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/script/InputRecorder.h"
 #include "engine/script/InputScriptPlayer.h"
 #include "engine/render/Window.h"
 #include "engine/nav/NavMesh.h"
@@ -106,7 +107,19 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   }
   // Navigation meshes built once are kept for the next run: a scene loads without building them.
   NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
-  engine.random().Seed(o.seed ? *o.seed : std::random_device{}());
+  // A recording carries its seed, so that playing it again needs no --seed.
+  const uint64_t seed = o.seed ? *o.seed : script.Seed() ? *script.Seed() : std::random_device{}();
+  engine.random().Seed(seed);
+  // A recording's frames keep their steps when played headless, and the run ends with them.
+  const std::vector<double> steps = o.headless ? script.FrameSteps() : std::vector<double>{};
+  InputRecorder* recorder = nullptr;
+  if (!o.record.empty()) {
+    recorder = &engine.module<InputRecorder>();
+    if (!recorder->Open(o.record, seed, &error)) {
+      err << "farecity: " << error << "\n";
+      return 2;
+    }
+  }
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
   if (!o.input.empty()) engine.module<InputScriptPlayer>().Play(std::move(script));
@@ -123,6 +136,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
+    if (recorder) window->SetInputRecorder([recorder](const std::string& line) { recorder->Event(line); });
     audio.OpenDevice();
   } else {
     engine.log().echo = false;
@@ -139,6 +153,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  if (recorder)
+    recorder->Event("screen " + std::to_string(static_cast<int>(input.screenSize.x)) + " " +
+                    std::to_string(static_cast<int>(input.screenSize.y)));
+
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const double fixedFrame = 1.0 / o.fps;
@@ -146,7 +164,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.frames && engine.time().frameCount >= *o.frames) break;
     if (o.seconds && engine.time().unscaledTime + 1e-9 >= *o.seconds) break;
     if (engine.quitRequested()) break;
-    double dt = fixedFrame;
+    const auto frame = static_cast<size_t>(engine.time().frameCount);
+    if (!steps.empty() && !o.frames && !o.seconds && frame >= steps.size()) break;
+    double dt = frame < steps.size() ? steps[frame] : fixedFrame;
     if (window) {
       auto now = Clock::now();
       dt = std::chrono::duration<double>(now - last).count();
@@ -161,6 +181,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       }
       dt = std::max(dt, 1e-4);
     }
+    if (recorder) recorder->Frame(dt);
     engine.Frame(dt);
   }
 
@@ -175,6 +196,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   store.Flush();
+  if (recorder) recorder->Close();
   return status;
 }
 

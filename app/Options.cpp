@@ -62,6 +62,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.seconds = ParseNumber<double>(a, value(), 0);
     } else if (a == "--input") {
       o.input = named("a path");
+    } else if (a == "--record") {
+      o.record = named("a path");
     } else if (a == "--seed") {
       o.seed = ParseNumber<unsigned long long>(a, value(), 0);
     } else if (a == "--store") {
@@ -95,6 +97,8 @@ const char* UsageText() {
          "  --frames N          stop after N frames\n"
          "  --seconds S         stop after S seconds of unscaled time\n"
          "  --input PATH        play an input script\n"
+         "  --record PATH       write what is played (in the window: what the player does) as an\n"
+         "                      input script that --headless --input plays again, frame for frame\n"
          "  --seed N            seed all randomness\n"
          "  --store PATH        the settings store (default: the user's data folder)\n"
          "  --width W --height H  screen size in pixels (default 1280 x 720)\n"

@@ -14,6 +14,7 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   std::string input;
+  std::string record;  // write what is played as an input script
   std::optional<unsigned long long> seed;
   std::string store;
   int width = 1280, height = 720;

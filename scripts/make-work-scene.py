@@ -242,6 +242,14 @@ def taxi_screen():
             ui("TaxiMoneyText", (0.5, 0.5), (45, 0), (130, 50), Text=text("0", 30))]},
         ui("TimerText", (0.5, 1), (0, -50), (200, 60), Image={"color": [0.08, 0.09, 0.12, 0.8]},
            Text=text("0", 40, (1, 0.9, 0.3, 1))) | {"active": False},
+        # The delivery panel lies under the offer and the reward panel, which take the finger.
+        ui("ConnectionText", (0.5, 0.5), (0, 200), (600, 60), Text=text("", 34, (1, 0.6, 0.4, 1)) | {"enabled": False}),
+        ui("BackToHotelPanel", (0.5, 0), (0, 240), (640, 150), Image={"color": dark}) | {"tag": "BackToHotelPanel", "children": [
+            ui("Background", (0.5, 0.5), (0, 0), (620, 130), Image={"color": [0.15, 0.3, 0.55, 0.9]}) | {"tag": "BackToHotelBG"},
+            ui("Message", (0.5, 0.5), (0, 25), (600, 50), Text=text("", 30)) | {"tag": "BackToHotelText"},
+            ui("OkButton", (0.5, 0.5), (0, -35), (140, 50), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["Hotel:HotelPark.BackToHotelButton"]}) | {"tag": "BackToHotelButton", "children": [
+                ui("Label", (0.5, 0.5), (0, 0), (130, 46), Text=text("OK", 28))]}]},
         ui("NewPassengerPanel", (0.5, 0.5), (0, 0), (560, 260), Image={"color": dark}) | {"active": False, "children": [
             ui("Offer", (0.5, 1), (0, -60), (520, 60), Text=text("A passenger needs a ride!", 36)),
             ui("AcceptButton", (0.5, 0), (-120, 60), (200, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
@@ -254,13 +262,6 @@ def taxi_screen():
                Button={"onClick": ["Hotel:HotelPark.NoThanksButton"]}, Text=text("Take it", 32)),
             ui("Earn2xButton", (0.5, 0), (140, 60), (240, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
                Button={"onClick": ["Hotel:HotelPark.Earn2xButton"]}, Text=text("2x with an ad", 30))]},
-        ui("ConnectionText", (0.5, 0.5), (0, 200), (600, 60), Text=text("", 34, (1, 0.6, 0.4, 1)) | {"enabled": False}),
-        ui("BackToHotelPanel", (0.5, 0), (0, 240), (640, 150), Image={"color": dark}) | {"tag": "BackToHotelPanel", "children": [
-            ui("Background", (0.5, 0.5), (0, 0), (620, 130), Image={"color": [0.15, 0.3, 0.55, 0.9]}) | {"tag": "BackToHotelBG"},
-            ui("Message", (0.5, 0.5), (0, 25), (600, 50), Text=text("", 30)) | {"tag": "BackToHotelText"},
-            ui("OkButton", (0.5, 0.5), (0, -35), (140, 50), Image={"color": [0.2, 0.5, 0.25, 0.9]},
-               Button={"onClick": ["Hotel:HotelPark.BackToHotelButton"]}) | {"tag": "BackToHotelButton", "children": [
-                ui("Label", (0.5, 0.5), (0, 0), (130, 46), Text=text("OK", 28))]}]},
         ui("WithdrawPanel", (0.5, 0.5), (0, 0), (560, 260), Image={"color": dark}) | {"active": False, "children": [
             ui("Offer", (0.5, 1), (0, -60), (520, 60), Text=text("", 34)),
             ui("AcceptButton", (0.5, 0), (-120, 60), (200, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},

@@ -1,5 +1,8 @@
 #include "engine/render/Window.h"
 
+#include <cstdio>
+#include <functional>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -29,6 +32,13 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMouseFinger = PointerRouter::kMouseFinger;
 using Clock = std::chrono::steady_clock;
+
+// A point as an input script writes it, each float in full.
+std::string Exact(Vec2 p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.9g %.9g", p.x, p.y);
+  return buffer;
+}
 }  // namespace
 
 // An off-screen colour and depth buffer pair that the picture is drawn into.
@@ -76,6 +86,12 @@ struct RenderTarget {
 struct Window::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   Engine& engine;
+  // Told of each input event as an input-script line (the recorder of --record).
+  std::function<void(const std::string&)> record;
+  void note(const std::string& line) {
+    if (record) record(line);
+  }
+  void noteTouch(const char* phase, int id, Vec2 p) { note(std::string("touch ") + phase + " " + std::to_string(id) + " " + Exact(p)); }
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
@@ -336,6 +352,7 @@ void Window::Impl::key(const char* name, bool down) {
     keysHeld.erase(it);
   }
   input().SetKey(name, down);
+  note(std::string("key ") + (down ? "down " : "up ") + name);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
   if (down && overlayModal() && std::strcmp(name, "Escape") != 0) return;
   DesktopControls::Of(engine).OnKey(name, down);
@@ -346,13 +363,21 @@ void Window::Impl::releaseEverything() {
   while (!keysHeld.empty()) key(keysHeld.back(), false);
   Input& in = input();
   for (int b = 0; b < 3; b++)
-    if (in.GetMouseButton(b)) in.SetMouseButton(b, false);
-  if (mouseDown) in.SetTouch(kMouseFinger, TouchPhase::Canceled, in.mousePosition);
+    if (in.GetMouseButton(b)) {
+      in.SetMouseButton(b, false);
+      note("mouse button " + std::to_string(b) + " up");
+    }
+  if (mouseDown) {
+    in.SetTouch(kMouseFinger, TouchPhase::Canceled, in.mousePosition);
+    noteTouch("cancel", kMouseFinger, in.mousePosition);
+  }
   mouseDown = false;
   mouseOverlay = nullptr;
 }
 
 void Window::HandleEvent(const SDL_Event& e) { impl_->handle(e); }
+
+void Window::SetInputRecorder(std::function<void(const std::string&)> record) { impl_->record = std::move(record); }
 
 void Window::AddOverlay(std::unique_ptr<Overlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
 
@@ -368,6 +393,7 @@ void Window::Impl::handle(const SDL_Event& e) {
         width = std::max(e.window.data1, 1);
         height = std::max(e.window.data2, 1);
         in.screenSize = screen();
+        note("screen " + Exact(in.screenSize));
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
       break;
@@ -380,11 +406,18 @@ void Window::Impl::handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
       const Vec2 p = mousePoint(e.motion.x, e.motion.y);
       in.mousePosition = p;
-      if (e.motion.state != 0)
-        in.AddMouseMove(static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel,
-                        -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel);
+      note("mouse position " + Exact(p));
+      if (e.motion.state != 0) {
+        const Vec2 move{static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel,
+                        -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel};
+        in.AddMouseMove(move.x, move.y);
+        note("mouse move " + Exact(move));
+      }
       // The finger follows the pointer while it is down, so that it and the mouse agree.
-      if (mouseDown) in.SetTouch(kMouseFinger, TouchPhase::Moved, p);
+      if (mouseDown) {
+        in.SetTouch(kMouseFinger, TouchPhase::Moved, p);
+        noteTouch("move", kMouseFinger, p);
+      }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -396,6 +429,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       if (button < 0) break;
       const Vec2 p = mousePoint(e.button.x, e.button.y);
       in.mousePosition = p;
+      note("mouse position " + Exact(p));
       if (button == 0) {
         if (down) {
           if (mouseDown || mouseOverlay) break;
@@ -404,6 +438,8 @@ void Window::Impl::handle(const SDL_Event& e) {
           mouseDown = true;
           in.SetMouseButton(0, true);
           in.SetTouch(kMouseFinger, TouchPhase::Began, p);
+          note("mouse button 0 down");
+          noteTouch("begin", kMouseFinger, p);
         } else {
           if (mouseOverlay) {
             std::exchange(mouseOverlay, nullptr)->PointerUp(screen(), p);
@@ -413,11 +449,14 @@ void Window::Impl::handle(const SDL_Event& e) {
           mouseDown = false;
           in.SetTouch(kMouseFinger, TouchPhase::Ended, p);
           in.SetMouseButton(0, false);
+          noteTouch("end", kMouseFinger, p);
+          note("mouse button 0 up");
         }
         break;
       }
       if (down && overlayModal()) break;
       in.SetMouseButton(button, down);
+      note("mouse button " + std::to_string(button) + (down ? " down" : " up"));
       break;
     }
     case SDL_FINGERDOWN: {
@@ -425,12 +464,19 @@ void Window::Impl::handle(const SDL_Event& e) {
       const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
       Finger f{e.tfinger.fingerId, freeFingerId(), overlayTaking(p)};
       fingers.push_back(f);
-      if (!f.overlay) in.SetTouch(f.id, TouchPhase::Began, p);
+      if (!f.overlay) {
+        in.SetTouch(f.id, TouchPhase::Began, p);
+        noteTouch("begin", f.id, p);
+      }
       break;
     }
     case SDL_FINGERMOTION: {
       const Finger* f = finger(e.tfinger.fingerId);
-      if (f && !f->overlay) in.SetTouch(f->id, TouchPhase::Moved, touchPoint(e.tfinger.x, e.tfinger.y));
+      if (f && !f->overlay) {
+        const Vec2 p = touchPoint(e.tfinger.x, e.tfinger.y);
+        in.SetTouch(f->id, TouchPhase::Moved, p);
+        noteTouch("move", f->id, p);
+      }
       break;
     }
     case SDL_FINGERUP: {
@@ -441,6 +487,7 @@ void Window::Impl::handle(const SDL_Event& e) {
         f->overlay->PointerUp(screen(), p);
       } else {
         in.SetTouch(f->id, TouchPhase::Ended, p);
+        noteTouch("end", f->id, p);
       }
       fingers.erase(fingers.begin() + (f - fingers.data()));
       break;

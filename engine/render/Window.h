@@ -20,6 +20,7 @@
 //
 // Depends on engine/core, engine/input, engine/ui, SDL2 and OpenGL.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class Window : public EngineModule {
 
   // Adds an overlay over everything drawn so far (the executable adds the game's).
   void AddOverlay(std::unique_ptr<Overlay> overlay);
+  // Each input event the window applies, told as an input-script line without its time
+  // ("key down W", "touch begin 1000 640 360"): how --record writes what a person did.
+  void SetInputRecorder(std::function<void(const std::string&)> record);
 
   // Handles one window event as OnInput does (tests feed events through it).
   void HandleEvent(const SDL_Event& event);

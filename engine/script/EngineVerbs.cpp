@@ -208,6 +208,31 @@ ScriptAction ParseSet(const ScriptLine& p) {
   };
 }
 
+// A recording's run settings (InputRecorder): the runner reads the seed and the frames' steps
+// before the run; played, they do nothing.
+ScriptAction ParseFrame(const ScriptLine& p) {
+  p.expectCount(3, "TIME frame STEP");
+  if (!(p.number(2, "a time step in seconds") > 0)) p.fail("a frame's step must be above 0");
+  return [](InputScriptPlayer&) {};
+}
+
+ScriptAction ParseSeed(const ScriptLine& p) {
+  p.expectCount(3, "TIME seed N");
+  if (!InputScript::SeedOf(p.word(2))) p.fail("expected a whole number from 0 for the seed, got '" + p.word(2) + "'");
+  return [](InputScriptPlayer&) {};
+}
+
+// The screen's size from now on, as a window's resize sets it.
+ScriptAction ParseScreen(const ScriptLine& p) {
+  p.expectCount(4, "TIME screen WIDTH HEIGHT");
+  const Vec2 size{p.single(2, "a number for the width"), p.single(3, "a number for the height")};
+  if (!(size.x >= 1 && size.y >= 1)) p.fail("a screen is at least 1 x 1 pixels");
+  return [size](InputScriptPlayer& player) { Input::Of(player.engine()).screenSize = size; };
+}
+
+[[maybe_unused]] const bool kRecordingVerbs = ScriptVerbs::Add("frame", ParseFrame) && ScriptVerbs::Add("seed", ParseSeed) &&
+                                              ScriptVerbs::Add("screen", ParseScreen);
+
 [[maybe_unused]] const bool kEngineVerbs = ScriptVerbs::Add("joystick", ParseJoystick) && ScriptVerbs::Add("down", ParsePointer) &&
                           ScriptVerbs::Add("up", ParsePointer) && ScriptVerbs::Add("leave", ParsePointer) &&
                           ScriptVerbs::Add("click", ParsePointer) && ScriptVerbs::Add("key", ParseKey) &&

@@ -76,6 +76,28 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
   return script;
 }
 
+std::vector<double> InputScript::FrameSteps() const {
+  std::vector<double> steps;
+  for (const ScriptEvent& e : events)
+    if (e.words.size() == 2 && e.words[0] == "frame") steps.push_back(std::stod(e.words[1]));
+  return steps;
+}
+
+std::optional<uint64_t> InputScript::SeedOf(const std::string& word) {
+  if (word.empty() || word.size() > 20 || word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  try {
+    return std::stoull(word);
+  } catch (const std::out_of_range&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<uint64_t> InputScript::Seed() const {
+  for (const ScriptEvent& e : events)
+    if (e.words.size() == 2 && e.words[0] == "seed") return SeedOf(e.words[1]);
+  return std::nullopt;
+}
+
 InputScript InputScript::ReadFile(const std::string& path) {
   // A folder opens as a stream that reads nothing: it would play as an empty script.
   std::error_code ec;

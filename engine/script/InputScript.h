@@ -7,12 +7,15 @@
 //   3.0 mouse move 5 -2       # "mouse button 0 down|up"; "mouse position X Y"
 //   4.0 call Canvas/Shop ShopManager.BuyButtonAccept [ARG]   # a point argument as X Y Z
 //   6.0 set Spawner SpawnPassenger.timer 41   # a field, as the scene loader sets it
+//   0 seed 7; 0.016 frame 0.016; 0 screen 1280 720   # a recording's seed, steps, screen size
 //
 // and the verbs that services register (ScriptVerbs.h), such as "ad". Times are seconds of
 // unscaled time; events of equal time keep their order.
 //
 // Depends on engine/core.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,12 @@ struct InputScript {
   // Throws InputScriptError naming source and line.
   static InputScript Parse(const std::string& text, const std::string& source);
   static InputScript ReadFile(const std::string& path);
+
+  // A recording's run settings (InputRecorder): the steps of its "frame" lines, in order, and the
+  // seed of its "seed" line.
+  std::vector<double> FrameSteps() const;
+  std::optional<uint64_t> Seed() const;
+  static std::optional<uint64_t> SeedOf(const std::string& word);
 };
 
 }  // namespace fc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/script/InputRecorder.h"
 #include "engine/ui/DesktopControls.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,10 @@ void InputScriptPlayer::OnInput() {
   while (next_ < script_.events.size() && script_.events[next_].time <= now + 1e-9) {
     playing_ = &script_.events[next_++];
     playing_->action(*this);
+    // A run recorded while a script plays keeps the script's events (not its own run settings).
+    if (InputRecorder* recorder = InputRecorder::Find(engine()); recorder && playing_->words[0] != "frame" &&
+                                                                  playing_->words[0] != "seed")
+      recorder->Event(playing_->words);
   }
   playing_ = nullptr;
   if (holding_)

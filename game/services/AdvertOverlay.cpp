@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/script/InputRecorder.h"
 #include "game/services/Advertising.h"
 
 namespace fc {
@@ -52,16 +53,27 @@ AdvertOverlay::Action AdvertOverlay::ButtonAt(Vec2 screenSize, Vec2 p) const {
 bool AdvertOverlay::Run(Action action) {
   Advertising* ads = engine_.findModule<Advertising>();
   if (!ads) return false;
+  bool done = false;
+  const char* line = "";  // as an input script writes it, for a recording
   switch (action) {
-    case Action::WatchToEnd: return ads->Complete();
-    case Action::Skip: return ads->Skip();
+    case Action::WatchToEnd:
+      done = ads->Complete();
+      line = "ad complete";
+      break;
+    case Action::Skip:
+      done = ads->Skip();
+      line = "ad skip";
+      break;
     case Action::Close:
-      if (!ads->interstitialShowing()) return false;
-      ads->CloseInterstitial();
-      return true;
+      done = ads->interstitialShowing();
+      if (done) ads->CloseInterstitial();
+      line = "ad close";
+      break;
     case Action::None: break;
   }
-  return false;
+  if (done)
+    if (InputRecorder* recorder = InputRecorder::Find(engine_)) recorder->Event(line);
+  return done;
 }
 
 bool AdvertOverlay::PointerDown(Vec2 screenSize, Vec2 point) {

@@ -2,9 +2,11 @@
 // the fare lands in the store, paid the way the script takes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/flow/FarecityRun.h"
 
@@ -50,6 +52,29 @@ const Payment kPayments[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ways, TaxiScriptRunTest, ::testing::ValuesIn(kPayments),
                          [](const ::testing::TestParamInfo<Payment>& info) { return std::string(info.param.name); });
+
+// A whole trip a driver played in the window on WorkScene, recorded with --record
+// (work-trip-drive.txt, played at 1280 x 720, made work-trip-recording.txt), played again
+// headless: the same fare reaches the store.
+TEST(WorkTripReplay, TheRecordedTripIsPaidAgain) {
+  TempFolder folder{"work-trip"};
+  FarecityRun run = RunFarecity("--headless --scene WorkScene --input " + std::string(FARECITY_SOURCE_DIR) +
+                                "/tests/missions/fixtures/work-trip-recording.txt --store " + folder.Path("store.db") +
+                                " --report -");
+  ASSERT_EQ(run.status, 0) << run.error;
+  int fare = 0, earned = 0;
+  for (const auto& o : run.report["objects"])
+    if (o["path"] == "Hotel") {
+      fare = o["components"]["HotelPark"]["earnedTip"];
+      earned = o["components"]["HotelPark"]["inGameMoney"];
+    }
+  EXPECT_GE(fare, 15);  // three stars
+  EXPECT_EQ(earned, fare);
+  const std::vector<std::string> log = run.report["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "Vehicle Parked Succesfully"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Calisiiii"), log.end());
+  EXPECT_FLOAT_EQ(run.report["store"]["Money"]["value"].get<float>(), 50.0f + fare);  // on the first-run balance
+}
 
 }  // namespace
 }  // namespace fc::gametest

@@ -105,6 +105,23 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 call Menu NoSuchThing.Click\n"), "script.txt:1: unknown component 'NoSuchThing'");
   EXPECT_EQ(ErrorOf("1 call Menu Button.Press\n"), "script.txt:1: Button has no operation 'Press'");
   EXPECT_EQ(ErrorOf("1 down \"Play\n"), "script.txt:1: a quote is not closed");
+  EXPECT_EQ(ErrorOf("1 frame 0\n"), "script.txt:1: a frame's step must be above 0");
+  EXPECT_EQ(ErrorOf("1 frame\n"), "script.txt:1: expected \"TIME frame STEP\"");
+  EXPECT_EQ(ErrorOf("0 seed -3\n"), "script.txt:1: expected a whole number from 0 for the seed, got '-3'");
+  EXPECT_EQ(ErrorOf("0 seed 99999999999999999999\n"),
+            "script.txt:1: expected a whole number from 0 for the seed, got '99999999999999999999'");
+  EXPECT_EQ(ErrorOf("0 screen 0 720\n"), "script.txt:1: a screen is at least 1 x 1 pixels");
+}
+
+// A recording's run settings: its seed, and its frames' steps in the order of their times.
+TEST(InputScript, ARecordingCarriesItsSeedAndItsFramesSteps) {
+  InputScript s = InputScript::Parse(
+      "0 seed 18446744073709551615\n0.02 frame 0.02\n0.02 key down W\n0.05 frame 0.029999999999999999\n", "r.txt");
+  ASSERT_TRUE(s.Seed());
+  EXPECT_EQ(*s.Seed(), 18446744073709551615ull);
+  EXPECT_EQ(s.FrameSteps(), (std::vector<double>{0.02, 0.029999999999999999}));
+  EXPECT_FALSE(InputScript::Parse("0 key down W\n", "plain.txt").Seed());
+  EXPECT_TRUE(InputScript::Parse("0 key down W\n", "plain.txt").FrameSteps().empty());
 }
 
 // A set line's value is read as a scene file writes it, or else as a text; it is checked against

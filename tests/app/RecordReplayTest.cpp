@@ -1,0 +1,66 @@
+// --record writes what is played as an input script, with each frame's step and the run's seed;
+// playing it again headless gives the same game, frame for frame: the same report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/flow/FarecityRun.h"
+
+namespace fc::gametest {
+namespace {
+
+const std::string kStreet = std::string(FARECITY_SOURCE_DIR) + "/tests/missions/fixtures/taxi-street.json";
+
+// Keys, axes, touches and the mouse, as a player gives them; no seed is given, so the recording
+// must carry the one the run drew.
+constexpr const char* kPlay = R"(0.2 key down W
+0.9 key up W
+1.0 axis Horizontal 0.6
+1.2 touch begin 0 640 360
+1.3 touch move 0 700 380
+1.4 touch end 0 700 380
+1.5 mouse position 100 120
+1.6 mouse button 0 down
+1.7 mouse button 0 up
+1.8 key down S
+2.2 key up S
+)";
+
+// The report without its "services" (which name the script that played).
+nlohmann::json Game(nlohmann::json report) {
+  report.erase("services");
+  return report;
+}
+
+struct Recording {
+  const char* name;
+  bool window;
+};
+
+class RecordReplayTest : public ::testing::TestWithParam<Recording> {
+ protected:
+  TempFolder folder{"record-replay"};
+};
+
+TEST_P(RecordReplayTest, TheReplayPlaysTheSameGame) {
+  const bool window = GetParam().window;
+  if (window && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  const std::string recording = folder.Path("recording.txt");
+  FarecityRun played = RunFarecity(std::string(window ? "" : "--headless ") + "--scene-file " + kStreet +
+                                   " --seconds 2.5 --input " + folder.Write("play.txt", kPlay) + " --record " +
+                                   recording + " --store " + folder.Path("played.db") + " --report -");
+  ASSERT_EQ(played.status, 0) << played.error;
+  FarecityRun replayed = RunFarecity("--headless --scene-file " + kStreet + " --input " + recording + " --store " +
+                                     folder.Path("replayed.db") + " --report -");
+  ASSERT_EQ(replayed.status, 0) << replayed.error;
+  EXPECT_GT(played.report["frames"].get<int>(), 10);
+  EXPECT_EQ(Game(replayed.report), Game(played.report));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RecordReplayTest,
+                         ::testing::Values(Recording{"InTheWindow", true}, Recording{"Headless", false}),
+                         [](const ::testing::TestParamInfo<Recording>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fc::gametest
