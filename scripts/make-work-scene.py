@@ -240,7 +240,8 @@ def taxi_screen():
         ui("TaxiPanel", (1, 1), (-140, -374), (250, 54), Image={"color": [0.08, 0.09, 0.12, 0.8]}) | {"children": [
             ui("TaxiLabel", (0.5, 0.5), (-70, 0), (100, 50), Text=text("Taxi", 24, (1, 0.85, 0.2, 1))),
             ui("TaxiMoneyText", (0.5, 0.5), (45, 0), (130, 50), Text=text("0", 30))]},
-        ui("TimerText", (0.5, 1), (0, -50), (200, 60), Image={"color": [0.08, 0.09, 0.12, 0.8]},
+        # Under the meters: the top centre is the navigator's arrow.
+        ui("TimerText", (0, 1), (110, -175), (200, 60), Image={"color": [0.08, 0.09, 0.12, 0.8]},
            Text=text("0", 40, (1, 0.9, 0.3, 1))) | {"active": False},
         # The delivery panel lies under the offer and the reward panel, which take the finger.
         ui("ConnectionText", (0.5, 0.5), (0, 200), (600, 60), Text=text("", 34, (1, 0.6, 0.4, 1)) | {"enabled": False}),
