@@ -99,19 +99,13 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  auto& store = engine.module<SettingsStore>();
   std::string error;
-  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
-    err << "farecity: " << error << "\n";
-    return 2;
-  }
-  // Navigation meshes built once are kept for the next run: a scene loads without building them.
-  NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
   // A recording carries its seed, so that playing it again needs no --seed.
   const uint64_t seed = o.seed ? *o.seed : script.Seed() ? *script.Seed() : std::random_device{}();
   engine.random().Seed(seed);
   // A recording's frames keep their steps when played headless, and the run ends with them.
   const std::vector<double> steps = o.headless ? script.FrameSteps() : std::vector<double>{};
+  // The recording's file is made before the store is opened: a path it cannot write is bad input.
   InputRecorder* recorder = nullptr;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
@@ -120,6 +114,13 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
+  auto& store = engine.module<SettingsStore>();
+  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+    err << "farecity: " << error << "\n";
+    return 2;
+  }
+  // Navigation meshes built once are kept for the next run: a scene loads without building them.
+  NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
   if (!o.input.empty()) engine.module<InputScriptPlayer>().Play(std::move(script));

@@ -130,6 +130,8 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
       {tiny + " --input ''", "--input"},
       {tiny + " --input " + (dir_ / "folder").string(), "folder"},
       {tiny + " --report ''", "--report"},
+      {tiny + " --record ''", "--record"},
+      {tiny + " --record " + (dir_ / "folder").string(), "cannot write the recording"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args + " --frames 5 --store " + store_);
