@@ -352,9 +352,10 @@ void Window::Impl::key(const char* name, bool down) {
     keysHeld.erase(it);
   }
   input().SetKey(name, down);
-  note(std::string("key ") + (down ? "down " : "up ") + name);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
-  if (down && overlayModal() && std::strcmp(name, "Escape") != 0) return;
+  const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
+  note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
+  if (pressesNoControl) return;
   DesktopControls::Of(engine).OnKey(name, down);
 }
 

@@ -23,14 +23,18 @@ ScriptAction ParsePointer(const ScriptLine& p) {
   return [pointing, control = p.rest(2)](InputScriptPlayer& player) { player.Point(control, pointing); };
 }
 
+// "under-overlay": the key went down while the advert or the loading screen covered the window,
+// where it reaches the input state but presses no control (how a recording writes such a key).
 ScriptAction ParseKey(const ScriptLine& p) {
-  p.expectCount(4, "TIME key down|up KEY");
+  if (p.size() != 4 && p.size() != 5) p.fail("expected \"TIME key down|up KEY [under-overlay]\"");
   const bool down = p.downUp(2);
   const std::string& key = p.word(3);
   if (!Input::IsKeyName(key)) p.fail("unknown key '" + key + "' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
-  return [key, down](InputScriptPlayer& player) {
+  const bool underOverlay = p.size() == 5;
+  if (underOverlay && p.word(4) != "under-overlay") p.fail("expected under-overlay after the key, got '" + p.word(4) + "'");
+  return [key, down, underOverlay](InputScriptPlayer& player) {
     Input::Of(player.engine()).SetKey(key, down);
-    DesktopControls::Of(player.engine()).OnKey(key, down);
+    if (!underOverlay) DesktopControls::Of(player.engine()).OnKey(key, down);
   };
 }
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/script/InputScriptPlayer.h"
 #include "tests/flow/FarecityRun.h"
+#include "tests/ui/PointerProbe.h"
 
 namespace fc::gametest {
 namespace {
@@ -56,6 +59,26 @@ TEST_P(RecordReplayTest, TheReplayPlaysTheSameGame) {
   ASSERT_EQ(replayed.status, 0) << replayed.error;
   EXPECT_GT(played.report["frames"].get<int>(), 10);
   EXPECT_EQ(Game(replayed.report), Game(played.report));
+}
+
+// A key that went down under the advert reaches the input state but presses no control, in the
+// replay as in the window: Space is the jump button's key.
+TEST(RecordedKeys, AKeyUnderTheOverlayPressesNoControl) {
+  struct Case {
+    const char* script;
+    bool pressed;
+  } cases[] = {{"0 key down Space\n", true}, {"0 key down Space under-overlay\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Engine engine;
+    ProbeLog().clear();
+    engine.LoadSceneNow(Json::parse(R"({"objects": [{"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "JumpButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}}]}]})"), "keys.json");
+    InputScriptPlayer::Of(engine).Play(InputScript::Parse(c.script, "keys.txt"));
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(Input::Of(engine).GetKey("Space"));
+    EXPECT_EQ(!ProbeLog().empty(), c.pressed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RecordReplayTest,

@@ -89,6 +89,8 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 joystick 0 up\n"), "script.txt:1: expected a number for y, got 'up'");
   EXPECT_EQ(ErrorOf("1 down\n"), "script.txt:1: expected \"TIME down|up|leave|click NAME\"");
   EXPECT_EQ(ErrorOf("1 key press F\n"), "script.txt:1: expected down or up, got 'press'");
+  EXPECT_EQ(ErrorOf("1 key down F sideways\n"), "script.txt:1: expected under-overlay after the key, got 'sideways'");
+  EXPECT_EQ(ErrorOf("1 key down\n"), "script.txt:1: expected \"TIME key down|up KEY [under-overlay]\"");
   EXPECT_EQ(ErrorOf("1 key down Spacee\n"),
             "script.txt:1: unknown key 'Spacee' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
   EXPECT_EQ(ErrorOf("1 button Jump\n"), "script.txt:1: expected \"TIME button NAME down|up\"");
