@@ -7,9 +7,10 @@
 //     where it starts) walking in one scene, as microseconds per pedestrian per frame, after 300
 //     frames of warm-up and over 600, as crowd_detour counts them; also over the frame of the
 //     empty city (CityFrame: its physics world and the engine's own round);
-//   - the navigation mesh's build time for that city and for a district of the size of the work
+//   - the navigation mesh's build time for that city, for a district of the size of the work
 //     scene (roads, raised sidewalks, buildings: the pedestrians' mesh and the navigator's road
-//     mesh), built anew and taken from the cache when the scene loads again;
+//     mesh) and for WorkScene itself, as the scene's whole load with its meshes built anew, read
+//     from the cache folder and kept in memory;
 //   - the navigator's route query (NavMesh::FindPath) on the city's mesh, to a point within 30 m
 //     and across the whole map, as Godot's get_simple_path is timed by bench-peer/nav_godot.
 //
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/nav/NavMeshSurface.h"
 
 namespace fc {
@@ -160,7 +162,9 @@ void PrintBuildTimes() {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("fc-nav-bench-" + std::to_string(getpid()));
   NavMesh::SetCacheFolder(folder.string());
-  for (const auto& [name, scene] : {std::pair{"city (crowd_detour's)", City()}, std::pair{"work-scene district", District()}}) {
+  const Json workScene = SceneLoader::ReadFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/WorkScene.json");
+  for (const auto& [name, scene] : {std::pair{"city (crowd_detour's)", City()}, std::pair{"work-scene district", District()},
+                                    std::pair{"WorkScene", workScene}}) {
     fs::remove_all(folder);
     NavMesh::ClearCache();
     const double anew = MillisecondsToLoad(scene);
