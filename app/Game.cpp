@@ -67,13 +67,26 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   RegisterScenes(engine);
 
   // Everything the run reads is checked before the store is opened, so bad input changes nothing.
-  std::string startName = o.scene.empty() ? kFirstScene : o.scene;
+  InputScript script;
+  if (!o.input.empty()) {
+    try {
+      script = InputScript::ReadFile(o.input);
+    } catch (const InputScriptError& e) {
+      err << "farecity: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  // A recording names the scene it started in; --scene or --scene-file overrides it.
+  const bool fromOptions = !o.scene.empty() || !o.sceneFile.empty();
+  const ScriptStart recorded = fromOptions ? ScriptStart{} : script.Start();
+  const std::string sceneFile = fromOptions ? o.sceneFile : recorded.sceneFile;
+  std::string startName = !o.scene.empty() ? o.scene : !recorded.scene.empty() ? recorded.scene : kFirstScene;
   Json startScene;
   std::string startSource;
   try {
-    if (!o.sceneFile.empty()) {
-      startScene = SceneLoader::ReadFile(o.sceneFile);
-      startSource = o.sceneFile;
+    if (!sceneFile.empty()) {
+      startScene = SceneLoader::ReadFile(sceneFile);
+      startSource = sceneFile;
     } else {
       if (!engine.HasScene(startName)) {
         std::string known;
@@ -89,15 +102,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     err << "farecity: " << e.what() << "\n";
     return 2;
   }
-  InputScript script;
-  if (!o.input.empty()) {
-    try {
-      script = InputScript::ReadFile(o.input);
-    } catch (const InputScriptError& e) {
-      err << "farecity: " << e.what() << "\n";
-      return 2;
-    }
-  }
 
   std::string error;
   // A recording carries its seed, so that playing it again needs no --seed.
@@ -109,7 +113,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   InputRecorder* recorder = nullptr;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
-    if (!recorder->Open(o.record, seed, &error)) {
+    if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
+                        &error)) {
       err << "farecity: " << error << "\n";
       return 2;
     }
@@ -144,7 +149,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   try {
-    if (!o.sceneFile.empty()) {
+    if (!sceneFile.empty()) {
       engine.LoadSceneNow(startScene, startSource);
     } else {
       engine.LoadSceneNow(startName);

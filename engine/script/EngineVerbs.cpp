@@ -226,6 +226,12 @@ ScriptAction ParseSeed(const ScriptLine& p) {
   return [](InputScriptPlayer&) {};
 }
 
+// The scene a recording started in: the runner starts there when no scene is given.
+ScriptAction ParseStart(const ScriptLine& p) {
+  p.expectCount(3, p.word(1) == "scene" ? "TIME scene NAME" : "TIME scene-file PATH");
+  return [](InputScriptPlayer&) {};
+}
+
 // The screen's size from now on, as a window's resize sets it.
 ScriptAction ParseScreen(const ScriptLine& p) {
   p.expectCount(4, "TIME screen WIDTH HEIGHT");
@@ -235,7 +241,8 @@ ScriptAction ParseScreen(const ScriptLine& p) {
 }
 
 [[maybe_unused]] const bool kRecordingVerbs = ScriptVerbs::Add("frame", ParseFrame) && ScriptVerbs::Add("seed", ParseSeed) &&
-                                              ScriptVerbs::Add("screen", ParseScreen);
+                                              ScriptVerbs::Add("screen", ParseScreen) &&
+                                              ScriptVerbs::Add("scene", ParseStart) && ScriptVerbs::Add("scene-file", ParseStart);
 
 [[maybe_unused]] const bool kEngineVerbs = ScriptVerbs::Add("joystick", ParseJoystick) && ScriptVerbs::Add("down", ParsePointer) &&
                           ScriptVerbs::Add("up", ParsePointer) && ScriptVerbs::Add("leave", ParsePointer) &&

@@ -12,14 +12,17 @@ std::string Exact(double v) {
 }
 }  // namespace
 
-bool InputRecorder::Open(const std::string& path, uint64_t seed, std::string* error) {
+bool InputRecorder::Open(const std::string& path, uint64_t seed, const ScriptStart& start, std::string* error) {
   file_.open(path, std::ios::binary | std::ios::trunc);
   if (!file_) {
     if (error) *error = "cannot write the recording to " + path;
     return false;
   }
   file_ << "# farecity recording: play it again with farecity --headless --input " << path << "\n"
-        << "# (the same --scene or --scene-file, and a store as it was when this started)\n";
+        << "# (on a store as it was when this started)\n";
+  std::vector<std::string> where = start.sceneFile.empty() ? std::vector<std::string>{"scene", start.scene}
+                                                           : std::vector<std::string>{"scene-file", start.sceneFile};
+  Event(where);
   Line(0, "seed " + std::to_string(seed));
   return true;
 }

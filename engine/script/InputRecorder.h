@@ -2,6 +2,7 @@
 // played script applies, at the frame's unscaled time, and each frame's time step, so that
 // `farecity --headless --input PATH` plays the same game again, frame for frame.
 //
+//   0 scene WorkScene         # where it started ("scene-file PATH" for a scene file)
 //   0 seed 1234               # the run's seed
 //   0 screen 1280 720         # the screen's size, and again whenever it changes
 //   0.016 frame 0.016         # this frame's time step; its events follow it
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/script/InputScript.h"
 
 namespace fc {
 
@@ -26,8 +28,9 @@ class InputRecorder : public EngineModule {
   explicit InputRecorder(Engine& engine) : EngineModule(engine) {}
   static InputRecorder* Find(const Engine& engine) { return engine.findModule<InputRecorder>(); }
 
-  // Starts the script, with the run's seed. False, with a reason, if the file cannot be written.
-  bool Open(const std::string& path, uint64_t seed, std::string* error);
+  // Starts the script, with the run's start and seed. False, with a reason, if the file cannot
+  // be written.
+  bool Open(const std::string& path, uint64_t seed, const ScriptStart& start, std::string* error);
   bool recording() const { return file_.is_open(); }
   // Before each frame: the frame's step, at the time the frame will reach.
   void Frame(double deltaTime);

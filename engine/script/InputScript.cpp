@@ -98,6 +98,15 @@ std::optional<uint64_t> InputScript::Seed() const {
   return std::nullopt;
 }
 
+ScriptStart InputScript::Start() const {
+  for (const ScriptEvent& e : events) {
+    if (e.words.size() < 2) continue;
+    if (e.words[0] == "scene") return {e.words[1], ""};
+    if (e.words[0] == "scene-file") return {"", e.words[1]};
+  }
+  return {};
+}
+
 InputScript InputScript::ReadFile(const std::string& path) {
   // A folder opens as a stream that reads nothing: it would play as an empty script.
   std::error_code ec;

@@ -7,7 +7,7 @@
 //   3.0 mouse move 5 -2       # "mouse button 0 down|up"; "mouse position X Y"
 //   4.0 call Canvas/Shop ShopManager.BuyButtonAccept [ARG]   # a point argument as X Y Z
 //   6.0 set Spawner SpawnPassenger.timer 41   # a field, as the scene loader sets it
-//   0 seed 7; 0.016 frame 0.016; 0 screen 1280 720   # a recording's seed, steps, screen size
+//   0 scene WorkScene; 0 seed 7; 0.016 frame 0.016; 0 screen 1280 720   # a recording's run settings
 //
 // and the verbs that services register (ScriptVerbs.h), such as "ad". Times are seconds of
 // unscaled time; events of equal time keep their order.
@@ -30,6 +30,11 @@ struct ScriptEvent {
   ScriptAction action;
 };
 
+// Where a recording started: a registered scene's name, or a scene file's path.
+struct ScriptStart {
+  std::string scene, sceneFile;
+};
+
 struct InputScript {
   std::string source;  // file name, for messages
   std::vector<ScriptEvent> events;  // by time; equal times in the order written
@@ -42,6 +47,8 @@ struct InputScript {
   // seed of its "seed" line.
   std::vector<double> FrameSteps() const;
   std::optional<uint64_t> Seed() const;
+  // Its "scene NAME" or "scene-file PATH" line; empty when it has none.
+  ScriptStart Start() const;
   static std::optional<uint64_t> SeedOf(const std::string& word);
 };
 

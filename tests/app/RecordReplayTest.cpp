@@ -1,5 +1,5 @@
-// --record writes what is played as an input script, with each frame's step and the run's seed;
-// playing it again headless gives the same game, frame for frame: the same report.
+// --record writes what is played as an input script, with each frame's step, the run's seed and
+// its scene; playing it again headless gives the same game, frame for frame: the same report.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,8 +54,9 @@ TEST_P(RecordReplayTest, TheReplayPlaysTheSameGame) {
                                    " --seconds 2.5 --input " + folder.Write("play.txt", kPlay) + " --record " +
                                    recording + " --store " + folder.Path("played.db") + " --report -");
   ASSERT_EQ(played.status, 0) << played.error;
-  FarecityRun replayed = RunFarecity("--headless --scene-file " + kStreet + " --input " + recording + " --store " +
-                                     folder.Path("replayed.db") + " --report -");
+  // The recording names its scene file and seed: the replay is given neither.
+  FarecityRun replayed =
+      RunFarecity("--headless --input " + recording + " --store " + folder.Path("replayed.db") + " --report -");
   ASSERT_EQ(replayed.status, 0) << replayed.error;
   EXPECT_GT(played.report["frames"].get<int>(), 10);
   EXPECT_EQ(Game(replayed.report), Game(played.report));

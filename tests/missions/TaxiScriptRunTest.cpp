@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, TaxiScriptRunTest, ::testing::ValuesIn(kPayments)
 
 // A whole trip a driver played in the window on WorkScene, recorded with --record
 // (work-trip-drive.txt, played at 1280 x 720, made work-trip-recording.txt), played again
-// headless: the same fare reaches the store.
+// headless, in the scene it names: the same fare reaches the store.
 TEST(WorkTripReplay, TheRecordedTripIsPaidAgain) {
   TempFolder folder{"work-trip"};
-  FarecityRun run = RunFarecity("--headless --scene WorkScene --input " + std::string(FARECITY_SOURCE_DIR) +
+  FarecityRun run = RunFarecity("--headless --input " + std::string(FARECITY_SOURCE_DIR) +
                                 "/tests/missions/fixtures/work-trip-recording.txt --store " + folder.Path("store.db") +
                                 " --report -");
   ASSERT_EQ(run.status, 0) << run.error;

@@ -115,7 +115,7 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("0 screen 0 720\n"), "script.txt:1: a screen is at least 1 x 1 pixels");
 }
 
-// A recording's run settings: its seed, and its frames' steps in the order of their times.
+// A recording's run settings: its seed, its frames' steps in the order of their times, its scene.
 TEST(InputScript, ARecordingCarriesItsSeedAndItsFramesSteps) {
   InputScript s = InputScript::Parse(
       "0 seed 18446744073709551615\n0.02 frame 0.02\n0.02 key down W\n0.05 frame 0.029999999999999999\n", "r.txt");
@@ -124,6 +124,9 @@ TEST(InputScript, ARecordingCarriesItsSeedAndItsFramesSteps) {
   EXPECT_EQ(s.FrameSteps(), (std::vector<double>{0.02, 0.029999999999999999}));
   EXPECT_FALSE(InputScript::Parse("0 key down W\n", "plain.txt").Seed());
   EXPECT_TRUE(InputScript::Parse("0 key down W\n", "plain.txt").FrameSteps().empty());
+  EXPECT_EQ(InputScript::Parse("0 scene WorkScene\n", "r.txt").Start().scene, "WorkScene");
+  EXPECT_EQ(InputScript::Parse("0 scene-file \"my scenes/a.json\"\n", "r.txt").Start().sceneFile, "my scenes/a.json");
+  EXPECT_TRUE(InputScript::Parse("0 key down W\n", "plain.txt").Start().scene.empty());
 }
 
 // A set line's value is read as a scene file writes it, or else as a text; it is checked against
