@@ -146,6 +146,12 @@ TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
   EXPECT_EQ(navigator().target, std::optional<Vec3>(kHotel));
   Call("Canvas/Delivery/Close", "Button.Click");
   EXPECT_FALSE(Get<Image>("Canvas/Delivery")->enabled());
+  // While the spot exists the way leads to the hotel, whatever else set the target; standing on
+  // the spot picks up nothing more.
+  navigator().SetTarget({5, 0, 5});
+  Run(1);
+  EXPECT_EQ(navigator().target, std::optional<Vec3>(kHotel));
+  EXPECT_EQ(std::count(engine.log().lines().begin(), engine.log().lines().end(), "Vehicle Parked Succesfully"), 1);
 
   // The drop-off at the hotel.
   DriveTo(kHotel.z);
