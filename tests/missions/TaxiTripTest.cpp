@@ -198,6 +198,27 @@ TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
   EXPECT_LE(next - droveOff, 25 + kDt);
 }
 
+// The wait for an offer is a whole number of seconds from 19 to 25, both ends included.
+TEST(TaxiOfferWait, IsNineteenToTwentyFiveWholeSeconds) {
+  std::set<int> waits;
+  for (uint64_t seed = 1; seed <= 60; seed++) {
+    ResetProcessState();
+    Engine engine;
+    engine.random().Seed(seed);
+    engine.LoadSceneNow(Json::parse(R"({"objects": [
+      {"name": "Offer", "active": false},
+      {"name": "Spawner", "components": {"SpawnPassenger": {"newPassengerPanel": "Offer"}}}]})"), "offer.json");
+    while (!Shown(engine, "Offer") && engine.time().time < 30) engine.Frame(0.05);
+    const double wait = engine.time().time - 0.05;  // its sequence starts in the first frame
+    EXPECT_NEAR(wait, std::round(wait), 0.051) << seed;
+    waits.insert(static_cast<int>(std::lround(wait)));
+  }
+  ResetProcessState();
+  EXPECT_EQ(*waits.begin(), 19);
+  EXPECT_EQ(*waits.rbegin(), 25);
+  EXPECT_EQ(waits.size(), 7u);
+}
+
 TEST_F(TaxiTripTest, StarsComeFromTheSecondsLeftAndTheFareIsFiveToNineteenPerStar) {
   struct Case {
     int secondsLeft, stars;
