@@ -25,7 +25,7 @@ bool Lifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Ca
 }  // namespace
 
 void Input::press(int& state, bool down) {
-  if (down && !(state & kHeld)) state |= kHeld | kDown;
+  if (down && !(state & kHeld)) state |= kHeld | kDown | kDownSinceStep;
   if (!down && (state & kHeld)) state = (state & ~kHeld) | kUp;
 }
 
@@ -55,6 +55,7 @@ void Input::SetButton(const std::string& name, bool down) { press(buttons_[name]
 bool Input::GetKey(const std::string& key) const { return StateOf(keys_, key) & kHeld; }
 bool Input::GetKeyDown(const std::string& key) const { return StateOf(keys_, key) & kDown; }
 bool Input::GetKeyUp(const std::string& key) const { return StateOf(keys_, key) & kUp; }
+bool Input::GetKeyDownSinceStep(const std::string& key) const { return StateOf(keys_, key) & kDownSinceStep; }
 void Input::SetKey(const std::string& key, bool down) { press(keys_[key], down); }
 
 const std::vector<std::string>& Input::KeyNames() {
@@ -122,10 +123,16 @@ void Input::applyTouch(int fingerId, TouchPhase phase, Vec2 position) {
   }
 }
 
+void Input::OnFixedStep(float) {
+  for (auto& [name, state] : buttons_) state &= ~kDownSinceStep;
+  for (auto& [name, state] : keys_) state &= ~kDownSinceStep;
+  for (auto& [button, state] : mouseButtons_) state &= ~kDownSinceStep;
+}
+
 void Input::OnEndOfFrame() {
-  for (auto& [name, state] : buttons_) state &= kHeld;
-  for (auto& [name, state] : keys_) state &= kHeld;
-  for (auto& [button, state] : mouseButtons_) state &= kHeld;
+  for (auto& [name, state] : buttons_) state &= kHeld | kDownSinceStep;
+  for (auto& [name, state] : keys_) state &= kHeld | kDownSinceStep;
+  for (auto& [button, state] : mouseButtons_) state &= kHeld | kDownSinceStep;
   mouseDx_ = mouseDy_ = 0;
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return Lifted(t.phase); }),
                  touches_.end());

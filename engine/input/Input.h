@@ -48,6 +48,9 @@ class Input : public EngineModule {
   bool GetKeyDown(const std::string& key) const;
   bool GetKeyUp(const std::string& key) const;
   void SetKey(const std::string& key, bool down);
+  // For physics steps (FixedUpdate): the key went down since the previous step. A frame may run
+  // no step or several; this sees each press in exactly one step, the first after it.
+  bool GetKeyDownSinceStep(const std::string& key) const;
   static bool IsKeyName(const std::string& key);
   static const std::vector<std::string>& KeyNames();
   // Mouse buttons: 0 primary, 1 secondary, 2 middle.
@@ -70,10 +73,11 @@ class Input : public EngineModule {
   static constexpr Vec2 kDefaultScreenSize{1280, 720};
   Vec2 screenSize = kDefaultScreenSize;  // pixels; the rectangle of top-level controls
 
-  void OnEndOfFrame() override;  // clears the one-frame states, ages the touches
+  void OnFixedStep(float dt) override;  // ends the presses since the previous step
+  void OnEndOfFrame() override;         // clears the one-frame states, ages the touches
 
  private:
-  static constexpr int kHeld = 1, kDown = 2, kUp = 4;
+  static constexpr int kHeld = 1, kDown = 2, kUp = 4, kDownSinceStep = 8;
   struct PendingTouch {
     int fingerId;
     TouchPhase phase;

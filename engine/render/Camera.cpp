@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 namespace fc {
@@ -14,6 +17,13 @@ Camera* Camera::Main(const Engine& engine) {
         if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->enabled() && (!best || camera->depth > best->depth))
           best = camera;
   return best;
+}
+
+Vec3 Camera::ScreenPointToDirection(Vec2 screenPoint, Vec2 screenSize) const {
+  const float w = std::max(screenSize.x, 1.0f), h = std::max(screenSize.y, 1.0f);
+  const float halfHeight = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+  const Vec3 local{(2 * screenPoint.x / w - 1) * halfHeight * (w / h), (2 * screenPoint.y / h - 1) * halfHeight, 1};
+  return (transform().rotation() * local).normalized();
 }
 
 FC_REGISTER(Camera)

@@ -18,6 +18,9 @@ class Camera : public Component {
 
   // The camera the scene is drawn from, or nullptr when the scene has none.
   static Camera* Main(const Engine& engine);
+  // The unit direction from the camera through a point of a screen of that size (pixels from
+  // the bottom-left corner), as the picture is drawn.
+  Vec3 ScreenPointToDirection(Vec2 screenPoint, Vec2 screenSize) const;
 };
 
 }  // namespace fc

@@ -1,10 +1,13 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
+
 namespace fc {
 
 namespace {
 constexpr const char* kNames[] = {"cube", "sphere", "capsule", "cylinder", "plane"};
-}
+constexpr float kHeights[] = {1, 1, 2, 2, 0};  // at scale 1
+}  // namespace
 
 bool ParsePrimitiveMesh(const std::string& name, PrimitiveMesh& out) {
   for (int i = 0; i < 5; i++)
@@ -16,6 +19,10 @@ bool ParsePrimitiveMesh(const std::string& name, PrimitiveMesh& out) {
 }
 
 const char* PrimitiveMeshName(PrimitiveMesh mesh) { return kNames[static_cast<int>(mesh)]; }
+
+float MeshRenderer::boundsHeight() const {
+  return kHeights[static_cast<int>(primitive_)] * std::abs(transform().lossyScale().y);
+}
 
 void MeshRenderer::SetMesh(const std::string& name) {
   PrimitiveMesh p;

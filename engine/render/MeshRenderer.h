@@ -25,6 +25,8 @@ class MeshRenderer : public Component {
   std::string mesh() const { return PrimitiveMeshName(primitive_); }
   // Throws FieldError for a name that is not a built-in mesh.
   void SetMesh(const std::string& name);
+  // The height of the drawn mesh's world bounds (its object upright).
+  float boundsHeight() const;
 
  private:
   PrimitiveMesh primitive_ = PrimitiveMesh::Cube;

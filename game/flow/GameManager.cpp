@@ -13,6 +13,8 @@ void GameManager::Awake() {
   if (!Instance) {
     Instance = this;
   } else if (Instance.get() != this) {
+    // The survivor's character was of a scene now gone: this scene's is the one to give.
+    if (Player) Instance->Player = Player;
     engine().Destroy(&gameObject());
   }
   engine().DontDestroyOnLoad(&gameObject());

@@ -141,6 +141,20 @@ TEST_F(GameSetupTest, GameManagerIsOneAndSurvivesSceneLoads) {
   EXPECT_EQ(GameManager::Instance.get(), first);
 }
 
+// The survivor's character went with its scene: the next scene's manager gives its own.
+TEST_F(GameSetupTest, ALaterGameManagerHandsItsCharacterToTheSurvivor) {
+  Register("Managed", R"({"name": "Managed", "objects": [
+    {"name": "Body"}, {"name": "GameManager", "components": {"GameManager": {"Player": "Body"}}}]})");
+  engine.LoadSceneNow("Managed");
+  GameManager* first = GameManager::Instance.get();
+  Frames(1);
+  Enter("Other");
+  EXPECT_EQ(first->Player.get(), nullptr);
+  Enter("Managed");
+  EXPECT_EQ(GameManager::Instance.get(), first);
+  EXPECT_EQ(first->Player.get(), Object("Body"));
+}
+
 TEST_F(GameSetupTest, NegativeTargetFrameRateIsUsedAsItsPositiveValue) {
   // The lowest int has no positive value: the highest stands for it.
   const std::pair<int, int> cases[] = {{-30, 30}, {30, 30}, {-2147483647 - 1, 2147483647}};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace fc {
 namespace {
 
@@ -139,6 +141,39 @@ TEST(Input, KnowsItsKeyNames) {
   EXPECT_TRUE(Input::IsKeyName("Escape"));
   EXPECT_FALSE(Input::IsKeyName("Spacee"));
   EXPECT_FALSE(Input::IsKeyName("f"));
+}
+
+// Counts the physics steps that see R gone down since the step before.
+class StepKeyProbe : public Component {
+  FC_COMPONENT(StepKeyProbe, Component)
+ public:
+  int seen = 0, steps = 0;
+  void FixedUpdate() override {
+    steps++;
+    seen += Input::Of(engine()).GetKeyDownSinceStep("R");
+  }
+};
+FC_REGISTER(StepKeyProbe)
+void StepKeyProbe::Bind(ClassBuilder<StepKeyProbe>&) {}
+
+TEST(Input, APressCountsInExactlyOnePhysicsStepTheFirstAfterIt) {
+  struct Case {
+    const char* what;
+    std::vector<double> frames;  // after the press
+    int steps;
+  };
+  for (const Case& c : {Case{"a frame without a step, then one", {0.001, 0.02}, 1},
+                        Case{"one frame of three steps", {0.06}, 3}, Case{"two frames of a step", {0.02, 0.02}, 2}}) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    auto* probe = engine.CreateObject("Probe")->AddComponent<StepKeyProbe>();
+    engine.Frame(0.02);
+    const int stepsBefore = probe->steps;
+    Input::Of(engine).SetKey("R", true);
+    for (double dt : c.frames) engine.Frame(dt);
+    EXPECT_EQ(probe->steps - stepsBefore, c.steps);
+    EXPECT_EQ(probe->seen, 1);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "game/character/FirstAid.h"
+
+#include "engine/core/Engine.h"
+#include "game/character/PlayerControllerLowPolly.h"
+#include "game/flow/GameManager.h"
+
+namespace fc {
+
+FC_REGISTER(FirstAid)
+void FirstAid::Bind(ClassBuilder<FirstAid>& c) { c.field("HealthPoints", &FirstAid::HealthPoints); }
+
+void FirstAid::OnUse() {
+  GameManager* manager = GameManager::Instance.get();
+  GameObject* player = manager ? manager->Player.get() : nullptr;
+  auto* character = player ? player->GetComponent<PlayerControllerLowPolly>() : nullptr;
+  if (!character) return;
+  character->Rehab(HealthPoints);
+  if (Inventory* inventory = character->Inventory.get()) inventory->RemoveItem(*this);
+  engine().Destroy(&gameObject());
+}
+
+}  // namespace fc

@@ -1,0 +1,11 @@
+// A key: an inventory item that does all as every inventory item does.
+#pragma once
+#include "game/services/InventoryItemBase.h"
+
+namespace fc {
+
+class Key : public InventoryItemBase {
+  FC_COMPONENT(Key, InventoryItemBase)
+};
+
+}  // namespace fc
