@@ -33,6 +33,9 @@ void Node::TransformChanged(Transform&) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), engine(o.engine()) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
+  // Pairs matter only to the step's narrow phase, which Bullet runs after finding them anew from
+  // the moved boxes; finding them on every move instead walks the tree for each walker's move.
+  broadphase.m_deferedcollide = true;
   world.setGravity(ToBt(owner.gravity));
   appliedGravity = owner.gravity;
 }
