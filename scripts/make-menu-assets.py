@@ -130,6 +130,35 @@ def face(colour, mouth, dead=False):
     return size, pixel
 
 
+def item(kind):
+    """The inventory pictures of the camp's items, on a clear background."""
+    size = 96
+
+    def pixel(x, y):
+        u, v = x / size - 0.5, y / size - 0.5  # image rows grow downwards
+        if kind == "axe":
+            if abs(u + v * 0.2) < 0.05 and -0.42 < v < 0.42:
+                return (120, 80, 45, 255)
+            if 0.0 < u < 0.32 and -0.4 < v < -0.1 and (u - 0.05) ** 2 + (v + 0.25) ** 2 < 0.06:
+                return (175, 180, 190, 255)
+        elif kind == "gem":
+            if abs(u) / 0.36 + abs(v + 0.05) / 0.42 < 1:
+                shade = 1 - 0.4 * max(0.0, u + v)
+                return (int(80 * shade), int(220 * shade), int(235 * shade), 255)
+        elif kind == "key":
+            r = math.hypot(u + 0.22, v)
+            if 0.07 < r < 0.17 or (abs(v) < 0.045 and -0.08 < u < 0.38) or (0.22 < u < 0.3 and 0 < v < 0.14):
+                return (235, 200, 60, 255)
+        elif kind == "firstaid":
+            if abs(u) < 0.4 and abs(v) < 0.32:
+                if (abs(u) < 0.07 and abs(v) < 0.22) or (abs(v) < 0.07 and abs(u) < 0.22):
+                    return (210, 40, 40, 255)
+                return (245, 245, 245, 255)
+        return (0, 0, 0, 0)
+
+    return size, pixel
+
+
 def main():
     os.makedirs(os.path.join(HERE, "sounds"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "sprites"), exist_ok=True)
@@ -143,6 +172,8 @@ def main():
                                       ("face_sad", (240, 140, 60), -0.6, False),
                                       ("face_dead", (150, 150, 150), -0.3, True)]:
         write_png(name, *face(colour, mouth, dead))
+    for kind in ("axe", "gem", "key", "firstaid"):
+        write_png("item_" + kind, *item(kind))
 
 
 if __name__ == "__main__":

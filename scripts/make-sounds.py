@@ -143,6 +143,13 @@ def seamless(samples, k):
     return body + [t * (1 - i / k) + h * (i / k) for i, (h, t) in enumerate(zip(head, tail))]
 
 
+def bite(rng):
+    n = int(0.18 * RATE)
+    crunch = [x * e for x, e in zip(highpass(lowpass(noise(rng, n), 4000), 800), envelope(n, 0.002, 0.04))]
+    body = thump(n, 220, 120, 0.03)
+    return fade_out(normalise(mix((crunch, 1.0), (body, 0.5)), 0.7))
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -165,6 +172,7 @@ def main():
     sounds["slide"] = slide(rng)
     sounds["engine"] = engine(rng)
     sounds["tyres"] = tyres(rng)
+    sounds["bite"] = bite(rng)
     for name, samples in sounds.items():
         write_wav(os.path.join(folder, name + ".wav"), samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s")

@@ -257,15 +257,24 @@ bool PlayerControllerLowPolly::CarriesItem(const std::string& itemName) const {
 
 void PlayerControllerLowPolly::Talk() { Fire("tr_talk"); }
 
+bool PlayerControllerLowPolly::Holds(const InteractableItemBase& item) const {
+  const auto* kept = dynamic_cast<const InventoryItemBase*>(&item);
+  const fc::Inventory* inventory = Inventory.get();
+  return kept && inventory && inventory->Holds(*kept);
+}
+
+// An item of the inventory (the one in the hand touches the character all the time) is no
+// item to pick up.
 void PlayerControllerLowPolly::OnTriggerEnter(Collider& other) {
   auto* item = other.gameObject().GetComponent<InteractableItemBase>();
-  if (!item || !item->CanInteract(other)) return;
+  if (!item || Holds(*item) || !item->CanInteract(other)) return;
   mInteractItem_ = item;
   if (InventoryDisplay* hud = Hud.get()) hud->OpenMessagePanel(*item);
 }
 
 void PlayerControllerLowPolly::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().GetComponent<InteractableItemBase>()) return;
+  const auto* item = other.gameObject().GetComponent<InteractableItemBase>();
+  if (!item || Holds(*item)) return;
   if (InventoryDisplay* hud = Hud.get()) hud->CloseMessagePanel();
   mInteractItem_.reset();
 }

@@ -69,6 +69,7 @@ class PlayerControllerLowPolly : public Component {
 
  private:
   void Die();
+  bool Holds(const InteractableItemBase& item) const;
   void SetItemActive(InventoryItemBase& item, bool active);
   void Inventory_ItemUsed(const InventoryEventArgs& e);
   void Inventory_ItemRemoved(const InventoryEventArgs& e);

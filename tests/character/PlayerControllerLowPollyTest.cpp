@@ -94,6 +94,8 @@ TEST_F(PlayerControllerLowPollyTest, UsedItemsGoToTheHandOneAtATimeAndConsumable
   EXPECT_TRUE(axe->activeSelf());
   EXPECT_EQ(axe->transform().parent(), &hand);
   EXPECT_NEAR(Distance(axe->transform().localPosition(), {0, 0.1f, 0}), 0, 1e-5f);
+  character->OnTriggerEnter(*axe->GetComponent<Collider>());  // the axe in the hand touches it
+  EXPECT_EQ(Declared(*character, "mInteractItem"), "Snack");
   Use("Gem");
   EXPECT_EQ(character->GetCurrentItem(), gem->GetComponent<InventoryItemBase>());
   EXPECT_FALSE(character->IsArmed());

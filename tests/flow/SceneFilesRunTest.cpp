@@ -54,7 +54,9 @@ TEST_F(SceneFilesRunTest, HomeButtonLeadsToTheHomeWithTheMusicPlayingOnce) {
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.report["scene"], "HouseScene");
   EXPECT_EQ(run.report["services"]["loading"]["loads"], (Names{"HouseScene"}));
-  EXPECT_EQ(Count(run.report, "GameSetup"), 1);
+  // The home's day-night cycle removes the set-up object as it starts, as the city's does.
+  EXPECT_EQ(Count(run.report, "GameSetup"), 0);
+  EXPECT_EQ(Count(run.report, "DayNightCycle"), 1);
   int music = 0, clicks = 0;
   for (const auto& s : run.report["sounds"]) {
     music += s["clip"] == "menu_music";

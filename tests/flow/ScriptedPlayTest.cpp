@@ -1,0 +1,68 @@
+// The scenes played with the use button as a person would, from the input scripts kept in
+// tests/fixtures/play: buying food in the shop and carrying it out, eating a sandwich at home
+// and sleeping at night, and the camp's survival character.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/flow/FarecityRun.h"
+
+namespace fc::gametest {
+namespace {
+
+std::string Script(const std::string& name) { return std::string(FARECITY_SOURCE_DIR) + "/tests/fixtures/play/" + name; }
+
+const nlohmann::json* Find(const nlohmann::json& report, const std::string& path) {
+  for (const auto& o : report["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+class ScriptedPlayTest : public ::testing::Test {
+ protected:
+  FarecityRun Play(const std::string& scene, const std::string& script, double seconds) {
+    return RunFarecity("--headless --scene " + scene + " --input " + Script(script) + " --seconds " +
+                       std::to_string(seconds) + " --store " + folder.Path("store.db") + " --report -");
+  }
+  TempFolder folder{"scripted-play"};
+};
+
+TEST_F(ScriptedPlayTest, FoodIsBoughtAndCarriedOutOfTheShop) {
+  FarecityRun shop = Play("ShopScene", "shop.txt", 5);
+  ASSERT_EQ(shop.status, 0) << shop.error;
+  const auto& store = shop.report["store"];
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 44);  // 50 less the sandwich's 6
+  EXPECT_EQ(store["4"]["value"], 1);
+  EXPECT_FALSE((*Find(shop.report, "Canvas/ShoppingBag"))["active"].get<bool>());  // handed in
+  EXPECT_FALSE((*Find(shop.report, "DeliveryMarker"))["active"].get<bool>());
+}
+
+TEST_F(ScriptedPlayTest, ASandwichIsEatenAtHomeAndTheNightIsSlept) {
+  for (const char* set : {"HowMany4 int 1", "Hunger float 50", "Sanity float 40"})
+    ASSERT_EQ(RunFarecity(std::string("store set ") + set + " --store " + folder.Path("store.db")).status, 0) << set;
+  FarecityRun home = Play("HouseScene", "house.txt", 63);
+  ASSERT_EQ(home.status, 0) << home.error;
+  const auto& store = home.report["store"];
+  EXPECT_EQ(store["4"]["value"], 0);  // eaten
+  EXPECT_GT(store["Hunger"]["value"].get<float>(), 60);  // 50 and 20, less the drain
+  EXPECT_GT(store["Sanity"]["value"].get<float>(), 55);  // 40 and the night's 25, less the drain
+  int bites = 0;
+  for (const auto& s : home.report["sounds"]) bites += s["clip"] == "bite";
+  EXPECT_EQ(bites, 1);
+  EXPECT_TRUE((*Find(home.report, "SleepCam"))["active"].get<bool>());  // asleep
+}
+
+TEST_F(ScriptedPlayTest, TheCampsCharacterTakesUsesAndDropsItsItems) {
+  FarecityRun camp = Play("Camp", "camp.txt", 5);
+  ASSERT_EQ(camp.status, 0) << camp.error;
+  const auto& character = (*Find(camp.report, "Character"))["components"]["PlayerControllerLowPolly"];
+  EXPECT_EQ(character["Health"], 100);  // burnt in the fire, healed by the kit
+  EXPECT_LT(character["Food"].get<int>(), 100);
+  EXPECT_EQ(character["mCurrentItem"], nullptr);  // the axe thrown away
+  EXPECT_EQ(Find(camp.report, "FirstAid1"), nullptr);  // used up
+  EXPECT_TRUE((*Find(camp.report, "Axe"))["active"].get<bool>());
+  EXPECT_EQ((*Find(camp.report, "Bag"))["components"]["Inventory"]["items"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace fc::gametest
