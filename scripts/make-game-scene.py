@@ -278,7 +278,8 @@ def walker():
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
                                          "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
             "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 200, 0],
-                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12}}}]}
+                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12},
+                                         "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}}}]}
 
 
 def rt(anchor, offset, size):
@@ -378,8 +379,16 @@ def canvas():
     closed = {"name": "ClubOpensAtNightText", "active": False,
               "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
+    # On screen on foot and at the wheel alike: E clicks it to get out again.
+    use = {"name": "UseButton", "components": {"RectTransform": rt((1, 0), (-110, 290), (140, 100)),
+                                               "Image": {"color": [0.35, 0.9, 0.45, 0.6]},
+                                               "Text": {"text": "USE", "fontSize": 26}, "UIInteractionButton": {}}}
+    prompt = label("UsePrompt", (0.5, 0.5), (0, -60), (420, 44), "Tap USE", 26) | {"active": False}
+    refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
+               "components": {"RectTransform": rt((0.5, 0.5), (0, -130), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
+                              "Text": {"text": "You can't carry more", "fontSize": 30}}}
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
-        bars, money, walking, driving] + city + [
+        bars, money, walking, driving, use, prompt, refusal] + city + [
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
