@@ -230,6 +230,7 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerEvent> triggerEvents;
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
+  std::vector<const btDbvtNode*> gatherStack;  // Gather's walk; kept, so that a frame allocates nothing
 
   // ---- the world (PhysicsWorld.cpp)
   // Applies the rigid bodies' settings and simulates them (only while any is dynamic).

@@ -56,19 +56,29 @@ std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btV
 }
 
 void PhysicsWorld::Impl::Gather(const btDbvtVolume& box, const btVector3& grow) {
-  struct Collect : btDbvt::ICollide {
-    std::vector<Gathered>* out;
-    void Process(const btDbvtNode* leaf) override {
-      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-      if (Body* b = BodyOf(proxy)) out->push_back({b, leaf->volume});
-    }
-  } collect;
   gathered.clear();
-  collect.out = &gathered;
   gatheredBox = btDbvtVolume::FromMM(box.Mins() - grow, box.Maxs() + grow);
   gatheredVersion = treeVersion;
-  for (int i = 0; i < 2; i++)
-    broadphase.m_sets[i].collideTVNoStackAlloc(broadphase.m_sets[i].m_root, gatheredBox, nodeStack, collect);
+  // Bullet's own walk (collideTV) in its order, the second child first, but each child tested
+  // before it is stacked and the leaves taken here: the same leaves in the same order, without a
+  // call for each leaf.
+  for (int i = 0; i < 2; i++) {
+    const btDbvtNode* root = broadphase.m_sets[i].m_root;
+    if (!root || !Intersect(root->volume, gatheredBox)) continue;
+    size_t top = 0;
+    gatherStack.resize(std::max<size_t>(gatherStack.size(), 64));
+    gatherStack[top++] = root;
+    while (top > 0) {
+      const btDbvtNode* n = gatherStack[--top];
+      if (n->isleaf()) {
+        if (Body* b = BodyOf(static_cast<const btBroadphaseProxy*>(n->data))) gathered.push_back({b, n->volume});
+        continue;
+      }
+      if (top + 2 > gatherStack.size()) gatherStack.resize(gatherStack.size() * 2);
+      for (const btDbvtNode* child : n->childs)
+        if (Intersect(child->volume, gatheredBox)) gatherStack[top++] = child;
+    }
+  }
 }
 
 bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
