@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Report.h"
+#include "app/SaveNoticeOverlay.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -138,10 +139,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       err << "farecity: cannot open a window: " << error << " (try --headless)\n";
       return 1;
     }
-    // The services' screens, over the game's controls; the loading screen over the advert.
+    // The services' screens, over the game's controls; the loading screen over the advert; the
+    // notice that nothing is being saved over everything.
     window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
+    window->AddOverlay(std::make_unique<SaveNoticeOverlay>(engine));
     if (recorder) window->SetInputRecorder([recorder](const std::string& line) { recorder->Event(line); });
     audio.OpenDevice();
   } else {
@@ -201,7 +204,11 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       status = 1;
     }
   }
-  store.Flush();
+  // What could not be saved is lost when the game ends: the run did not succeed.
+  if (!store.Flush()) {
+    err << "farecity: progress could not be saved to " << store.path() << " (" << store.saveError() << ")\n";
+    status = 1;
+  }
   if (recorder) recorder->Close();
   return status;
 }

@@ -1,6 +1,7 @@
 // The settings store's cost in a frame: a frame whose end commits 10 changed settings, against
 // a frame that writes the same 10 settings unchanged (no commit). Both run in one process on
-// one file; "ratio" is changed / unchanged, measured side by side in BM_StoreFrameRatio.
+// one file; "ratio" is changed / unchanged, measured side by side in BM_StoreFrameRatio. And the
+// cost per key of listing a large store (BM_StoreListPerKeyRatio).
 //
 //   build/store_bench                      (the argument: other components updated each frame)
 #include <benchmark/benchmark.h>
@@ -93,9 +94,40 @@ void BM_StoreFrameRatio(benchmark::State& state) {
   state.counters["ratio"] = us(changed) / us(unchanged);
 }
 
+// Listing a large store (what `farecity store list` and the report do): the time per key for
+// 100,000 keys against 10,000 keys, in turn in one run. Linear work keeps "per_key_ratio" near 1;
+// a look-up that walks the keys already listed makes it near 10.
+void BM_StoreListPerKeyRatio(benchmark::State& state) {
+  Engine engine;
+  SettingsStore small(engine), large(engine);
+  for (int i = 0; i < 100000; i++) {
+    std::string key = "Key" + std::to_string(i);
+    if (i < 10000) small.SetInt(key, i);
+    large.SetInt(key, i);
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration smallTime{}, largeTime{};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (SettingsStore* store : {&small, &large}) {
+      auto t0 = Clock::now();
+      bytes += StoreToJson(*store).dump().size();
+      (store == &small ? smallTime : largeTime) += Clock::now() - t0;
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  auto perKey = [&](Clock::duration d, double keys) {
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations()) / keys;
+  };
+  state.counters["small_us_per_key"] = perKey(smallTime, 10000);
+  state.counters["large_us_per_key"] = perKey(largeTime, 100000);
+  state.counters["per_key_ratio"] = perKey(largeTime, 100000) / perKey(smallTime, 10000);
+}
+
 BENCHMARK(BM_FrameUnchangedSettings)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameTenChangedSettings)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFrameRatio)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreListPerKeyRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fc

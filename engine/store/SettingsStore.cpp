@@ -48,10 +48,30 @@ std::string ShortestFloat(float v) {
 // What opening found in the file.
 enum class Found { Store, Fresh, Unreadable, Error };
 
+// Whether an error while reading the file says that SQLite cannot use it (not a database, a
+// damaged page, a header it does not know), rather than that the file cannot be reached just
+// now (locked, no permission, out of memory or disk), which moving it aside would not mend.
 bool IsUnreadableCode(int rc) {
-  rc &= 0xff;
-  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_AUTH:
+      return false;
+    default:
+      return true;
+  }
 }
+
+// Whether a stored double reads as a float without becoming infinite. The store writes floats
+// only, so a finite value beyond a float's range was not written by it.
+bool FitsFloat(double value) { return !std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 // Runs a statement with no bound values and gives the first column of its first row.
 int QueryInt(sqlite3* db, const char* sql, int64_t* out) {
@@ -195,12 +215,20 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   entries_.clear();
   pending_.clear();
   present_ = 0;
-  eraseAll_ = failing_ = false;
+  eraseAll_ = false;
+  saveError_.clear();
   commits_ = 0;
   path_ = path;
 
   const bool inMemory = path.empty() || path == ":memory:";
   std::error_code ec;
+  // SQLite would follow a link to a device or a pipe, wait on the pipe, and write its journal
+  // beside the link's target (/dev/null-journal): a store is a regular file, or none yet.
+  if (!inMemory) {
+    fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      return fail("the settings store " + path + " is not a regular file");
+  }
   if (!inMemory && !options.create && !fs::exists(path, ec)) return true;  // an empty store, still no file
   if (!inMemory && options.create) {
     fs::path folder = fs::path(path).parent_path();
@@ -222,7 +250,10 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
 
   std::string why;
   Found found = Inspect(impl->db, &why);
-  if (found == Found::Store && !loadRows(*impl, &why)) found = Found::Unreadable;
+  if (found == Found::Store) {
+    int rc = loadRows(*impl, &why);
+    if (rc != SQLITE_OK) found = IsUnreadableCode(rc) ? Found::Unreadable : Found::Error;
+  }
   if (found == Found::Error) return fail("cannot read " + where + ": " + why);
   if (found == Found::Unreadable) {
     entries_.clear();
@@ -254,23 +285,28 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     }
   }
   if (impl->prepare() != SQLITE_OK) return fail("cannot use " + where + ": " + sqlite3_errmsg(impl->db));
+  // A file SQLite could open for reading only (its permissions, a read-only disk) reads well,
+  // but nothing will be saved: say so now, not at the first change.
+  if (sqlite3_db_readonly(impl->db, "main") == 1) {
+    saveError_ = "the file is read-only";
+    engine().log().Write("Settings can't be saved to " + path + " (" + saveError_ + ")");
+  }
   impl_ = std::move(impl);
   return true;
 }
 
-bool SettingsStore::loadRows(Impl& impl, std::string* why) {
+int SettingsStore::loadRows(Impl& impl, std::string* why) {
   sqlite3* db = impl.db;
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
     *why = sqlite3_errmsg(db);
-    return false;
+    return rc;
   }
-  bool ok = true;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_TEXT) {
       *why = "a row without a text key and type";
-      ok = false;
+      rc = SQLITE_MISMATCH;
       break;
     }
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
@@ -280,7 +316,8 @@ bool SettingsStore::loadRows(Impl& impl, std::string* why) {
     if (type == "int" && valueType == SQLITE_INTEGER && sqlite3_column_int64(st, 2) >= INT32_MIN &&
         sqlite3_column_int64(st, 2) <= INT32_MAX) {
       value = static_cast<int32_t>(sqlite3_column_int64(st, 2));
-    } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+    } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) &&
+               FitsFloat(sqlite3_column_double(st, 2))) {
       value = static_cast<float>(sqlite3_column_double(st, 2));
     } else if (type == "float" && valueType == SQLITE_NULL) {
       value = std::numeric_limits<float>::quiet_NaN();
@@ -288,7 +325,7 @@ bool SettingsStore::loadRows(Impl& impl, std::string* why) {
       value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_bytes(st, 2));
     } else {
       *why = "the value of \"" + key + "\" is not a " + type;
-      ok = false;
+      rc = SQLITE_MISMATCH;
       break;
     }
     Entry& e = entries_[key];
@@ -297,12 +334,13 @@ bool SettingsStore::loadRows(Impl& impl, std::string* why) {
     e.present = e.onDisk = true;
     present_++;
   }
-  if (ok && rc != SQLITE_DONE) {
+  if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  } else if (rc != SQLITE_MISMATCH) {
     *why = sqlite3_errmsg(db);
-    ok = false;
   }
   sqlite3_finalize(st);
-  return ok;
+  return rc;
 }
 
 // ---------------------------------------------------------------- reads, from memory
@@ -330,7 +368,7 @@ std::string SettingsStore::GetString(std::string_view key) const {
 std::map<std::string, StoreValue> SettingsStore::values() const {
   std::map<std::string, StoreValue> out;
   for (const auto& [key, e] : entries_)
-    if (e.present) out.emplace(key, e.value);
+    if (e.present) out.emplace_hint(out.end(), key, e.value);  // in key order: each goes at the end
   return out;
 }
 size_t SettingsStore::size() const { return present_; }
@@ -415,13 +453,13 @@ bool SettingsStore::Flush() {
     if (rc != SQLITE_OK) {
       std::string message = sqlite3_errmsg(db.db);
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
-      if (!failing_)
+      if (saveError_.empty())
         engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");
-      failing_ = true;
+      saveError_ = message;
       return false;  // everything stays pending
     }
     commits_++;
-    failing_ = false;
+    saveError_.clear();
   }
 
   bool erased = false;
@@ -457,8 +495,12 @@ std::string StoreValueToText(const StoreValue& value) {
 
 Json StoreToJson(const SettingsStore& store) {
   Json out = Json::object();
+  // An ordered JSON object looks each key up by walking its members; these come unique and in
+  // order, so each is appended to the members as they are, in linear time.
+  auto& members = out.get_ref<Json::object_t&>();
+  members.reserve(store.size());
   for (const auto& [key, value] : store.values())
-    out[key] = Json{{"type", StoreKindName(value)}, {"value", StoreValueToJson(value)}};
+    members.Container::emplace_back(key, Json{{"type", StoreKindName(value)}, {"value", StoreValueToJson(value)}});
   return out;
 }
 

@@ -71,6 +71,9 @@ class SettingsStore : public EngineModule {
   // pending for the next frame, a log line says so, and it returns false.
   bool Flush();
   void OnEndOfFrame() override { Flush(); }
+  // Why changes are not being saved: the last commit failed, or the file opened read-only.
+  // Empty while saving works.
+  const std::string& saveError() const { return saveError_; }
 
   // Transactions committed since Open (for tests and benchmarks).
   long long commits() const { return commits_; }
@@ -88,14 +91,15 @@ class SettingsStore : public EngineModule {
   };
   using Entries = std::map<std::string, Entry, std::less<>>;
   void queue(Entries::value_type& entry);
-  bool loadRows(Impl& impl, std::string* why);
+  // SQLite's result code, SQLITE_MISMATCH for a value not of its row's kind; `why` says more.
+  int loadRows(Impl& impl, std::string* why);
 
   std::string path_;
   Entries entries_;
   std::vector<Entries::value_type*> pending_;  // entries changed since the last commit
   size_t present_ = 0;
   bool eraseAll_ = false;    // DeleteAll since the last commit
-  bool failing_ = false;     // the last commit failed (logged once)
+  std::string saveError_;    // logged once, when saving starts to fail
   long long commits_ = 0;
   std::unique_ptr<Impl> impl_;
 };

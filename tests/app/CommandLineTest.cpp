@@ -37,9 +37,10 @@ class CommandLine : public ::testing::Test {
     return path;
   }
 
-  RunResult run(const std::string& args) {
+  // `prefix` comes before the binary's name, as a command that runs it.
+  RunResult run(const std::string& args, const std::string& prefix = "") {
     std::string outPath = (dir_ / "out.txt").string(), errPath = (dir_ / "err.txt").string();
-    std::string command = std::string(FARECITY_BINARY) + " " + args + " >" + outPath + " 2>" + errPath;
+    std::string command = prefix + std::string(FARECITY_BINARY) + " " + args + " >" + outPath + " 2>" + errPath;
     int raw = std::system(command.c_str());
     auto slurp = [](const std::string& p) {
       std::ifstream in(p);
@@ -85,6 +86,36 @@ TEST_F(CommandLine, SecondsCountUnscaledTime) {
   RunResult r = run("--headless --fps 30 --scene-file " + scene + " --seconds 1.5 --store " + store_ + " --report -");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 45);
+}
+
+// Root may write any file: without the capabilities that let it, a read-only file is read-only
+// to the game as it is to a player.
+std::string AsPlayer() { return ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : ""; }
+
+TEST_F(CommandLine, ARunWhoseChangesCannotBeSavedFailsAndSaysWhy) {
+  ASSERT_EQ(run("store set Kept int 1 --store " + store_).status, 0);
+  fs::permissions(store_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // GameSetup writes the first run's values when it starts.
+  std::string scene = write("setup.json", R"({"objects": [{"name": "Setup", "components": {"GameSetup": {}}}]})");
+  RunResult r = run("--headless --scene-file " + scene + " --frames 5 --store " + store_ + " --report -", AsPlayer());
+  EXPECT_EQ(r.status, 1) << r.err;
+  // Told of when the store opened, before anything was lost.
+  EXPECT_EQ(nlohmann::json::parse(r.out)["log"][0], "Settings can't be saved to " + store_ + " (the file is read-only)");
+  EXPECT_NE(r.err.find("progress could not be saved to " + store_), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  fs::permissions(store_, fs::perms::owner_write, fs::perm_options::add);
+  RunResult list = run("store list --store " + store_);
+  EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse(R"({"Kept": {"type": "int", "value": 1}})"));
+}
+
+TEST_F(CommandLine, AStorePathThatIsNotARegularFileIsBadInput) {
+  std::string scene = write("tiny.json", kScene);
+  const std::string link = (dir_ / "null").string();
+  fs::create_symlink("/dev/null", link);
+  RunResult r = run("--headless --scene-file " + scene + " --frames 5 --store " + link);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(link + " is not a regular file"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {

@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,6 +310,14 @@ void MakeOtherDatabase(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
+void MakeStoreWithMoney(const std::string& path) {
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  store.SetFloat("Money", 50);
+  store.Flush();
+}
+
 // Makes a file of that sort at the path.
 void MakeUnreadable(const std::string& kind, const std::string& path) {
   if (kind == "garbage") {
@@ -331,6 +340,17 @@ void MakeUnreadable(const std::string& kind, const std::string& path) {
                       "PRAGMA application_id=1178817364; PRAGMA user_version=1;"
                       "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
                       "INSERT INTO settings VALUES ('Money', 'int', 'fifty');");
+  } else if (kind == "float-too-big") {
+    // A double no float can hold: read as one it would be infinity.
+    MakeOtherDatabase(path,
+                      "PRAGMA application_id=1178817364; PRAGMA user_version=1;"
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+                      "INSERT INTO settings VALUES ('Money', 'float', 1e300);");
+  } else if (kind == "schema-format-byte") {
+    MakeStoreWithMoney(path);
+    std::string bytes = ReadBytes(path);
+    bytes[47] = 9;  // the header's schema format number: 1 to 4 are known
+    WriteBytes(path, bytes);
   } else if (kind == "damaged-store") {
     {
       Engine engine;
@@ -375,12 +395,41 @@ TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                          ::testing::Values("garbage", "text", "other-database", "same-table-name-wrong-columns",
-                                           "newer-schema", "bad-row", "damaged-store"),
+                                           "newer-schema", "bad-row", "float-too-big", "schema-format-byte",
+                                           "damaged-store"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// One byte of the file's header changed, to any of a few values: the store opens with its value
+// when SQLite still reads the file right, else the file is moved aside. It is never refused, which
+// would keep the game from starting until someone deletes the file.
+TEST(SettingsStore, ADamagedHeaderByteOpensOrIsMovedAside) {
+  TempDir dir;
+  const std::string original = dir.file("original.db");
+  MakeStoreWithMoney(original);
+  const std::string bytes = ReadBytes(original);
+  for (size_t offset = 0; offset < 100; offset++) {
+    for (int value : {0x00, 0xff, bytes[offset] ^ 0x01}) {
+      std::string damaged = bytes;
+      damaged[offset] = static_cast<char>(value);
+      if (damaged == bytes) continue;
+      const std::string path = dir.file(std::to_string(offset) + "-" + std::to_string(value & 0xff) + ".db");
+      WriteBytes(path, damaged);
+      Engine engine;
+      auto& store = engine.module<SettingsStore>();
+      std::string error;
+      ASSERT_TRUE(store.Open(path, &error)) << "byte " << offset << " = " << value << ": " << error;
+      if (std::filesystem::exists(path + ".corrupt-1")) {
+        EXPECT_EQ(store.size(), 0u) << "byte " << offset << " = " << value;
+      } else {
+        EXPECT_EQ(store.values(), (std::map<std::string, StoreValue>{{"Money", 50.0f}})) << "byte " << offset << " = " << value;
+      }
+    }
+  }
+}
 
 TEST(SettingsStore, AMovedAsideFileNeverReplacesAnEarlierOne) {
   TempDir dir;
@@ -449,6 +498,35 @@ TEST(SettingsStore, APathThatCannotBeAFileFails) {
   EXPECT_FALSE(error.empty());
 }
 
+// Refused before SQLite opens it: through a link to /dev/null it would write its journal to
+// /dev/null-journal, and on a pipe it would wait forever.
+TEST(SettingsStore, APathToWhatIsNotARegularFileIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_symlink("/dev/null", dir.file("null"));
+  std::filesystem::create_symlink(dir.file("pipe"), dir.file("to-pipe"));
+  std::filesystem::create_symlink(dir.file("folder"), dir.file("to-folder"));
+  auto besideNull = [] {
+    std::error_code ec;
+    return std::filesystem::exists("/dev/null-journal", ec) || std::filesystem::exists("/dev/null-wal", ec);
+  };
+  const bool besideNullBefore = besideNull();
+  for (const char* name : {"null", "pipe", "to-pipe", "to-folder"}) {
+    Engine engine;
+    auto& store = engine.module<SettingsStore>();
+    std::string error;
+    EXPECT_FALSE(store.Open(dir.file(name), &error)) << name;
+    EXPECT_NE(error.find(dir.file(name) + " is not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(engine.log().lines().empty()) << name;  // refused, not moved aside
+  }
+  EXPECT_EQ(std::filesystem::status(dir.file("pipe")).type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(std::filesystem::read_symlink(dir.file("null")), "/dev/null");
+  if (!besideNullBefore) {
+    EXPECT_FALSE(besideNull());
+  }
+}
+
 TEST(SettingsStore, WithoutCreateAMissingFileIsAnEmptyStoreAndStaysMissing) {
   TempDir dir;
   const std::string path = dir.file("none/settings.db");
@@ -473,9 +551,11 @@ TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   EXPECT_FALSE(store.Flush());
   EXPECT_EQ(engine.log().lines().size(), 1u);
   EXPECT_EQ(store.GetInt("a"), 2);
+  EXPECT_NE(store.saveError(), "");
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.saveError(), "");
   EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
 }
 
