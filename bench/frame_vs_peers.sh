@@ -17,7 +17,7 @@ rss() { sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$1";
 for r in $(seq 1 "$ROUNDS"); do
   for n in 100 1000 10000; do
     "$BUILD/player_bench" --benchmark_filter="BM_Walkers/$n/" --benchmark_color=false 2>/dev/null |
-      sed -n 's/.* '$n' walking players: \([0-9.]*\) us per player.*/farecity_walker '$n' \1/p' >>"$RAW"
+      sed -n 's/.*[^0-9]'$n' walking players: \([0-9.]*\) us per player.*/farecity_walker '$n' \1/p' >>"$RAW"
   done
   for n in 100 1000; do
     godot3-server --path "$PEERS" --fixed-fps 60 -s bench.gd n=$n 2>/dev/null |
