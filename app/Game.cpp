@@ -37,8 +37,11 @@ void RegisterScenes(Engine& engine) {
     if (entry.path().extension() == ".json") engine.RegisterScene(entry.path().stem().string(), entry.path().string());
 }
 
+// One line on standard error. A name quoted from a file or an argument may hold any bytes.
+void Say(std::ostream& err, const std::string& message) { err << "farecity: " << PrintableText(message) << "\n"; }
+
 bool WriteReport(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
-  std::string text = BuildReport(engine).dump(2) + "\n";
+  std::string text = JsonText(BuildReport(engine), 2) + "\n";
   if (path == "-") {
     out << text;
     out.flush();
@@ -46,7 +49,7 @@ bool WriteReport(Engine& engine, const std::string& path, std::ostream& out, std
   }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!(file << text)) {
-    err << "farecity: cannot write the report to " << path << "\n";
+    Say(err, "cannot write the report to " + path);
     return false;
   }
   return true;
@@ -73,7 +76,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     try {
       script = InputScript::ReadFile(o.input);
     } catch (const InputScriptError& e) {
-      err << "farecity: " << e.what() << "\n";
+      Say(err, e.what());
       return 2;
     }
   }
@@ -92,7 +95,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       if (!engine.HasScene(startName)) {
         std::string known;
         for (const auto& n : engine.registeredScenes()) known += (known.empty() ? "" : ", ") + n;
-        err << "farecity: unknown scene \"" << startName << "\" (scenes: " << known << ")\n";
+        Say(err, "unknown scene \"" + startName + "\" (scenes: " + known + ")");
         return 2;
       }
       startSource = DataPath("scenes/" + startName + ".json");
@@ -100,7 +103,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     SceneLoader::Check(startScene, startSource);
   } catch (const SceneError& e) {
-    err << "farecity: " << e.what() << "\n";
+    Say(err, e.what());
     return 2;
   }
 
@@ -116,13 +119,13 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     recorder = &engine.module<InputRecorder>();
     if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
                         &error)) {
-      err << "farecity: " << error << "\n";
+      Say(err, error);
       return 2;
     }
   }
   auto& store = engine.module<SettingsStore>();
   if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
-    err << "farecity: " << error << "\n";
+    Say(err, error);
     return 2;
   }
   // Navigation meshes built once are kept for the next run: a scene loads without building them.
@@ -136,7 +139,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.headless) {
     window = &engine.module<Window>();
     if (!window->Open(o.width, o.height, "farecity", &error)) {
-      err << "farecity: cannot open a window: " << error << " (try --headless)\n";
+      Say(err, "cannot open a window: " + error + " (try --headless)");
       return 1;
     }
     // The services' screens, over the game's controls; the loading screen over the advert; the
@@ -158,7 +161,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       engine.LoadSceneNow(startName);
     }
   } catch (const SceneError& e) {
-    err << "farecity: " << e.what() << "\n";
+    Say(err, e.what());
     return 2;
   }
 
@@ -198,9 +201,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.report.empty() && !WriteReport(engine, o.report, out, err)) status = 1;
   if (!o.screenshot.empty()) {
     if (!window) {
-      err << "farecity: --screenshot needs a window (it is ignored with --headless)\n";
+      Say(err, "--screenshot needs a window (it is ignored with --headless)");
     } else if (!window->SaveScreenshot(o.screenshot)) {
-      err << "farecity: cannot save the screenshot to " << o.screenshot << "\n";
+      Say(err, "cannot save the screenshot to " + o.screenshot);
       status = 1;
     }
   }

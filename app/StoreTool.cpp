@@ -43,6 +43,9 @@ StoreValue ParseValue(const std::string& kind, const std::string& text) {
   throw BadInput{"unknown type \"" + kind + "\" (int, float or text)"};
 }
 
+// One line on standard error. A key may hold any bytes, a newline too.
+void Say(std::ostream& err, const std::string& message) { err << "farecity store: " << PrintableText(message) << "\n"; }
+
 }  // namespace
 
 const char* StoreToolUsage() {
@@ -83,7 +86,8 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
     if (wanted >= 2 && words[1].empty()) throw BadInput{"the key is empty"};
     if (command == "set") value = ParseValue(words[2], words[3]);
   } catch (const BadInput& e) {
-    err << "farecity store: " << e.message << "\n" << StoreToolUsage();
+    Say(err, e.message);
+    err << StoreToolUsage();
     return 2;
   }
 
@@ -95,18 +99,18 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   options.create = writes;  // reading a store that does not exist shows it empty and makes no file
   options.moveAsideUnreadable = false;
   if (!store.Open(storePath ? *storePath : DefaultStorePath(), &error, options)) {
-    err << "farecity store: " << error << "\n";
+    Say(err, error);
     return 2;
   }
 
   if (command == "list") {
-    out << StoreToJson(store).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    out << JsonText(StoreToJson(store), 2) << "\n";
     return 0;
   }
   if (command == "get") {
     const StoreValue* v = store.Find(words[1]);
     if (!v) {
-      err << "farecity store: no key \"" << words[1] << "\" in " << store.path() << "\n";
+      Say(err, "no key \"" + words[1] + "\" in " + store.path());
       return 1;
     }
     out << StoreValueToText(*v) << "\n";
@@ -119,7 +123,7 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   if (!store.Flush()) {
     const auto& lines = engine.log().lines();
-    err << "farecity store: " << (lines.empty() ? "the change could not be saved" : lines.back()) << "\n";
+    Say(err, lines.empty() ? "the change could not be saved" : lines.back());
     return 1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/StoreTool.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   try {
     options = fc::ParseOptions(args);
   } catch (const fc::UsageError& e) {
-    std::cerr << "farecity: " << e.message << "\n";
+    std::cerr << "farecity: " << fc::PrintableText(e.message) << "\n";
     return 2;
   }
   if (options.help) {

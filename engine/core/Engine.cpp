@@ -333,7 +333,7 @@ bool Engine::CallOperation(GameObject& object, const std::string& componentDotOp
     try {
       o->call(*c, argument);
     } catch (const FieldError& e) {  // a text that is not a number, a number out of range, a list
-      return fail(componentDotOperation + ": bad argument " + argument.dump() + " (" + e.what() + ")");
+      return fail(componentDotOperation + ": bad argument " + JsonText(argument) + " (" + e.what() + ")");
     } catch (const std::exception& e) {  // the operation itself failed: the control stays usable
       return fail(componentDotOperation + " failed: " + e.what());
     }

@@ -63,6 +63,10 @@ double FloatForJson(float v) {
   return std::strtod(text, nullptr);
 }
 
+std::string JsonText(const Json& j, int indent) {
+  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 double NumberFromText(const std::string& text) {
   char* end = nullptr;
   double d = std::strtod(text.c_str(), &end);

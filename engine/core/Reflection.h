@@ -26,6 +26,10 @@ class GameObject;
 struct Template;
 using TemplateRef = std::shared_ptr<const Template>;
 
+// JSON as text. Texts may hold any bytes (a store key, a value an input script set): a byte that
+// is not UTF-8 comes out as U+FFFD rather than stopping the dump. `indent` as Json::dump's.
+std::string JsonText(const Json& j, int indent = -1);
+
 // A field value that does not fit its field. The message names what was expected.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -246,7 +250,7 @@ std::decay_t<A> OpArgument(const Json& j) {
   if constexpr (std::is_same_v<D, Vec3>) {
     return PointArgument(j);
   } else if constexpr (std::is_same_v<D, std::string>) {
-    return j.is_string() ? j.get<std::string>() : j.dump();
+    return j.is_string() ? j.get<std::string>() : JsonText(j);
   } else if constexpr (std::is_same_v<D, bool>) {
     if (j.is_string()) return j.get<std::string>() == "true" || j.get<std::string>() == "1";
     if (j.is_boolean()) return j.get<bool>();

@@ -129,6 +129,7 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
   write("huge-call.txt", "0 joystick 0 0\n0.1 call Box HealthBar.SetValue 1e300\n");
   write("huge-look.txt", "0.1 mouse move 1e39 0\n");
   write("wrap.json", R"({"objects": [{"name": "Hud", "components": {"Canvas": {"sortOrder": 4294967296}}}]})");
+  write("newline-name.json", R"({"objects": [{"name": "two\nlines", "components": {"Nope": {}}}]})");
   fs::create_directories(dir_ / "folder");
   const std::string tiny = "--headless --scene-file " + (dir_ / "tiny.json").string();
   struct Case {
@@ -163,6 +164,8 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
       {tiny + " --report ''", "--report"},
       {tiny + " --record ''", "--record"},
       {tiny + " --record " + (dir_ / "folder").string(), "cannot write the recording"},
+      // A name with a newline still makes a one-line message.
+      {"--headless --scene-file " + (dir_ / "newline-name.json").string(), "two\\nlines"},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.args + " --frames 5 --store " + store_);
@@ -171,6 +174,35 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
     EXPECT_FALSE(fs::exists(store_)) << c.args;
   }
+}
+
+// Texts may hold any bytes: a script's control name, a store key or text (the store tool takes
+// any). The report stays valid JSON (such bytes come out as U+FFFD, or escaped in log lines), the
+// run ends normally, and a message naming such a key stays one line.
+TEST_F(CommandLine, BytesThatAreNotUtf8KeepTheReportValid) {
+  std::string scene = write("tiny.json", kScene);
+  std::string script = write("bytes.txt", "0.1 click \xff\x1b\n");
+  const std::string store = " --store " + store_;
+  ASSERT_EQ(run("store set \"$(printf 'bad\\376key')\" text \"$(printf '\\377')\"" + store).status, 0);
+
+  RunResult r = run("--headless --scene-file " + scene + " --input " + script + " --frames 20" + store + " --report -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto report = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << r.out;
+  EXPECT_EQ(report["store"]["bad\xef\xbf\xbdkey"]["value"], "\xef\xbf\xbd");
+  const auto& log = report["log"];
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& line) {
+    return line.get<std::string>().find("\\xff\\x1b") != std::string::npos;
+  })) << log.dump();
+
+  RunResult list = run("store list" + store);
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_TRUE(nlohmann::json::parse(list.out, nullptr, false).contains("bad\xef\xbf\xbdkey")) << list.out;
+
+  RunResult get = run("store get \"$(printf 'two\\nlines')\"" + store);
+  EXPECT_EQ(get.status, 1);
+  EXPECT_NE(get.err.find("no key \"two\\nlines\""), std::string::npos) << get.err;
+  EXPECT_EQ(std::count(get.err.begin(), get.err.end(), '\n'), 1) << get.err;
 }
 
 }  // namespace
