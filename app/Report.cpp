@@ -1,5 +1,7 @@
 #include "app/Report.h"
 
+#include <unordered_map>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/store/SettingsStore.h"
 #include "game/services/RouteNavigator.h"
@@ -8,14 +10,17 @@ namespace fc {
 
 Json DescribeObject(const GameObject& object) {
   Json components = Json::object();
+  // A second component of one kind is listed as "Kind[1]", and so on. Kinds are counted aside
+  // and each key added at the end: looking a key up in the ordered object reads every key.
+  std::unordered_map<const ClassInfo*, int> seen;
+  auto& listed = components.get_ref<Json::object_t&>();
   for (const auto& c : object.components()) {
     Json fields = Json::object();
     fields["enabled"] = c->enabled();
     for (const FieldInfo& f : c->classInfo().fields) fields[f.name] = f.get(*c);
-    // A second component of one kind is listed as "Kind[1]", and so on.
-    std::string key = c->classInfo().name;
-    for (int n = 1; components.contains(key); n++) key = c->classInfo().name + "[" + std::to_string(n) + "]";
-    components[key] = std::move(fields);
+    const int earlier = seen[&c->classInfo()]++;
+    const std::string& kind = c->classInfo().name;
+    listed.emplace_back(earlier ? kind + "[" + std::to_string(earlier) + "]" : kind, std::move(fields));
   }
   const Transform& t = object.transform();
   return Json{{"path", ObjectPath(&object)},

@@ -177,6 +177,12 @@ GameObject* Engine::FindActiveByName(const std::string& nameOrPath) const {
   return nullptr;
 }
 
+GameObject* Engine::findObjectNamed(const std::string& name) {
+  for (const auto& o : objects_)
+    if (o->name() == name && !o->destroying()) return o.get();
+  return nullptr;
+}
+
 GameObject* Engine::FindByPath(const std::string& path) const {
   std::string p = path;
   if (!p.empty() && p[0] == '/') p = p.substr(1);
@@ -272,9 +278,12 @@ void Engine::RefreshComponent(Component& c) {
 
 // Start, once, for each awoken component that is enabled; the others keep their turn, in order.
 // Frame callbacks come only after Start, however late in a frame a component was made or enabled.
+// What a Start makes waits for the next pass: a template whose component copies the template
+// when it starts then grows a generation a frame, where starting it at once would never end.
 void Engine::runStarts() {
+  const size_t queued = startQueue_.size();
   size_t kept = 0;
-  for (size_t i = 0; i < startQueue_.size(); i++) {  // Start may add more; they start in this pass
+  for (size_t i = 0; i < queued; i++) {
     Component* c = startQueue_[i];
     if (c->dead_ || c->started_) continue;
     if (!c->onEnableCalled_) {
@@ -285,7 +294,8 @@ void Engine::runStarts() {
     refreshRunning(*c);
     c->Start();
   }
-  startQueue_.resize(kept);
+  startQueue_.erase(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    startQueue_.begin() + static_cast<std::ptrdiff_t>(queued));
 }
 
 void Engine::SendPointer(GameObject& object, Pointer kind, const PointerEvent& event) {
@@ -315,11 +325,11 @@ void Engine::SendTriggerExit(Component& receiver, Collider& other) {
   if (receiver.awoken_ && !receiver.dead_ && receiver.object_->activeInHierarchy()) receiver.OnTriggerExit(other);
 }
 
-bool Engine::CallOperation(GameObject& object, const std::string& componentDotOperation, const Json& argument,
-                           std::string* error) {
+Engine::Operation Engine::FindOperation(GameObject& object, const std::string& componentDotOperation,
+                                        std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
-    return false;
+    return Operation{};
   };
   size_t dot = componentDotOperation.find('.');
   if (dot == std::string::npos) return fail("expected Component.Operation, got \"" + componentDotOperation + "\"");
@@ -330,16 +340,27 @@ bool Engine::CallOperation(GameObject& object, const std::string& componentDotOp
     if (!c->classInfo().isA(*info)) continue;
     const OpInfo* o = c->classInfo().op(op);
     if (!o) return fail(type + " has no operation \"" + op + "\"");
-    try {
-      o->call(*c, argument);
-    } catch (const FieldError& e) {  // a text that is not a number, a number out of range, a list
-      return fail(componentDotOperation + ": bad argument " + JsonText(argument) + " (" + e.what() + ")");
-    } catch (const std::exception& e) {  // the operation itself failed: the control stays usable
-      return fail(componentDotOperation + " failed: " + e.what());
-    }
-    return true;
+    return {c.get(), o};
   }
   return fail("object \"" + ObjectPath(&object) + "\" has no " + type);
+}
+
+bool Engine::CallOperation(GameObject& object, const std::string& componentDotOperation, const Json& argument,
+                           std::string* error) {
+  const Operation found = FindOperation(object, componentDotOperation, error);
+  if (!found.op) return false;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  try {
+    found.op->call(*found.component, argument);
+  } catch (const FieldError& e) {  // a text that is not a number, a number out of range, a list
+    return fail(componentDotOperation + ": bad argument " + JsonText(argument) + " (" + e.what() + ")");
+  } catch (const std::exception& e) {  // the operation itself failed: the control stays usable
+    return fail(componentDotOperation + " failed: " + e.what());
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- destruction

@@ -127,6 +127,13 @@ class Engine final : public RefResolver {
   // Runs "Component.Operation" on an object as a bound control would. False, with a reason, if it cannot.
   bool CallOperation(GameObject& object, const std::string& componentDotOperation, const Json& argument,
                      std::string* error = nullptr);
+  // The component and operation CallOperation would run; none, with the reason, if there is none.
+  struct Operation {
+    Component* component = nullptr;
+    const OpInfo* op = nullptr;
+  };
+  static Operation FindOperation(GameObject& object, const std::string& componentDotOperation,
+                                 std::string* error = nullptr);
   enum class Pointer { Down, Up, Click, Enter, Exit, Drag };
   void SendPointer(GameObject& object, Pointer kind, const PointerEvent& event);
   void SendTriggerEnter(Component& receiver, Collider& other);
@@ -135,6 +142,7 @@ class Engine final : public RefResolver {
  private:
   // References of scene files and templates (RefResolver).
   GameObject* findObject(const std::string& path) override { return FindByPath(path); }
+  GameObject* findObjectNamed(const std::string& name) override;
   TemplateRef findTemplate(const std::string& name) override { return FindTemplate(name); }
 
   void runCreation(GameObject& object);

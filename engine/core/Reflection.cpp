@@ -67,6 +67,17 @@ std::string JsonText(const Json& j, int indent) {
   return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+JsonTooDeep::JsonTooDeep()
+    : std::runtime_error("lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep") {}
+
+Json ParseJson(const std::string& text) {
+  return Json::parse(text, [](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonDepth) throw JsonTooDeep();  // `depth`: the lists and objects around it
+    return true;
+  });
+}
+
 double NumberFromText(const std::string& text) {
   char* end = nullptr;
   double d = std::strtod(text.c_str(), &end);
@@ -82,9 +93,14 @@ std::string FloatRangeText(double largest) {
 
 std::string ObjectPath(const GameObject* object) {
   if (!object) return "";
-  std::string path = object->name();
-  for (const Transform* t = object->transform().parent(); t; t = t->parent())
-    path = t->gameObject().name() + "/" + path;
+  // Root first, written once: prepending a name a level would copy the path at every level.
+  std::vector<const std::string*> names;
+  for (const Transform* t = &object->transform(); t; t = t->parent()) names.push_back(&t->gameObject().name());
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (name != names.rbegin()) path += '/';
+    path += **name;
+  }
   return path;
 }
 

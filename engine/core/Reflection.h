@@ -30,6 +30,17 @@ using TemplateRef = std::shared_ptr<const Template>;
 // is not UTF-8 comes out as U+FFFD rather than stopping the dump. `indent` as Json::dump's.
 std::string JsonText(const Json& j, int indent = -1);
 
+// How deep lists and objects may nest in a JSON text we read (a scene file, a set line). Copying,
+// comparing and writing a value recurse once a level, so a deeper text is refused as it is read
+// rather than running out of stack later. A scene nests about two levels an object deep.
+constexpr int kMaxJsonDepth = 256;
+struct JsonTooDeep : std::runtime_error {
+  JsonTooDeep();
+};
+// Json::parse with that limit: throws JsonTooDeep past it, and the parser's own exceptions
+// (parse_error for malformed text, out_of_range for a number no double holds, ...).
+Json ParseJson(const std::string& text);
+
 // A field value that does not fit its field. The message names what was expected.
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -40,6 +51,7 @@ class RefResolver {
  public:
   virtual ~RefResolver() = default;
   virtual GameObject* findObject(const std::string& path) = 0;  // nullptr when absent
+  virtual GameObject* findObjectNamed(const std::string& name) = 0;  // any object of that name
   virtual TemplateRef findTemplate(const std::string& name) = 0;
 };
 std::string ObjectPath(const GameObject* object);  // "" for none
@@ -207,8 +219,9 @@ struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
   std::function<void(Component&, const Json&, RefResolver&)> set;  // empty: read-only
-  // Once the component's fields are all set: what is wrong with the value, or "" (empty: no check).
-  std::function<std::string(const Component&)> check;
+  // Once the component's fields are all set: what is wrong with the value, or "" (empty: no
+  // check). Objects it names are looked up as the field's references are.
+  std::function<std::string(const Component&, RefResolver&)> check;
 };
 
 // Operations take no argument or one; a call with the argument missing passes its zero value.
@@ -302,8 +315,18 @@ class ClassBuilder {
   // names, the component's other fields): the scene loader runs it once the fields are set and
   // refuses the scene with the message it gives; "" means the value is fine.
   ClassBuilder& check(const std::string& fieldName, std::string (T::*fn)() const) {
+    return check(fieldName, [fn](const Component& c, RefResolver&) { return (static_cast<const T&>(c).*fn)(); });
+  }
+  // The same for a check of the field's value alone (a control's bindings, shared by kinds).
+  template <class V>
+  ClassBuilder& check(const std::string& fieldName, V T::*member, std::string (*fn)(const V&, RefResolver&)) {
+    return check(fieldName, [member, fn](const Component& c, RefResolver& r) {
+      return fn(static_cast<const T&>(c).*member, r);
+    });
+  }
+  ClassBuilder& check(const std::string& fieldName, std::function<std::string(const Component&, RefResolver&)> fn) {
     for (auto& f : info_.fields)
-      if (f.name == fieldName) f.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
+      if (f.name == fieldName) f.check = fn;
     return *this;
   }
   ClassBuilder& op(const std::string& name, void (T::*fn)()) {

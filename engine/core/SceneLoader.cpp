@@ -29,6 +29,12 @@ GameObject* FindIn(const BuiltObjects& objects, const std::string& path) {
   return nullptr;
 }
 
+GameObject* FindNamed(const BuiltObjects& objects, const std::string& name) {
+  for (const auto& o : objects)
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
 // A scene's references: the objects kept from the last scene first (the engine holds them),
 // then the scene's own; templates are the scene's.
 class SceneResolver : public RefResolver {
@@ -37,6 +43,10 @@ class SceneResolver : public RefResolver {
   GameObject* findObject(const std::string& path) override {
     if (GameObject* o = engine_.findObject(path)) return o;
     return FindIn(scene_.objects, path);
+  }
+  GameObject* findObjectNamed(const std::string& name) override {
+    if (GameObject* o = engine_.findObjectNamed(name)) return o;
+    return FindNamed(scene_.objects, name);
   }
   TemplateRef findTemplate(const std::string& name) override {
     auto it = scene_.templates.find(name);
@@ -51,7 +61,7 @@ class SceneResolver : public RefResolver {
 // A template copy's references: inside the copy first, then outside it.
 class InstanceResolver : public RefResolver {
  public:
-  InstanceResolver(RefResolver& outside, GameObject& root) : outside_(outside), root_(root) {}
+  InstanceResolver(RefResolver& outside, const BuiltObjects& copy) : outside_(outside), copy_(copy), root_(*copy.front()) {}
   GameObject* findObject(const std::string& path) override {
     const std::string& rootName = root_.name();
     if (path == rootName) return &root_;
@@ -61,10 +71,15 @@ class InstanceResolver : public RefResolver {
     }
     return outside_.findObject(path);
   }
+  GameObject* findObjectNamed(const std::string& name) override {
+    if (GameObject* o = FindNamed(copy_, name)) return o;
+    return outside_.findObjectNamed(name);
+  }
   TemplateRef findTemplate(const std::string& name) override { return outside_.findTemplate(name); }
 
  private:
   RefResolver& outside_;
+  const BuiltObjects& copy_;
   GameObject& root_;
 };
 
@@ -95,19 +110,35 @@ RenderSettings ReadEnvironment(const Json& env, const std::string& source, RefRe
 
 }  // namespace
 
+// Where an object stands in its file, for messages: "scenes/a.json: objects[2].children[0]".
+// Each level points to its parent's and the text is written only for a message, so a deep tree
+// holds one small record a level, not a longer copy of the text at every level.
+struct SceneLoader::Spot {
+  const std::string& top;  // "scenes/a.json: objects[2]", "scenes/a.json: template Car"
+  const Spot* parent = nullptr;
+  size_t child = 0;
+  int depth = 0;  // children levels above the object
+  std::string text() const { return parent ? parent->text() + ".children[" + std::to_string(child) + "]" : top; }
+};
+
 Json SceneLoader::ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": cannot read the file");
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string text = buffer.str();
+  Json scene;
   try {
-    Json scene = Json::parse(text);
-    if (!scene.is_object()) throw SceneError(path + ":1: a scene is a JSON object with \"objects\"");
-    return scene;
+    scene = ParseJson(text);
   } catch (const Json::parse_error& e) {
     throw SceneError(path + ":" + std::to_string(LineOf(text, e.byte)) + ": malformed JSON (" + e.what() + ")");
+  } catch (const Json::exception& e) {  // a number no double holds (1e400), ...
+    throw SceneError(path + ": unreadable JSON (" + e.what() + ")");
+  } catch (const JsonTooDeep& e) {
+    throw SceneError(path + ": " + e.what());
   }
+  if (!scene.is_object()) throw SceneError(path + ":1: a scene is a JSON object with \"objects\"");
+  return scene;
 }
 
 void SceneLoader::Check(const Json& scene, const std::string& source) {
@@ -146,8 +177,10 @@ BuiltScene SceneLoader::Read(const Json& scene, const std::string& source, const
   if (!objects.is_array()) throw SceneError(source + ": \"objects\" must be a list");
   // Build every object first, then set fields, so references can point anywhere in the scene.
   std::vector<const Json*> descriptions;
-  for (size_t i = 0; i < objects.size(); i++)
-    buildTree(objects[i], nullptr, source + ": objects[" + std::to_string(i) + "]", out.objects, descriptions);
+  for (size_t i = 0; i < objects.size(); i++) {
+    const std::string top = source + ": objects[" + std::to_string(i) + "]";
+    buildTree(objects[i], nullptr, Spot{top}, out.objects, descriptions);
+  }
   for (size_t k = 0; k < out.objects.size(); k++)
     buildFields(*out.objects[k], *descriptions[k], source + ": " + ObjectPath(out.objects[k].get()), refs);
   return out;
@@ -156,27 +189,30 @@ BuiltScene SceneLoader::Read(const Json& scene, const std::string& source, const
 BuiltObjects SceneLoader::Copy(const Template& t, const std::string& where, RefResolver& outside) {
   BuiltObjects out;
   std::vector<const Json*> descriptions;
-  buildTree(t.object, nullptr, where, out, descriptions);
-  InstanceResolver refs(outside, *out.front());
+  buildTree(t.object, nullptr, Spot{where}, out, descriptions);
+  InstanceResolver refs(outside, out);
   for (size_t k = 0; k < out.size(); k++) buildFields(*out[k], *descriptions[k], where, refs);
   return out;
 }
 
-GameObject* SceneLoader::buildTree(const Json& d, Transform* parent, const std::string& where, BuiltObjects& out, std::vector<const Json*>& descriptions) {
+GameObject* SceneLoader::buildTree(const Json& d, Transform* parent, const Spot& where, BuiltObjects& out,
+                                   std::vector<const Json*>& descriptions) {
   out.push_back(buildObject(d, parent, where));
   GameObject* o = out.back().get();
   descriptions.push_back(&d);
   if (d.contains("children")) {
     const Json& children = d["children"];
-    if (!children.is_array()) throw SceneError(where + ": \"children\" must be a list");
+    if (!children.is_array()) throw SceneError(where.text() + ": \"children\" must be a list");
+    if (!children.empty() && where.depth == kMaxChildDepth)
+      throw SceneError(where.text() + ": children nested more than " + std::to_string(kMaxChildDepth) + " deep");
     for (size_t c = 0; c < children.size(); c++)
-      buildTree(children[c], &o->transform(), where + ".children[" + std::to_string(c) + "]", out,
-                descriptions);
+      buildTree(children[c], &o->transform(), Spot{where.top, &where, c, where.depth + 1}, out, descriptions);
   }
   return o;
 }
 
-std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& d, Transform* parent, const std::string& where) {
+std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& d, Transform* parent, const Spot& spot) {
+  const std::string where = spot.text();
   if (!d.is_object()) throw SceneError(where + ": an object is a JSON object");
   static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
   for (const auto& [key, value] : d.items())
@@ -185,18 +221,26 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& d, Transform* p
   auto objectPtr = std::make_unique<GameObject>(engine_, "Object");
   GameObject& o = *objectPtr;
   RefResolver& none = engine_;  // an object's own keys hold no references
-  try {
-    if (d.contains("name")) o.setName(FieldCodec<std::string>::read(d["name"], none));
-    if (d.contains("tag")) o.setTag(FieldCodec<std::string>::read(d["tag"], none));
-    if (d.contains("layer")) o.setLayer(FieldCodec<int>::read(d["layer"], none));
-    if (d.contains("active")) o.SetActive(FieldCodec<bool>::read(d["active"], none));
-    if (d.contains("position")) o.transform().SetLocalPosition(FieldCodec<Vec3>::read(d["position"], none));
-    if (d.contains("rotation")) o.transform().SetLocalRotation(FieldCodec<Quat>::read(d["rotation"], none));
-    if (d.contains("scale")) o.transform().SetLocalScale(FieldCodec<Vec3>::read(d["scale"], none));
-  } catch (const FieldError& e) {
-    throw SceneError(where + ": " + e.what());
-  }
-  if (o.layer() < 0 || o.layer() > 31) throw SceneError(where + ": layer must be 0 to 31");
+  // A fault names its key: "objects[0].position: expected [x, y, z]".
+  auto read = [&](const char* key, auto set) {
+    if (!d.contains(key)) return;
+    try {
+      set(d[key]);
+    } catch (const FieldError& e) {
+      throw SceneError(where + "." + key + ": " + e.what());
+    }
+  };
+  read("name", [&](const Json& v) { o.setName(FieldCodec<std::string>::read(v, none)); });
+  read("tag", [&](const Json& v) { o.setTag(FieldCodec<std::string>::read(v, none)); });
+  read("layer", [&](const Json& v) {
+    const int layer = FieldCodec<int>::read(v, none);
+    if (layer < 0 || layer > 31) throw FieldError("must be 0 to 31");
+    o.setLayer(layer);
+  });
+  read("active", [&](const Json& v) { o.SetActive(FieldCodec<bool>::read(v, none)); });
+  read("position", [&](const Json& v) { o.transform().SetLocalPosition(FieldCodec<Vec3>::read(v, none)); });
+  read("rotation", [&](const Json& v) { o.transform().SetLocalRotation(FieldCodec<Quat>::read(v, none)); });
+  read("scale", [&](const Json& v) { o.transform().SetLocalScale(FieldCodec<Vec3>::read(v, none)); });
   if (d.contains("components")) {
     const Json& comps = d["components"];
     if (!comps.is_object()) throw SceneError(where + ": \"components\" must be an object of component names");
@@ -239,7 +283,7 @@ void SceneLoader::buildFields(GameObject& object, const Json& d, const std::stri
       }
       for (const FieldInfo& f : info.fields)
         if (f.check)
-          if (std::string fault = f.check(c); !fault.empty())
+          if (std::string fault = f.check(c, r); !fault.empty())
             throw SceneError(where + "." + type + "." + f.name + ": " + fault);
     }
   }

@@ -48,6 +48,9 @@ struct BuiltScene {
 
 class SceneLoader {
  public:
+  // How deep children may nest in a scene or a template: the loader recurses once a level.
+  static constexpr int kMaxChildDepth = 100;
+
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
   // Reads and parses a scene file; throws SceneError naming the file and line.
@@ -63,9 +66,10 @@ class SceneLoader {
   BuiltObjects Copy(const Template& t, const std::string& where, RefResolver& outside);
 
  private:
-  GameObject* buildTree(const Json& description, Transform* parent, const std::string& where, BuiltObjects& out,
+  struct Spot;
+  GameObject* buildTree(const Json& description, Transform* parent, const Spot& where, BuiltObjects& out,
                         std::vector<const Json*>& descriptions);
-  std::unique_ptr<GameObject> buildObject(const Json& description, Transform* parent, const std::string& where);
+  std::unique_ptr<GameObject> buildObject(const Json& description, Transform* parent, const Spot& where);
   void buildFields(GameObject& object, const Json& description, const std::string& where, RefResolver& r);
 
   Engine& engine_;

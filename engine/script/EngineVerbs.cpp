@@ -153,6 +153,7 @@ struct LookUpWhenPlayed {};
 class ReferencesWhenPlayed final : public RefResolver {
  public:
   GameObject* findObject(const std::string&) override { throw LookUpWhenPlayed{}; }
+  GameObject* findObjectNamed(const std::string&) override { throw LookUpWhenPlayed{}; }
   TemplateRef findTemplate(const std::string&) override { throw LookUpWhenPlayed{}; }
 };
 
@@ -170,8 +171,12 @@ void SetField(Component& c, const std::string& field, const Json& value, RefReso
 // path, "template:NAME", a name). A text field takes words that read as a number too.
 Json SetLineValue(const ScriptLine& p, const ClassInfo& info, const std::string& field) {
   const std::string text = p.rest(4);
-  Json value = Json::parse(text, nullptr, false);
-  if (value.is_discarded()) value = text;
+  Json value;
+  try {
+    value = ParseJson(text);
+  } catch (const std::exception&) {  // not JSON, or nested too deep: the words as a text
+    value = text;
+  }
   if (!info.create) return value;  // an abstract type: nothing to try it on
   const std::unique_ptr<Component> scratch = info.create();
   ReferencesWhenPlayed later;

@@ -15,6 +15,27 @@ bool ParseBinding(const std::string& text, Binding& out) {
   return dot != std::string::npos && dot > 0 && dot + 1 < out.operation.size();
 }
 
+std::string CheckBindings(const std::vector<std::string>& bindings, RefResolver& objects) {
+  for (size_t i = 0; i < bindings.size(); i++) {
+    const std::string& text = bindings[i];
+    const std::string item = "item " + std::to_string(i) + " \"" + text + "\": ";
+    Binding b;
+    if (!ParseBinding(text, b)) return item + "expected path:Component.Operation[:argument]";
+    GameObject* target = objects.findObject(b.path);
+    if (!target) target = objects.findObjectNamed(b.path);
+    if (!target) return item + "no object \"" + b.path + "\"";
+    std::string why;
+    const Engine::Operation found = Engine::FindOperation(*target, b.operation, &why);
+    if (!found.op) return item + why;
+    try {
+      if (b.hasArgument) found.op->checkArgument(Json(b.argument));
+    } catch (const FieldError& e) {
+      return item + "bad argument \"" + b.argument + "\" (" + e.what() + ")";
+    }
+  }
+  return "";
+}
+
 void RunBindings(Engine& engine, const std::vector<std::string>& bindings, const Json& argument) {
   // A copy: an operation may change the control that runs it.
   const std::vector<std::string> list = bindings;

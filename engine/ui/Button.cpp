@@ -6,7 +6,10 @@ namespace fc {
 
 FC_REGISTER(Button)
 void Button::Bind(ClassBuilder<Button>& c) {
-  c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).op("Click", &Button::Click);
+  c.field("onClick", &Button::onClick)
+      .check("onClick", &Button::onClick, CheckBindings)
+      .field("interactable", &Button::interactable)
+      .op("Click", &Button::Click);
 }
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }

@@ -11,6 +11,7 @@ void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
   c.field("value", &Dropdown::value)
       .field("options", &Dropdown::options)
       .field("onValueChanged", &Dropdown::onValueChanged)
+      .check("onValueChanged", &Dropdown::onValueChanged, CheckBindings)
       .op("SetValue", &Dropdown::SetValue);
 }
 

@@ -13,6 +13,7 @@ void Slider::Bind(ClassBuilder<Slider>& c) {
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("onValueChanged", &Slider::onValueChanged)
+      .check("onValueChanged", &Slider::onValueChanged, CheckBindings)
       .op("SetValue", &Slider::SetValue);
 }
 

@@ -130,6 +130,9 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
   write("huge-look.txt", "0.1 mouse move 1e39 0\n");
   write("wrap.json", R"({"objects": [{"name": "Hud", "components": {"Canvas": {"sortOrder": 4294967296}}}]})");
   write("newline-name.json", R"({"objects": [{"name": "two\nlines", "components": {"Nope": {}}}]})");
+  write("huge-number.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+  write("deep.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  write("bad-binding.json", R"({"objects": [{"name": "Play", "components": {"Button": {"onClick": ["Play:Button.Jump"]}}}]})");
   fs::create_directories(dir_ / "folder");
   const std::string tiny = "--headless --scene-file " + (dir_ / "tiny.json").string();
   struct Case {
@@ -164,6 +167,10 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
       {tiny + " --report ''", "--report"},
       {tiny + " --record ''", "--record"},
       {tiny + " --record " + (dir_ / "folder").string(), "cannot write the recording"},
+      // What the parser refuses beyond syntax, nesting, a binding that could never run.
+      {"--headless --scene-file " + (dir_ / "huge-number.json").string(), "huge-number.json: unreadable JSON"},
+      {"--headless --scene-file " + (dir_ / "deep.json").string(), "deep.json: lists and objects nested"},
+      {"--headless --scene-file " + (dir_ / "bad-binding.json").string(), "Play.Button.onClick: item 0"},
       // A name with a newline still makes a one-line message.
       {"--headless --scene-file " + (dir_ / "newline-name.json").string(), "two\\nlines"},
   };

@@ -146,9 +146,19 @@ const BadScene kBadScenes[] = {
     {"error in a child's field",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": {"CoreProbe": {"speed": []}}}]}]})",
      {"A/B.CoreProbe.speed", "expected a number"}},
-    {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"objects[0]", "layer must be 0 to 31"}},
-    {"position of two", R"({"objects": [{"name": "A", "position": [1, 2]}]})", {"objects[0]", "expected [x, y, z]"}},
-    {"object name not a text", R"({"objects": [{"name": 7}]})", {"objects[0]", "expected a text"}},
+    // An object's own keys: the message names the key.
+    {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"objects[0].layer: must be 0 to 31"}},
+    {"layer that wraps", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+     {"objects[0].layer: expected a whole number from"}},
+    {"position of two", R"({"objects": [{"name": "A", "position": [1, 2]}]})", {"objects[0].position: expected [x, y, z]"}},
+    {"rotation of text", R"({"objects": [{"name": "A", "rotation": "up"}]})", {"objects[0].rotation: expected"}},
+    {"scale too big for a float", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})", {"objects[0].scale:"}},
+    {"object name not a text", R"({"objects": [{"name": 7}]})", {"objects[0].name: expected a text"}},
+    {"tag not a text", R"({"objects": [{"name": "A", "tag": []}]})", {"objects[0].tag: expected a text"}},
+    {"active not a boolean", R"({"objects": [{"name": "A", "active": "yes"}]})",
+     {"objects[0].active: expected true or false"}},
+    {"key of a child", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"scale": 2}]}]})",
+     {"objects[0].children[1].scale: expected [x, y, z]"}},
     {"scene name not a text", R"({"name": 5, "objects": []})", {"bad.json", "\"name\""}},
     {"template without a name", R"({"objects": [], "templates": [{"components": {}}]})",
      {"bad.json", "template", "\"name\""}},
@@ -207,6 +217,25 @@ TEST_F(SceneLoader, CheckSceneFindsFaultsInsideTemplates) {
     EXPECT_NE(m.find("template Spot"), std::string::npos) << m;
     EXPECT_NE(m.find("no object \"Spot/Nope\""), std::string::npos) << m;
   }
+  // An object's own keys inside a template are named as in the scene.
+  struct Case {
+    const char* templateJson;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"name": "Spot", "position": [1]})", "scenes/t.json: template Spot.position: expected [x, y, z]"},
+      {R"({"name": "Spot", "children": [{"name": "M", "layer": -1}]})",
+       "scenes/t.json: template Spot.children[0].layer: must be 0 to 31"},
+  };
+  for (const Case& c : cases) {
+    try {
+      fc::SceneLoader::Check(Json::parse(std::string(R"({"objects": [], "templates": [)") + c.templateJson + "]}"),
+                             "scenes/t.json");
+      ADD_FAILURE() << "no error for " << c.templateJson;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
   EXPECT_NO_THROW(fc::SceneLoader::Check(Json::parse(R"({"objects": [{"name": "Hotel"}], "templates": [{"name": "Spot",
     "components": {"CoreProbe": {"target": "Hotel"}}, "children": [
       {"name": "Marker", "components": {"CoreProbe": {"target": "Spot", "peer": "Spot"}}}]}]})"),
@@ -260,6 +289,51 @@ TEST_F(SceneFiles, MalformedJsonNamesTheFileAndTheLine) {
     std::string message = ErrorOf(path);
     EXPECT_EQ(message.rfind(path + ":" + std::to_string(c.line) + ": malformed JSON", 0), 0u) << message;
   }
+}
+
+// Past what the parser takes (a number no double holds), and nesting deeper than the loader
+// goes, a file is refused with one scene error naming it, not a crash.
+TEST_F(SceneFiles, NumbersNoDoubleHoldsAndDeepNestingAreRefused) {
+  auto chain = [](int depth) {  // one object with `depth` levels of children under it
+    std::string open, close;
+    for (int i = 0; i < depth; i++) {
+      open += R"({"name": "L", "children": [)";
+      close += "]}";
+    }
+    return R"({"objects": [)" + open + R"({"name": "Leaf"})" + close + "]}";
+  };
+  std::string hundredDeep;  // where the object with children 101 levels down stands
+  for (int i = 0; i < 100; i++) hundredDeep += ".children[0]";
+  std::string objectsInObjects;
+  for (int i = 0; i < 100000; i++) objectsInObjects += "{\"a\": ";
+  struct Case {
+    std::string what, text, message;
+  };
+  const Case cases[] = {
+      {"number too big", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "number overflow parsing '1e400'"},
+      {"lists nested", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "lists and objects nested more than 256 deep"},
+      {"objects nested", objectsInObjects + "1" + std::string(100000, '}'), "nested more than 256 deep"},
+      {"children nested", chain(101), ": objects[0]" + hundredDeep + ": children nested more than 100 deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Write("deep.json", c.text);
+    std::string message;
+    try {
+      fc::SceneLoader::Check(fc::SceneLoader::ReadFile(path), path);
+      ADD_FAILURE() << "no error";
+    } catch (const SceneError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  // As deep as allowed loads.
+  Engine engine;
+  const std::string deepest = Write("deepest.json", chain(fc::SceneLoader::kMaxChildDepth));
+  EXPECT_NO_THROW(engine.LoadSceneNow(fc::SceneLoader::ReadFile(deepest), deepest));
+  EXPECT_EQ(engine.objects().size(), static_cast<size_t>(fc::SceneLoader::kMaxChildDepth) + 1);
 }
 
 TEST_F(SceneFiles, AMissingFileAndAnUnknownSceneAreNamed) {

@@ -95,6 +95,26 @@ TEST_F(Templates, ACopyIsAwokenAtOnceAndStartsOnTheNextFrame) {
   EXPECT_EQ(engine.Instantiate(nullptr, Vec3{}, Quat{}), nullptr);
 }
 
+// A copy made in Start starts in the next frame's pass, so a template whose component copies
+// the template when it starts grows one generation a frame instead of never ending a frame.
+TEST_F(Templates, ACopyMadeInStartStartsTheNextFrame) {
+  Engine e;
+  Load(e, R"({"objects": [{"name": "Seed", "components": {"CoreProbe": {"logFrame": false, "prefab": "template:Self"}}}],
+    "templates": [{"name": "Self", "components": {"CoreProbe": {"logFrame": false, "prefab": "template:Self"}}}]})");
+  int copies = 0;
+  auto copy = [&](CoreProbe& p) {
+    if (copies++ < 50) p.engine().Instantiate(p.prefab);  // bounded, so a fault fails rather than hangs
+  };
+  hooks()["Seed.Start"] = copy;
+  hooks()["Self.Start"] = copy;
+  for (int frame = 1; frame <= 3; frame++) {
+    e.Frame(kDt);
+    EXPECT_EQ(copies, frame);
+    EXPECT_EQ(e.objects().size(), static_cast<size_t>(frame) + 1);
+  }
+  EXPECT_EQ(Only(Take(), "Start"), (Events{"Seed.Start", "Self.Start", "Self.Start"}));
+}
+
 TEST_F(Templates, ATemplateThatCannotBeCopiedIsLoggedAndGivesNothing) {
   Engine e;
   Load(e, R"({"objects": [], "templates": [

@@ -242,8 +242,10 @@ TEST(InputScriptPlayer, CallLinesPassAPointAndBindingsGiveItAsText) {
   Json scene = ControlsScene();
   scene["objects"].push_back({{"name", "Car"}, {"components", {{"IoScriptTarget", Json::object()}}}});
   scene["objects"].push_back(
-      {{"name", "Go"}, {"components", {{"Button", {{"onClick", {"Car:IoScriptTarget.Aim:1 2 3", "Car:IoScriptTarget.Aim:1 2"}}}}}}});
+      {{"name", "Go"}, {"components", {{"Button", {{"onClick", {"Car:IoScriptTarget.Aim:1 2 3"}}}}}}});
   ScriptRun run("0 call Car IoScriptTarget.Aim 4 0 -2.5\n0 click Go\n", scene);
+  // Set after loading: the scene loader refuses a binding whose argument does not fit.
+  run.engine.FindActiveByName("Go")->GetComponent<Button>()->onClick.push_back("Car:IoScriptTarget.Aim:1 2");
   run.frames(1);
   const auto* car = run.engine.FindActiveByName("Car")->GetComponent<IoScriptTarget>();
   EXPECT_EQ(car->aimedAt, (std::vector<Vec3>{{4, 0, -2.5f}, {1, 2, 3}}));

@@ -83,10 +83,10 @@ TEST(Button, ANonInteractableButtonDoesNotClick) {
 }
 
 TEST(Button, ABindingThatCannotRunWritesOneLineAndTheRestRun) {
-  Ui ui(R"({"name": "Probe", "components": {"IoPointerProbe": {}}},
-           {"name": "Play", "components": {"Button": {"onClick": [
-             "Nobody:IoPointerProbe.Poke", "Probe:Slider.SetValue", "Probe:IoPointerProbe.Jump", "nonsense",
-             "Probe:IoPointerProbe.Poke"]}}})");
+  // Set after loading: the scene loader refuses such bindings.
+  Ui ui(R"({"name": "Probe", "components": {"IoPointerProbe": {}}}, {"name": "Play", "components": {"Button": {}}})");
+  ui.get<Button>("Play")->onClick = {"Nobody:IoPointerProbe.Poke", "Probe:Slider.SetValue", "Probe:IoPointerProbe.Jump",
+                                     "nonsense", "Probe:IoPointerProbe.Poke"};
   ui.get<Button>("Play")->Click();
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Probe.Poke"}));
   EXPECT_EQ(ui.engine.log().lines(),
@@ -94,6 +94,50 @@ TEST(Button, ABindingThatCannotRunWritesOneLineAndTheRestRun) {
                                       "Binding \"Probe:Slider.SetValue\": object \"Probe\" has no Slider",
                                       "Binding \"Probe:IoPointerProbe.Jump\": IoPointerProbe has no operation \"Jump\"",
                                       "Binding \"nonsense\" is not path:Component.Operation[:argument]"}));
+}
+
+// A binding that could never run is refused when the scene is read, as a script's call line is.
+TEST(Button, BindingsThatCouldNeverRunAreRefusedWhenTheSceneIsRead) {
+  const std::string objects = R"({"name": "Probe", "components": {"IoPointerProbe": {}}},
+    {"name": "Menu", "children": [{"name": "Inner", "active": false, "components": {"IoPointerProbe": {}}}]})";
+  struct Case {
+    std::string control, binding, message;  // message: "" when the binding is fine
+  };
+  const Case cases[] = {
+      {"Button", "Nobody:IoPointerProbe.Poke", "no object \"Nobody\""},
+      {"Button", "Probe:NoSuchKind.Poke", "unknown component \"NoSuchKind\""},
+      {"Button", "Probe:Slider.SetValue", "object \"Probe\" has no Slider"},
+      {"Button", "Probe:IoPointerProbe.Jump", "IoPointerProbe has no operation \"Jump\""},
+      {"Button", "nonsense", "expected path:Component.Operation[:argument]"},
+      {"Button", "Probe:IoPointerProbe.Take:lots", "bad argument \"lots\" (expected a number)"},
+      {"Slider", "Menu/Nobody:IoPointerProbe.Take", "no object \"Menu/Nobody\""},
+      {"Dropdown", "Probe:IoPointerProbe.Nope", "IoPointerProbe has no operation \"Nope\""},
+      // By path, by the name of an object anywhere (inactive too), to the control itself.
+      {"Button", "Menu/Inner:IoPointerProbe.Note:HouseScene", ""},
+      {"Slider", "Inner:IoPointerProbe.Take", ""},
+      {"Dropdown", "Play:Dropdown.SetValue", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.binding);
+    const std::string field = c.control == "Button" ? "onClick" : "onValueChanged";
+    const Json scene = Scene(objects + R"(, {"name": "Play", "components": {")" + c.control + R"(": {")" + field +
+                             R"(": ["Probe:IoPointerProbe.Poke", ")" + c.binding + R"("]}}})");
+    std::string message;
+    try {
+      SceneLoader::Check(scene, "ui.json");
+    } catch (const SceneError& e) {
+      message = e.what();
+    }
+    if (c.message.empty()) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(message, "ui.json: Play." + c.control + "." + field + ": item 1 \"" + c.binding + "\": " + c.message);
+    }
+  }
+  // Inside a template, a binding may name an object of the copy.
+  EXPECT_NO_THROW(SceneLoader::Check(Json::parse(R"({"objects": [], "templates": [{"name": "Card", "components": {
+    "Button": {"onClick": ["Card/Face:IoPointerProbe.Poke", "Face:IoPointerProbe.Poke"]}},
+    "children": [{"name": "Face", "components": {"IoPointerProbe": {}}}]}]})"), "ui.json"));
 }
 
 TEST(Button, ClickIsAnOperationForBindingsAndScripts) {
