@@ -139,6 +139,58 @@ float Font::Measure(std::string_view utf8, float pixelSize) {
   return w * k;
 }
 
+void Font::BreakLines(std::string_view text, float maxWidth, float pixelSize, std::vector<FontLine>& lines) {
+  lines.clear();
+  size_t lineBegin = 0;
+  while (lineBegin <= text.size()) {
+    size_t newline = text.find('\n', lineBegin);
+    if (newline == std::string_view::npos) newline = text.size();
+    size_t begin = lineBegin;
+    while (true) {
+      // Grow the line word by word.
+      size_t end = begin, lastFit = begin;
+      float fitWidth = 0;
+      while (end < newline) {
+        size_t next = text.find(' ', end + 1);
+        if (next == std::string_view::npos || next > newline) next = newline;
+        const float w = Measure(text.substr(begin, next - begin), pixelSize);
+        if (w > maxWidth && lastFit > begin) break;
+        lastFit = next;
+        fitWidth = w;
+        end = next;
+      }
+      if (lastFit == begin) lastFit = newline;  // an empty line
+      lines.push_back({begin, lastFit, fitWidth});
+      begin = lastFit;
+      while (begin < newline && text[begin] == ' ') begin++;
+      if (begin >= newline) break;
+    }
+    lineBegin = newline + 1;
+    if (newline == text.size()) break;
+  }
+}
+
+float Font::BlockHeight(size_t lineCount, float pixelSize) {
+  if (lineCount == 0) return 0;
+  const FontAtlas& atlas = Atlas(pixelSize);
+  const float k = pixelSize / static_cast<float>(atlas.pixelSize);
+  const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * k;
+  return lineHeight * static_cast<float>(lineCount - 1) + (atlas.ascent - atlas.descent) * k;
+}
+
+float Font::FitSize(std::string_view text, float width, float height, float pixelSize, float minimumSize,
+                    std::vector<FontLine>& lines) {
+  float size = pixelSize;
+  for (;;) {
+    BreakLines(text, width, size, lines);
+    float widest = 0;
+    for (const FontLine& line : lines) widest = std::max(widest, line.width);
+    if ((widest <= width && BlockHeight(lines.size(), size) <= height) || size <= minimumSize) return size;
+    // A tenth smaller each time; the atlases are rounded to whole pixels anyway.
+    size = std::max(minimumSize, std::min(size * 0.9f, size - 1));
+  }
+}
+
 unsigned Font::NextCodepoint(std::string_view s, size_t& i) {
   const auto byte = [&](size_t at) { return static_cast<unsigned char>(s[at]); };
   const unsigned c = byte(i);

@@ -18,6 +18,12 @@ struct FontGlyph {
   float advance = 0;
 };
 
+// One line of broken text: the bytes [begin, end) of the text and their width in pixels.
+struct FontLine {
+  size_t begin = 0, end = 0;
+  float width = 0;
+};
+
 struct FontAtlas {
   int pixelSize = 0;
   int width = 0, height = 0;
@@ -45,6 +51,16 @@ class Font {
   static const FontGlyph& Glyph(const FontAtlas& atlas, unsigned codepoint);
   // Width in pixels of a line of UTF-8 text.
   float Measure(std::string_view utf8, float pixelSize);
+  // Breaks text into `lines` at newlines and before a word that would pass `width` (a word wider
+  // than that stays whole, on a line of its own).
+  void BreakLines(std::string_view utf8, float width, float pixelSize, std::vector<FontLine>& lines);
+  // Height in pixels of a block of that many lines.
+  float BlockHeight(size_t lineCount, float pixelSize);
+  // The largest size, up to pixelSize, at which the text broken into `lines` fits a box of
+  // width x height (no line wider, the block no taller), but no smaller than minimumSize, where
+  // it may still overflow. `lines` holds the lines at the size returned.
+  float FitSize(std::string_view utf8, float width, float height, float pixelSize, float minimumSize,
+                std::vector<FontLine>& lines);
 
   // Reads the next code point of UTF-8 text at `i` and moves `i` past it (bad bytes give U+FFFD).
   static unsigned NextCodepoint(std::string_view text, size_t& i);

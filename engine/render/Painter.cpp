@@ -241,43 +241,16 @@ void Painter::TextLine(Font& font, std::string_view utf8, float x, float y, floa
 
 void Painter::Text(Font& font, std::string_view text, Rect2 r, float pixelSize, Color c, TextAlign align) {
   if (text.empty() || c.a <= 0 || !font.loaded() || pixelSize <= 0) return;
-  // Break into lines: at newlines, and before a word that would pass the right edge.
-  lines_.clear();
-  const float maxWidth = r.w;
-  size_t lineBegin = 0;
-  while (lineBegin <= text.size()) {
-    size_t newline = text.find('\n', lineBegin);
-    if (newline == std::string_view::npos) newline = text.size();
-    size_t begin = lineBegin;
-    while (true) {
-      // Grow the line word by word.
-      size_t end = begin, lastFit = begin;
-      float fitWidth = 0;
-      while (end < newline) {
-        size_t next = text.find(' ', end + 1);
-        if (next == std::string_view::npos || next > newline) next = newline;
-        const float w = font.Measure(text.substr(begin, next - begin), pixelSize);
-        if (w > maxWidth && lastFit > begin) break;
-        lastFit = next;
-        fitWidth = w;
-        end = next;
-      }
-      if (lastFit == begin) lastFit = newline;  // an empty line
-      lines_.push_back({begin, lastFit, fitWidth});
-      begin = lastFit;
-      while (begin < newline && text[begin] == ' ') begin++;
-      if (begin >= newline) break;
-    }
-    lineBegin = newline + 1;
-    if (newline == text.size()) break;
-  }
+  // Shrunk to fit, as a long amount in a small panel must stay whole; not below a readable size.
+  const float minimum = std::min(pixelSize, kSmallestText);
+  pixelSize = font.FitSize(text, r.w, r.h, pixelSize, minimum, lines_);
   const FontAtlas& atlas = font.Atlas(pixelSize);
   const float k = pixelSize / static_cast<float>(atlas.pixelSize);
-  const float ascent = atlas.ascent * k, descent = atlas.descent * k;
+  const float ascent = atlas.ascent * k;
   const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * k;
-  const float blockHeight = lineHeight * static_cast<float>(lines_.size() - 1) + (ascent - descent);
+  const float blockHeight = font.BlockHeight(lines_.size(), pixelSize);
   float baseline = r.y + r.h / 2 + blockHeight / 2 - ascent;
-  for (const Line& line : lines_) {
+  for (const FontLine& line : lines_) {
     float x = r.x;
     if (align == TextAlign::Center) x = r.x + (r.w - line.width) / 2;
     if (align == TextAlign::Right) x = r.x + r.w - line.width;

@@ -46,7 +46,8 @@ class Painter {
   void Image(unsigned texture, Rect2 r, Color tint, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
 
   // Text in a rectangle: wrapped at word breaks to its width, lines centred horizontally as
-  // `align` says, and the block centred vertically. Newlines break lines.
+  // `align` says, and the block centred vertically. Newlines break lines. Text that would not
+  // fit is drawn smaller until it does (down to kSmallestText).
   void Text(Font& font, std::string_view utf8, Rect2 r, float pixelSize, Color c, TextAlign align = TextAlign::Center);
   // One line with its baseline's left end at (x, y).
   void TextLine(Font& font, std::string_view utf8, float x, float y, float pixelSize, Color c);
@@ -55,6 +56,8 @@ class Painter {
   static unsigned MakeTexture(const unsigned char* rgba, int width, int height);
   static void FreeTexture(unsigned texture);
   static void FreeFontTextures(const Font& font);
+
+  static constexpr float kSmallestText = 9;
 
  private:
   struct Vertex {
@@ -74,11 +77,7 @@ class Painter {
   Mode mode_ = kSolid;
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;
-  struct Line {
-    size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines_;
+  std::vector<FontLine> lines_;
 };
 
 }  // namespace fc

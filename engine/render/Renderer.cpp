@@ -146,8 +146,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   const Vec3 camForward = ct.forward();
   const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
   const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.01f);
-  const Mat4 viewProjection = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f),
-                                      static_cast<float>(width) / static_cast<float>(height), nearPlane, farPlane) *
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Mat4 viewProjection = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, nearPlane, farPlane) *
                     Mat4::View(camPos, ct.rotation());
 
   // The light: the first active Light, else the render settings.

@@ -149,13 +149,14 @@ void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painte
     painter.Triangle({a.x - arrow, a.y + arrow * 0.5f}, {a.x + arrow, a.y + arrow * 0.5f}, {a.x, a.y - arrow * 0.6f},
                      ink);
     if (dropdown->value >= 0 && dropdown->value < static_cast<int>(dropdown->options.size()) && !text) {
-      const float size = std::clamp(r.h * 0.5f, 10.0f, 28.0f);
+      const float size = std::clamp(r.h * 0.5f, 10.0f, 28.0f * rt->scaleFactor());
       painter.Text(font, dropdown->options[static_cast<size_t>(dropdown->value)],
                    {r.x + 10, r.y, r.w - arrow * 4.5f - 10, r.h}, size, ink, TextAlign::Left);
     }
   }
 
-  if (text && !text->text.empty()) painter.Text(font, text->text, r, text->fontSize, text->color);
+  // Font sizes are in the canvas's reference pixels, as the rectangle's size is.
+  if (text && !text->text.empty()) painter.Text(font, text->text, r, text->fontSize * rt->scaleFactor(), text->color);
 }
 
 }  // namespace fc

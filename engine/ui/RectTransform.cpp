@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 
 namespace fc {
 
@@ -11,7 +12,8 @@ void RectTransform::Bind(ClassBuilder<RectTransform>& c) {
       .field("anchorMax", &RectTransform::anchorMax)
       .field("offset", &RectTransform::offset)
       .field("size", &RectTransform::size)
-      .field("raycastTarget", &RectTransform::raycastTarget);
+      .field("raycastTarget", &RectTransform::raycastTarget)
+      .property("screenRect", &RectTransform::screenRect);
 }
 
 ScreenRectangle RectTransform::ScreenOf(const Engine& engine) {
@@ -20,17 +22,27 @@ ScreenRectangle RectTransform::ScreenOf(const Engine& engine) {
   return {0, 0, s.x, s.y};
 }
 
+float RectTransform::scaleFactor() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>(); canvas && canvas->enabled()) {
+      const ScreenRectangle screen = ScreenOf(engine());
+      return canvas->ScaleFactor({screen.width, screen.height});
+    }
+  return 1;
+}
+
 ScreenRectangle RectTransform::screenRect() const {
   ScreenRectangle parent;
   const RectTransform* above = nullptr;
   for (const Transform* t = transform().parent(); t && !above; t = t->parent())
     above = t->gameObject().GetComponent<RectTransform>();
   parent = above ? above->screenRect() : ScreenOf(engine());
+  const float scale = scaleFactor();
   ScreenRectangle r;
-  r.width = (anchorMax.x - anchorMin.x) * parent.width + size.x;
-  r.height = (anchorMax.y - anchorMin.y) * parent.height + size.y;
-  float cx = parent.x + (anchorMin.x + anchorMax.x) / 2 * parent.width + offset.x;
-  float cy = parent.y + (anchorMin.y + anchorMax.y) / 2 * parent.height + offset.y;
+  r.width = (anchorMax.x - anchorMin.x) * parent.width + size.x * scale;
+  r.height = (anchorMax.y - anchorMin.y) * parent.height + size.y * scale;
+  float cx = parent.x + (anchorMin.x + anchorMax.x) / 2 * parent.width + offset.x * scale;
+  float cy = parent.y + (anchorMin.y + anchorMax.y) / 2 * parent.height + offset.y * scale;
   r.x = cx - r.width / 2;
   r.y = cy - r.height / 2;
   return r;

@@ -1,8 +1,10 @@
 // A control's place on screen: a rectangle in pixels from the bottom-left corner of the screen,
 // laid out in the rectangle of the nearest ancestor that has one (the screen for the top one).
-//   width  = (anchorMax.x - anchorMin.x) * parent width + size.x
-//   centre = parent left + (anchorMin.x + anchorMax.x) / 2 * parent width + offset.x
-// and the same for y. Only x and y of the vectors are used.
+//   width  = (anchorMax.x - anchorMin.x) * parent width + size.x * scale
+//   centre = parent left + (anchorMin.x + anchorMax.x) / 2 * parent width + offset.x * scale
+// and the same for y, where scale is the nearest Canvas's ScaleFactor for the screen (1 outside
+// a canvas): sizes and offsets are in the canvas's reference pixels. Only x and y of the vectors
+// are used.
 //
 // Depends on engine/core, engine/input.
 #pragma once
@@ -26,10 +28,20 @@ class RectTransform : public Component {
   bool raycastTarget = true;  // false: pointers pass through it
 
   ScreenRectangle screenRect() const;
+  // Screen pixels per layout pixel: the nearest Canvas's scale factor, else 1.
+  float scaleFactor() const;
   void ScreenRect(float& x, float& y, float& w, float& h) const;
   bool Contains(Vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
   // The rectangle a top-level control is laid out in: the whole screen.
   static ScreenRectangle ScreenOf(const Engine& engine);
+};
+
+// Reported as [x, y, width, height].
+template <>
+struct FieldCodec<ScreenRectangle> {
+  static Json write(const ScreenRectangle& r) {
+    return Json::array({FloatForJson(r.x), FloatForJson(r.y), FloatForJson(r.width), FloatForJson(r.height)});
+  }
 };
 
 }  // namespace fc

@@ -49,6 +49,26 @@ TEST(MeshRenderer, AnUnknownMeshIsABadSceneNamingTheField) {
   }
 }
 
+// Wide screens keep the authored vertical view; tall ones widen it to keep what a 16:9 screen
+// shows left and right, up to the widest view.
+TEST(Camera, TheVerticalViewWidensOnScreensTallerThanSixteenByNine) {
+  Camera camera;
+  camera.fieldOfView = 60;
+  struct Case {
+    float width, height, degrees;
+  } cases[] = {
+      {1280, 720, 60},
+      {2400, 1080, 60},
+      {1920, 1080, 60},
+      {800, 600, 75.18f},    // 4:3: 2 atan(tan 30 * (16/9) / (4/3))
+      {1080, 2400, 120},     // portrait: as wide as it goes
+      {720, 720, 91.49f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(camera.VerticalFieldOfView(c.width / c.height), c.degrees, 0.05f) << c.width;
+  camera.fieldOfView = 130;  // already wider than the limit: kept
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.45f), 130);
+}
+
 TEST(Camera, DefaultsAndTheCameraOnThePlayerComesFirst) {
   Engine engine;
   engine.LoadSceneNow(Scene(R"({"name": "Overview", "components": {"Camera": {"fieldOfView": 40}}},
@@ -151,6 +171,45 @@ TEST(Font, TheShippedFontMeasuresText) {
   EXPECT_EQ(atlas.bitmap.size(), static_cast<size_t>(atlas.width) * atlas.height);
   EXPECT_GT(Font::Glyph(atlas, 0x11F).advance, 0);  // ğ
   EXPECT_GT(Font::Glyph(atlas, 0x20BA).advance, 0);  // the lira sign
+}
+
+// Text too long for its box is drawn smaller until it fits: a long amount in a small panel.
+TEST(Font, TextShrinksToFitItsBoxAndNoFurtherThanTheSmallestSize) {
+  Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load(DataPath("assets/fonts/DejaVuSans.ttf"), &error)) << error;
+  struct Case {
+    const char* text;
+    float width, height, size, smallest;
+    bool shrinks;
+  } cases[] = {
+      {"$ 12", 200, 60, 36, 9, false},             // fits as it is
+      {"$ 1,234,567", 120, 60, 36, 9, true},       // one word wider than the box
+      {"Buy the car for $ 1,234,567 now", 400, 40, 36, 9, true},  // wraps to lines too tall
+      {"$ 1,234,567,890,123", 10, 60, 36, 9, true},  // cannot fit: the smallest size
+  };
+  for (const Case& c : cases) {
+    std::vector<FontLine> lines;
+    const float size = font.FitSize(c.text, c.width, c.height, c.size, c.smallest, lines);
+    EXPECT_EQ(size < c.size, c.shrinks) << c.text;
+    ASSERT_FALSE(lines.empty()) << c.text;
+    float widest = 0;
+    for (const FontLine& line : lines) widest = std::max(widest, line.width);
+    if (size > c.smallest) {
+      EXPECT_LE(widest, c.width) << c.text;
+      EXPECT_LE(font.BlockHeight(lines.size(), size), c.height) << c.text;
+      // And not smaller than it had to be: a tenth larger would not fit.
+      if (c.shrinks) {
+        std::vector<FontLine> larger;
+        font.BreakLines(c.text, c.width, size / 0.9f, larger);
+        float wider = 0;
+        for (const FontLine& line : larger) wider = std::max(wider, line.width);
+        EXPECT_TRUE(wider > c.width || font.BlockHeight(larger.size(), size / 0.9f) > c.height) << c.text;
+      }
+    } else {
+      EXPECT_EQ(size, c.smallest) << c.text;
+    }
+  }
 }
 
 TEST(Font, AMissingFileIsRefusedWithItsName) {

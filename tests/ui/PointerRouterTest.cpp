@@ -16,7 +16,7 @@ constexpr double kFrame = 1.0 / 60;
 // "Icon" child (an image) covers its middle.
 Json Scene() {
   return Json::parse(R"({"name": "UI", "objects": [
-    {"name": "Canvas", "components": {"Canvas": {}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}},
+    {"name": "Canvas", "components": {"Canvas": {"screenMatchMode": "ConstantPixelSize"}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}},
      "children": [
       {"name": "Left", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [200, 200, 0]},
         "IoPointerProbe": {}}},
@@ -168,7 +168,7 @@ TEST(PointerRouter, LaterInTheHierarchyLiesOnTopAndAHigherCanvasAboveThat) {
   EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Cover"));
   EXPECT_EQ(r.router.ControlAt({20, 20}), r.engine.FindActiveByName("Left"));
   // A canvas listed first but sorted higher wins.
-  scene["objects"].insert(scene["objects"].begin(), Json::parse(R"({"name": "Top", "components": {"Canvas": {"sortOrder": 5}},
+  scene["objects"].insert(scene["objects"].begin(), Json::parse(R"({"name": "Top", "components": {"Canvas": {"sortOrder": 5, "screenMatchMode": "ConstantPixelSize"}},
       "children": [{"name": "Popup", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [10, 10, 0]}, "IoPointerProbe": {}}}]})"));
   r.engine.LoadSceneNow(scene, "test");
   EXPECT_EQ(r.router.ControlAt({100, 100}), r.engine.FindActiveByName("Top/Popup"));

@@ -1,0 +1,145 @@
+// Every scene's on-screen controls at the screen sizes players have: each control's rectangle
+// lies on the screen, and no two controls that show together overlap. The rectangles are the
+// laid-out ones the report gives (RectTransform.screenRect), computed headless.
+#include <filesystem>
+
+#include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/PauseMenu.h"
+#include "tests/flow/FarecityRun.h"
+#include "tests/flow/GameTest.h"
+
+namespace fc {
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}};
+
+// What a player presses or drags.
+bool IsControl(const GameObject& o) {
+  for (const auto& c : o.components())
+    for (const char* kind : {"Button", "Slider", "Dropdown", "Joystick", "JumpButton", "CrouchButton", "SprintButton"})
+      if (c->classInfo().name == kind && c->enabled()) return true;
+  return false;
+}
+
+// The nearest object at or above this one that is hidden itself: controls under one hidden
+// panel show together when it opens; those of different panels need not.
+const GameObject* HiddenPanelOf(const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return &t->gameObject();
+  return nullptr;
+}
+
+struct Placed {
+  const GameObject* object;
+  ScreenRectangle rect;
+};
+
+ScreenRectangle Reported(const RectTransform& rt) {
+  const Json r = RectTransform::StaticClass().field("screenRect")->get(rt);
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+bool Overlap(const ScreenRectangle& a, const ScreenRectangle& b) {
+  constexpr float kTouching = 0.5f;  // edges that meet are not an overlap
+  return a.x + kTouching < b.x + b.width && b.x + kTouching < a.x + a.width && a.y + kTouching < b.y + b.height &&
+         b.y + kTouching < a.y + a.height;
+}
+
+bool IsAbove(const GameObject& above, const GameObject& o) {
+  for (const Transform* t = o.transform().parent(); t; t = t->parent())
+    if (&t->gameObject() == &above) return true;
+  return false;
+}
+
+// Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping.
+void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
+  const std::string where = what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+  std::vector<Placed> controls;
+  for (const auto& o : engine.objects()) {
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    if (!rt || o->destroying()) continue;
+    const ScreenRectangle r = Reported(*rt);
+    constexpr float kSlack = 0.5f;
+    EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= size.width + kSlack &&
+                r.y + r.height <= size.height + kSlack)
+        << where << ": " << ObjectPath(o.get()) << " at [" << r.x << ", " << r.y << ", " << r.width << ", " << r.height
+        << "]";
+    if (IsControl(*o)) controls.push_back({o.get(), r});
+  }
+  for (size_t i = 0; i < controls.size(); i++)
+    for (size_t j = i + 1; j < controls.size(); j++) {
+      const Placed &a = controls[i], &b = controls[j];
+      if (HiddenPanelOf(*a.object) != HiddenPanelOf(*b.object)) continue;
+      if (IsAbove(*a.object, *b.object) || IsAbove(*b.object, *a.object)) continue;
+      EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << ObjectPath(a.object) << " overlaps "
+                                            << ObjectPath(b.object);
+    }
+}
+
+std::vector<std::string> SceneFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes")))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
+  for (const std::string& file : SceneFiles())
+    for (ScreenSize size : kSizes) {
+      gametest::ResetProcessState();
+      Engine engine;
+      ASSERT_TRUE(engine.module<SettingsStore>().Open(":memory:"));
+      Input::Of(engine).screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+      engine.LoadSceneNow(Engine::ReadSceneFile(file), file);
+      for (int i = 0; i < 3; i++) engine.Frame(1.0 / 60);
+      const std::string name = std::filesystem::path(file).stem().string();
+      ExpectLaidOut(engine, name, size);
+      // The pause menu over it: its own panels, over the scene's.
+      ASSERT_NE(PauseMenu::Open(engine), nullptr) << name;
+      for (const auto& o : engine.objects())
+        if (o->name() != "PauseMenu" && !o->transform().parent()) o->SetActive(false);
+      ExpectLaidOut(engine, name + " paused", size);
+    }
+  gametest::ResetProcessState();
+}
+
+// The laid-out rectangle scales with the screen from the canvas's 1280 x 720 and keeps its anchor.
+TEST(Layout, TheReportGivesEachRectangleAsLaidOutForTheRunsScreen) {
+  gametest::TempFolder dir("layout-report");
+  const std::string scene = dir.Write("corner.json", R"({"name": "Corner", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "Money", "components": {"RectTransform": {"anchorMin": [1, 1, 0], "anchorMax": [1, 1, 0],
+        "offset": [-110, -40, 0], "size": [200, 60, 0]}, "Text": {"text": "1,234,567"}}}]}]})");
+  struct Case {
+    ScreenSize size;
+    float x, y, width, height;
+  } cases[] = {
+      {{1280, 720}, 1070, 650, 200, 60},
+      {{2560, 1440}, 2140, 1300, 400, 120},
+      {{800, 600}, 668.75f, 556.25f, 125, 37.5f},  // width-bound: 0.625
+      {{1080, 2400}, 902.8125f, 2340.9375f, 168.75f, 50.625f},  // 0.84375
+  };
+  for (const Case& c : cases) {
+    auto run = gametest::RunFarecity("--headless --scene-file " + scene + " --frames 2 --width " +
+                                     std::to_string(c.size.width) + " --height " + std::to_string(c.size.height) +
+                                     " --store " + dir.Path("s.db") + " --report -");
+    ASSERT_EQ(run.status, 0) << run.error;
+    Json rect;
+    for (const auto& o : run.report["objects"])
+      if (o["path"] == "Canvas/Money") rect = o["components"]["RectTransform"]["screenRect"];
+    ASSERT_TRUE(rect.is_array()) << c.size.width;
+    EXPECT_NEAR(rect[0].get<float>(), c.x, 0.01) << c.size.width;
+    EXPECT_NEAR(rect[1].get<float>(), c.y, 0.01) << c.size.width;
+    EXPECT_NEAR(rect[2].get<float>(), c.width, 0.01) << c.size.width;
+    EXPECT_NEAR(rect[3].get<float>(), c.height, 0.01) << c.size.width;
+  }
+}
+
+}  // namespace
+}  // namespace fc
