@@ -252,7 +252,33 @@ int CharacterMover::Move(Vec3 displacement) {
   velocity_ = dt > 0 ? moved / dt : Vec3{};
   collisionFlags_ = m.flags;
   isGrounded_ = (m.flags & kCollidedBelow) != 0;
+  catchFall();
   return collisionFlags_;
+}
+
+// Ground it stood on is a safe place; a fall far below all of it is a fall out of the world.
+void CharacterMover::catchFall() {
+  Transform& tr = transform();
+  if (!safeSet_) {
+    safePlace_ = tr.position();
+    lowestGround_ = safePlace_.y;
+    safeSet_ = true;
+  }
+  if (isGrounded_) {
+    safePlace_ = tr.position();
+    lowestGround_ = std::min(lowestGround_, safePlace_.y);
+    return;
+  }
+  if (tr.position().y > lowestGround_ - PhysicsWorld::kFallDepth) return;
+  engine().log().Write("CharacterMover: " + ObjectPath(&gameObject()) + " fell out of the world and is put back");
+  tr.SetPosition(safePlace_);
+  if (auto* b = static_cast<Body*>(body)) {
+    b->world->Place(*b, tr.position(), tr.rotation());
+    b->recover = true;
+  }
+  velocity_ = Vec3{};
+  simpleMoveFall_ = 0;
+  fallsCaught_++;
 }
 
 bool CharacterMover::SimpleMove(Vec3 speed) {

@@ -39,8 +39,17 @@ class CharacterMover : public Collider {
   int collisionFlags() const { return collisionFlags_; }
   // Layers it collides with (all by default).
   int32_t collisionMask = -1;
+  // A move that ends more than PhysicsWorld::kFallDepth below the lowest ground it stood on (or
+  // its first place) puts it back where it last stood, its velocity cleared: how many times.
+  // Whoever keeps a velocity of its own clears it when this count grows.
+  int fallsCaught() const { return fallsCaught_; }
 
  private:
+  void catchFall();
+  Vec3 safePlace_;
+  float lowestGround_ = 0;
+  bool safeSet_ = false;
+  int fallsCaught_ = 0;
   bool isGrounded_ = false;
   int collisionFlags_ = 0;
   Vec3 velocity_;

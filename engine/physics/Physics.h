@@ -49,6 +49,9 @@ class PhysicsWorld : public EngineModule {
   ~PhysicsWorld() override;
 
   Vec3 gravity{0, -9.81f, 0};
+  // A walker or a simulated body this far below where it started (a walker: below the lowest
+  // ground it stood on) has fallen out of the world: it is put back, at rest.
+  static constexpr float kFallDepth = 100;
   // Whether ray and sphere casts meet trigger volumes (one setting for the whole world).
   bool queriesHitTriggers = true;
 

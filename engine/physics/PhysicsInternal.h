@@ -91,6 +91,9 @@ struct Body {
   Quat writtenRot;
   bool written = false;
   bool appliedKinematic = false, appliedGravity = true;
+  Vec3 startPos;  // its place before its first simulated step, where a fall out of the world ends
+  Quat startRot;
+  bool startSet = false;
   float appliedMass = -1;
   std::vector<btActionInterface*> actions;  // stepped with it; they leave the world with it
 

@@ -242,8 +242,23 @@ void PhysicsWorld::Impl::HoldRigidBoxes() {
 void PhysicsWorld::Impl::WriteBack() {
   for (Body* b : rigids) {
     if (!b->dynamic || !b->co->isActive()) continue;
-    const btTransform& t = b->co->getWorldTransform();
     Transform& tr = b->object->transform();
+    if (!b->startSet) {  // where it was before its first simulated step
+      b->startPos = tr.position();
+      b->startRot = tr.rotation();
+      b->startSet = true;
+    }
+    if (b->co->getWorldTransform().getOrigin().y() < b->startPos.y - PhysicsWorld::kFallDepth) {
+      // Fallen out of the world: back to its start, at rest.
+      engine.log().Write("Rigidbody: " + ObjectPath(b->object) + " fell out of the world and is put back");
+      btRigidBody* body = b->rigid();
+      body->setWorldTransform(btTransform(ToBt(b->startRot), ToBt(b->startPos)));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->clearForces();
+    }
+    const btTransform& t = b->co->getWorldTransform();
     tr.SetPositionAndRotation(ToFc(t.getOrigin()), ToFc(t.getRotation()).normalized());
     b->writtenPos = tr.position();
     b->writtenRot = tr.rotation();

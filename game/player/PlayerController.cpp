@@ -159,10 +159,18 @@ void PlayerController::ManagePlayermovement() {
   SetVelocityPreviousMomentum(dt);
   SetVelocity(dt);
   if (PlayerState_->SlopeSliding) Velocity = Lerp(Velocity, Velocity + SlopeMoveVector_, 3 * dt);
+  const int fallsBefore = mover.fallsCaught();
   mover.Move(Velocity * dt);
   // Keeps the player on the ground when walking downhill; left out from a jump request until
   // the next landing.
   if (SlopeAngle_ > 0 && DefaultMovement && !Jump_) mover.Move(Vec3::down() * SlopeMultiplier_ * dt);
+  // Put back after a fall out of the world: the fall's speed goes with it.
+  if (mover.fallsCaught() != fallsBefore) {
+    Velocity = Vec3::zero();
+    PreviousVelocity_ = Vec3::zero();
+    LastPlayerPos_ = transform().position();
+    FreeFallTimer = 0;
+  }
   ManageGravity(dt);
   CheckIfLanded(dt);
   ManagePlayerSpeed(dt);
