@@ -123,13 +123,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
+  // The modules in the order their phases run; the store's file is opened after the window, so
+  // that a run without a display ends before anything is saved.
   auto& store = engine.module<SettingsStore>();
-  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
-    Say(err, error);
-    return 2;
-  }
-  // Navigation meshes built once are kept for the next run: a scene loads without building them.
-  NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
   if (!o.input.empty()) engine.module<InputScriptPlayer>().Play(std::move(script));
@@ -139,9 +135,17 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.headless) {
     window = &engine.module<Window>();
     if (!window->Open(o.width, o.height, "farecity", &error)) {
-      Say(err, "cannot open a window: " + error + " (try --headless)");
-      return 1;
+      Say(err, "cannot open a window: " + error + "; --headless runs without one");
+      return 2;
     }
+  }
+  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+    Say(err, error);
+    return 2;
+  }
+  // Navigation meshes built once are kept for the next run: a scene loads without building them.
+  NavMesh::SetCacheFolder(UserFolder("XDG_CACHE_HOME", ".cache") + "/farecity/navmesh");
+  if (window) {
     // The services' screens, over the game's controls; the loading screen over the advert; the
     // notice that nothing is being saved over everything.
     window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));

@@ -60,6 +60,12 @@ class Input : public EngineModule {
   void SetMouseButton(int button, bool down);
   void AddMouseMove(float dx, float dy);  // into "Mouse X" / "Mouse Y" for this frame
   Vec2 mousePosition;                     // pixels from the bottom-left corner
+  static constexpr float kMouseAxisPerPixel = 0.1f;  // the mouse axes per pixel of travel
+  // Mouse-look: views that turn with the mouse count themselves in mouseLooks while enabled; with
+  // one there, a click on the view (on no control) has the window capture the pointer
+  // (pointerCaptured), and the mouse then moves the axes without a button held, until Escape.
+  int mouseLooks = 0;
+  bool pointerCaptured = false;
 
   // Touches of this frame, in finger order. A finger that ended or was cancelled is gone next frame.
   const std::vector<Touch>& touches() const { return touches_; }

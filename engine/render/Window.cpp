@@ -118,6 +118,7 @@ struct Window::Impl {
   };
   std::vector<Finger> fingers;
   bool mouseDown = false;            // the primary button, as the mouse finger
+  bool captured = false;             // the pointer is held for mouse-look
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
   std::vector<const char*> keysHeld;
 
@@ -148,6 +149,7 @@ struct Window::Impl {
   void handle(const SDL_Event& e);
   void key(const char* name, bool down);
   void releaseEverything();
+  void capture(bool on);
   Finger* finger(SDL_FingerID sdl) {
     for (Finger& f : fingers)
       if (f.sdl == sdl) return &f;
@@ -182,8 +184,17 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   };
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not a touch screen
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches also move the pointer; ignored below
+  // Without a display named, SDL would settle for a driver that shows nothing and run the game
+  // unseen (after libraries print their own complaints): say so instead.
+  const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
   m.videoStarted = true;
+  // A driver that shows nothing, taken when no display answered, would run the game unseen.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return fail("no display (only SDL's \"" + std::string(driver) + "\" video driver answered)");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -240,6 +251,7 @@ void Window::Close() {
   m.keysHeld.clear();
   m.mouseDown = false;
   m.mouseOverlay = nullptr;
+  if (m.captured) m.capture(false);
   if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   m.videoStarted = false;
 }
@@ -352,6 +364,7 @@ void Window::Impl::key(const char* name, bool down) {
     keysHeld.erase(it);
   }
   input().SetKey(name, down);
+  if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
   const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
   note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
@@ -359,8 +372,16 @@ void Window::Impl::key(const char* name, bool down) {
   DesktopControls::Of(engine).OnKey(name, down);
 }
 
+void Window::Impl::capture(bool on) {
+  if (captured == on) return;
+  captured = on;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  input().pointerCaptured = on;
+}
+
 // The window lost the keyboard or the pointer: let go of whatever is held.
 void Window::Impl::releaseEverything() {
+  capture(false);
   while (!keysHeld.empty()) key(keysHeld.back(), false);
   Input& in = input();
   for (int b = 0; b < 3; b++)
@@ -408,7 +429,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       const Vec2 p = mousePoint(e.motion.x, e.motion.y);
       in.mousePosition = p;
       note("mouse position " + Exact(p));
-      if (e.motion.state != 0) {
+      if (e.motion.state != 0 || captured) {
         const Vec2 move{static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel,
                         -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel};
         in.AddMouseMove(move.x, move.y);
@@ -431,11 +452,18 @@ void Window::Impl::handle(const SDL_Event& e) {
       const Vec2 p = mousePoint(e.button.x, e.button.y);
       in.mousePosition = p;
       note("mouse position " + Exact(p));
+      if (captured) break;  // the pointer looks around; its buttons press nothing
       if (button == 0) {
         if (down) {
           if (mouseDown || mouseOverlay) break;
           mouseOverlay = overlayTaking(p);
           if (mouseOverlay) break;
+          // A click on the view, where no control is, starts mouse-look in a scene that has one.
+          if (in.mouseLooks > 0 && !overlayModal())
+            if (PointerRouter* router = engine.findModule<PointerRouter>(); router && !router->ControlAt(p)) {
+              capture(true);
+              break;
+            }
           mouseDown = true;
           in.SetMouseButton(0, true);
           in.SetTouch(kMouseFinger, TouchPhase::Began, p);
@@ -503,6 +531,8 @@ void Window::OnInput() {
   if (!m.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.handle(e);
+  // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
+  if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal())) m.capture(false);
   // This module may come after the router in the input phase: route what came in now.
   if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
 }

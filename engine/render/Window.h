@@ -14,9 +14,12 @@
 // Pointers: each finger on a touch screen keeps one small id (0, 1, ...) while it is down; the
 // mouse is one more finger, PointerRouter::kMouseFinger, while its primary button is held,
 // besides being the mouse (buttons, position, and the "Mouse X" / "Mouse Y" axes, in tenths of
-// a pixel's travel, while a button is held). Positions are pixels from the bottom-left corner.
+// a pixel's travel, while a button is held, or while the pointer is captured for mouse-look:
+// see Input::mouseLooks; Escape or losing the focus releases it). Positions are pixels from the
+// bottom-left corner.
 // While an overlay is modal, new pointers go to it and the keys press no control.
-// Closing the window or Escape quits (Engine::Quit). Nothing of it runs headless.
+// Closing the window quits (Engine::Quit); Escape does what DesktopControls says. Nothing of it
+// runs headless.
 //
 // Depends on engine/core, engine/input, engine/ui, SDL2 and OpenGL.
 #pragma once
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Overlay.h"
 
 union SDL_Event;
@@ -62,7 +66,7 @@ class Window : public EngineModule {
   void OnInput() override;
   void OnRender() override;
 
-  static constexpr float kMouseAxisPerPixel = 0.1f;
+  static constexpr float kMouseAxisPerPixel = Input::kMouseAxisPerPixel;
 
  private:
   struct Impl;

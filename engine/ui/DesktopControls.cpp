@@ -20,6 +20,11 @@ std::vector<DesktopControls::Binding>& Bindings() {
   static std::vector<DesktopControls::Binding> bindings;
   return bindings;
 }
+
+void (*&EscapeAction())(Engine&) {
+  static void (*action)(Engine&) = nullptr;
+  return action;
+}
 }  // namespace
 
 bool DesktopControls::Bind(const std::string& key, const std::string& control, Press press) {
@@ -30,6 +35,11 @@ bool DesktopControls::Bind(const std::string& key, const std::string& control, P
 }
 
 const std::vector<DesktopControls::Binding>& DesktopControls::bindings() { return Bindings(); }
+
+bool DesktopControls::SetEscape(void (*action)(Engine&)) {
+  EscapeAction() = action;
+  return true;
+}
 
 void DesktopControls::send(const std::string& control, Engine::Pointer kind) {
   // Looked up for each event: an event may deactivate or replace the control.
@@ -52,6 +62,7 @@ void DesktopControls::OnKey(const std::string& key, bool down) {
   else if (key == "Down") arrowDown_ = down;
   else if (key == "Left") arrowLeft_ = down;
   else if (key == "Right") arrowRight_ = down;
+  else if (key == "LeftShift") run_ = down;
   else direction = false;
   if (direction) {
     up_ = w_ || arrowUp_;
@@ -66,7 +77,13 @@ void DesktopControls::OnKey(const std::string& key, bool down) {
     return;
   }
   if (key == "Space") Input::Of(engine()).SetButton("Jump", down);
-  if (key == "Escape" && down) engine().Quit();
+  if (key == "Escape" && down) {
+    if (auto* action = EscapeAction()) {
+      action(engine());
+    } else {
+      engine().Quit();
+    }
+  }
   for (const Binding& b : Bindings()) {
     if (b.key != key) continue;
     if (b.press == Press::Tap) {
@@ -90,7 +107,7 @@ void DesktopControls::apply() {
   if (GameObject* o = engine().FindWithTag("Joystick")) joystick = o->GetComponent<Joystick>();
   holding_ = steering();
   if (!joystick) return;
-  const Vec2 v = direction();
+  const Vec2 v = joystickValue();
   joystick->SetValue(v.x, v.y);
 }
 

@@ -1,8 +1,10 @@
 // The keyboard as a person's stand-in for the on-screen controls:
 //   W A S D (and the arrow keys)  push the on-screen joystick (the Joystick on the object tagged
-//                                 "Joystick") and set the "Horizontal" / "Vertical" axes
+//                                 "Joystick") to kWalkReach, a walk, and set the "Horizontal" /
+//                                 "Vertical" axes in full (cars take them as full throttle)
+//   Left Shift (held)             pushes the joystick all the way instead, a run
 //   Space                         also the input button "Jump"
-//   Escape                        quits
+//   Escape                        what the game set with SetEscape (its pause menu), else quits
 //   a bound key                   presses the control of that name (Bind): a tap sends pointer
 //                                 Down, Up and Click, as a finger's tap does, when the key goes
 //                                 down; a hold sends Down when it goes down, Exit and Up when it
@@ -34,14 +36,22 @@ class DesktopControls : public EngineModule {
   // throws std::logic_error.
   static bool Bind(const std::string& key, const std::string& control, Press press);
   static const std::vector<Binding>& bindings();
+  // What Escape does, for every engine (the game's pause menu); unset, Escape quits.
+  static bool SetEscape(void (*action)(Engine&));
+
+  // How far the direction keys push the joystick without Left Shift: past the dead zone, short
+  // of the run a full push gives.
+  static constexpr float kWalkReach = 0.6f;
 
   // A key went down or up (auto-repeats are not passed on).
   void OnKey(const std::string& key, bool down);
   // Holds the joystick while a direction key is held, and lets it go once when the last one is
   // released.
   void OnInput() override { apply(); }
-  // The joystick value the direction keys ask for, within the unit circle.
+  // The direction the keys ask for, within the unit circle (the axes' value).
   Vec2 direction() const;
+  // The joystick value the keys ask for: the direction at a walk's or a run's reach.
+  Vec2 joystickValue() const { return direction() * (run_ ? 1.0f : kWalkReach); }
   bool steering() const { return up_ || down_ || left_ || right_; }
 
  private:
@@ -50,6 +60,7 @@ class DesktopControls : public EngineModule {
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool w_ = false, a_ = false, s_ = false, d_ = false, arrowUp_ = false, arrowDown_ = false, arrowLeft_ = false,
        arrowRight_ = false;
+  bool run_ = false;
   bool holding_ = false;
 };
 

@@ -25,6 +25,9 @@ void CameraLook::Awake() {
   input_ = &Input::Of(engine());
 }
 
+void CameraLook::OnEnable() { Input::Of(engine()).mouseLooks++; }
+void CameraLook::OnDisable() { Input::Of(engine()).mouseLooks--; }
+
 void CameraLook::Start() {
   CameraControlAreaTouchId = -1;
   input_->multiTouchEnabled = true;
@@ -47,6 +50,11 @@ void CameraLook::GetTouchInput() {
       CameraControlAreaTouchId = -1;
       Mytouch_ = Touch{};
     }
+  }
+  if (input_->pointerCaptured && CameraControlAreaTouchId == -1) {
+    const Vec2 travel{input_->GetAxisRaw("Mouse X") / Input::kMouseAxisPerPixel,
+                      input_->GetAxisRaw("Mouse Y") / Input::kMouseAxisPerPixel};
+    Mytouch_.deltaPosition = travel;
   }
   TouchX_ = Mytouch_.deltaPosition.x;
   TouchY_ = Mytouch_.deltaPosition.y;

@@ -6,6 +6,8 @@
 // Only the first finger that lands on the right half steers (a touch that begins on a control
 // there counts too); the end of that finger's touch releases it. A finger that stops after a
 // drag of more than 1.5 pixels keeps the view turning at that rate until it moves or lifts.
+// On a desktop, while the window holds the pointer for mouse-look (Input::pointerCaptured), the
+// mouse's travel turns the view as a drag of as many pixels would.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
@@ -30,6 +32,8 @@ class CameraLook : public Component {
   float Sensitivity = 0;  // degrees per pixel of drag per second of frame time
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;

@@ -1,14 +1,11 @@
 #include "game/player/SprintButton.h"
 
-#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/InputManager.h"
 
 namespace fc {
 
 FC_REGISTER(SprintButton)
-// Left Shift holds the sprint button while it is held.
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("LeftShift", "SprintButton", DesktopControls::Press::Hold);
 void SprintButton::Bind(ClassBuilder<SprintButton>& c) { c.readOnly("_InputManager", &SprintButton::InputManager_); }
 
 void SprintButton::Awake() { InputManager_ = InputManager::OfPlayer(engine()); }

@@ -212,4 +212,16 @@ TEST_F(CommandLine, BytesThatAreNotUtf8KeepTheReportValid) {
   EXPECT_EQ(std::count(get.err.begin(), get.err.end(), '\n'), 1) << get.err;
 }
 
+// Without a display the game does not run unseen: one line says so and how to run without one.
+TEST_F(CommandLine, WithoutADisplayTheWindowedRunSaysSoAndExitsWithTwo) {
+  write("tiny.json", kScene);
+  RunResult r = run("--scene-file " + (dir_ / "tiny.json").string() + " --frames 5 --store " + store_,
+                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless runs without one"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
+  EXPECT_FALSE(fs::exists(store_));
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Playground, LoadsWithThePlayerItsControlsAndTheirLinks) {
 }
 
 // Headless as in a window, an input script's keys stand in for the on-screen controls.
-TEST(Playground, AScriptsKeysWalkSprintJumpAndCrouchHeadless) {
+TEST(Playground, AScriptsKeysWalkRunJumpAndCrouchHeadless) {
   Rig rig(Playground());
   ASSERT_TRUE(rig.Settle());
   const double t = rig.engine.time().unscaledTime;
@@ -40,11 +40,14 @@ TEST(Playground, AScriptsKeysWalkSprintJumpAndCrouchHeadless) {
   };
   const Vec3 start = rig.position();
   until(1);
-  EXPECT_GT(rig.position().z - start.z, 2.0f);  // at 4 to 8 m/s, less the start
-  EXPECT_LT(rig.position().z - start.z, 8.5f);
+  EXPECT_EQ(rig.controller->Speed, rig.controller->WalkSpeed);  // W alone walks
+  EXPECT_GT(rig.position().z - start.z, 2.0f);  // at 4 m/s, less the start
+  EXPECT_LT(rig.position().z - start.z, 4.5f);
   EXPECT_NEAR(rig.position().x, start.x, 0.05f);
   until(1.2);
-  EXPECT_TRUE(rig.input->SprintButtonPressed);
+  EXPECT_EQ(rig.controller->Speed, rig.controller->RunSpeed);  // with Left Shift it runs
+  until(1.5);
+  EXPECT_FALSE(rig.input->SprintButtonPressed);  // the keys push the joystick, not the sprint button
   until(2);
   const float rest = rig.position().y;
   float top = rest;

@@ -55,7 +55,7 @@ Json Scene() {
     {"name": "Cube", "position": [0, 0.5, 5], "rotation": [0, 35, 0], "components": {"MeshRenderer": {"mesh": "cube", "color": [0.85, 0.25, 0.2, 1]}}},
     {"name": "Player", "tag": "Player", "position": [0, 1, 0], "children": [
       {"name": "Camera", "position": [0, 0.6, 0], "rotation": [10, 0, 0], "components": {"Camera": {}}}]},
-    {"name": "Canvas", "components": {"Canvas": {}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}}, "children": [
+    {"name": "Canvas", "components": {"Canvas": {"screenMatchMode": "ConstantPixelSize"}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}}, "children": [
       {"name": "Title", "components": {"RectTransform": {"anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "offset": [0, -30, 0], "size": [400, 50, 0]},
         "Text": {"text": "Hello, farecity", "fontSize": 30, "color": [1, 1, 1, 1]}}},
       {"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [90, 90, 0], "size": [140, 140, 0]}, "Joystick": {}}},
@@ -244,7 +244,7 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   frame();
   EXPECT_TRUE(input.GetKey("W"));
   Joystick* stick = engine.FindActiveByName("Canvas/Stick")->GetComponent<Joystick>();
-  EXPECT_FLOAT_EQ(stick->Vertical(), 1);
+  EXPECT_FLOAT_EQ(stick->Vertical(), DesktopControls::kWalkReach);
   key(SDL_SCANCODE_F10, true);
   frame();
   EXPECT_EQ(ProbeLog(), (Log{"JumpButton.Down", "JumpButton.Up", "JumpButton.Click"}));

@@ -36,26 +36,39 @@ struct Desk {
   void key(const char* k, bool down) { keys.OnKey(k, down); }
 };
 
-TEST(DesktopControls, WasdPushTheJoystickAndSetTheAxes) {
+// The keys walk; with Left Shift they run. The axes, which cars read as throttle, are full either way.
+TEST(DesktopControls, TheKeysPushTheJoystickToAWalkOrWithShiftToARunAndSetTheAxesInFull) {
+  const float walk = DesktopControls::kWalkReach, diagonal = std::sqrt(0.5f);
+  struct Case {
+    std::vector<const char*> keys;
+    Vec2 stick, axes;
+  } cases[] = {
+      {{"W"}, {0, walk}, {0, 1}},
+      {{"W", "LeftShift"}, {0, 1}, {0, 1}},
+      {{"W", "D"}, {diagonal * walk, diagonal * walk}, {diagonal, diagonal}},
+      {{"Up", "D", "LeftShift"}, {diagonal, diagonal}, {diagonal, diagonal}},
+      {{"A", "D", "S"}, {0, -walk}, {0, -1}},  // left and right cancel
+      {{"LeftShift"}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    Desk d;
+    for (const char* k : c.keys) d.key(k, true);
+    const Input& input = Input::Of(d.engine);
+    EXPECT_NEAR(d.stick().Horizontal(), c.stick.x, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+    EXPECT_NEAR(d.stick().Vertical(), c.stick.y, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+    EXPECT_NEAR(input.GetAxis("Horizontal"), c.axes.x, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+    EXPECT_NEAR(input.GetAxis("Vertical"), c.axes.y, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+  }
+  // Shift let go mid-run falls back to a walk; every key let go lets the joystick go.
   Desk d;
   d.key("W", true);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), 1);
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
-  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Vertical"), 1);
-  d.key("D", true);
-  EXPECT_NEAR(d.stick().Horizontal(), std::sqrt(0.5f), 1e-5f);
-  EXPECT_NEAR(d.stick().Vertical(), std::sqrt(0.5f), 1e-5f);
+  d.key("LeftShift", true);
+  d.key("LeftShift", false);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), walk);
   d.key("W", false);
-  d.key("A", true);  // left and right cancel
-  EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
-  d.key("S", true);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), -1);
-  d.key("A", false);
-  d.key("D", false);
-  d.key("S", false);
   EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
   EXPECT_FLOAT_EQ(d.stick().Vertical(), 0);
-  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Vertical"), 0);
   // Once let go, the keys leave the joystick to the pointers.
   d.stick().SetValue(0.5f, 0.5f);
   d.engine.Frame(1.0 / 60);
@@ -67,7 +80,7 @@ TEST(DesktopControls, AHeldDirectionKeyHoldsTheJoystickEveryFrame) {
   d.key("Up", true);
   d.stick().SetValue(0, 0);  // as a finger lifted from it would
   d.engine.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), 1);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), DesktopControls::kWalkReach);
 }
 
 TEST(DesktopControls, BoundKeysTapOrHoldTheirControlsAndEscapeQuits) {
@@ -111,7 +124,7 @@ TEST(DesktopControls, AScriptsKeysPressTheControlsHeadless) {
   Desk d;
   InputScriptPlayer::Of(d.engine).Play(InputScript::Parse("0 key down W\n0 key down F12\n0.1 key up F12\n", "k.txt"));
   d.engine.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(d.stick().Vertical(), 1);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), DesktopControls::kWalkReach);
   EXPECT_EQ(ProbeLog(), (Log{"HoldTarget.Down"}));
   for (int i = 0; i < 6; i++) d.engine.Frame(1.0 / 60);
   EXPECT_EQ(ProbeLog(), (Log{"HoldTarget.Down", "HoldTarget.Exit", "HoldTarget.Up"}));
