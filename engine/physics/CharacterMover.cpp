@@ -257,16 +257,24 @@ int CharacterMover::Move(Vec3 displacement) {
 }
 
 // Ground it stood on is a safe place; a fall far below all of it is a fall out of the world.
+// The place it goes back to is one it stood on at least kSafePlaceAge before its last ground
+// contact: the last contact itself may be the rim it slipped over.
 void CharacterMover::catchFall() {
   Transform& tr = transform();
+  const double now = time().time;
   if (!safeSet_) {
-    safePlace_ = tr.position();
+    safePlace_ = recentPlace_ = tr.position();
+    recentAt_ = now;
     lowestGround_ = safePlace_.y;
     safeSet_ = true;
   }
   if (isGrounded_) {
-    safePlace_ = tr.position();
-    lowestGround_ = std::min(lowestGround_, safePlace_.y);
+    if (now - recentAt_ >= kSafePlaceAge) {
+      safePlace_ = recentPlace_;
+      recentPlace_ = tr.position();
+      recentAt_ = now;
+    }
+    lowestGround_ = std::min(lowestGround_, tr.position().y);
     return;
   }
   if (tr.position().y > lowestGround_ - PhysicsWorld::kFallDepth) return;

@@ -40,13 +40,16 @@ class CharacterMover : public Collider {
   // Layers it collides with (all by default).
   int32_t collisionMask = -1;
   // A move that ends more than PhysicsWorld::kFallDepth below the lowest ground it stood on (or
-  // its first place) puts it back where it last stood, its velocity cleared: how many times.
+  // its first place) puts it back on ground it stood on a little before (kSafePlaceAge), its
+  // velocity cleared: how many times.
   // Whoever keeps a velocity of its own clears it when this count grows.
   int fallsCaught() const { return fallsCaught_; }
 
  private:
+  static constexpr double kSafePlaceAge = 0.5;  // seconds
   void catchFall();
-  Vec3 safePlace_;
+  Vec3 safePlace_, recentPlace_;
+  double recentAt_ = 0;
   float lowestGround_ = 0;
   bool safeSet_ = false;
   int fallsCaught_ = 0;

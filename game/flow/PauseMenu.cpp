@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/ui/DesktopControls.h"
 #include "game/services/Advertising.h"
 #include "game/services/LoadingScreen.h"
@@ -21,7 +22,7 @@ PauseMenu* PauseMenu::Open(Engine& engine) {
   if (PauseMenu* open = engine.FindObjectOfType<PauseMenu>()) return open;
   try {
     // Built as a template is copied: fields, references inside it and creation callbacks.
-    const auto layout = std::make_shared<const Template>(Template{"PauseMenu", Engine::ReadSceneFile(DataPath(kLayout))});
+    const auto layout = std::make_shared<const Template>(Template{"PauseMenu", SceneLoader::ReadFile(DataPath(kLayout))});
     GameObject* menu = engine.Instantiate(layout);
     return menu ? menu->GetComponent<PauseMenu>() : nullptr;
   } catch (const SceneError& e) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Paths.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/PauseMenu.h"
@@ -96,7 +97,7 @@ TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
       Engine engine;
       ASSERT_TRUE(engine.module<SettingsStore>().Open(":memory:"));
       Input::Of(engine).screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
-      engine.LoadSceneNow(Engine::ReadSceneFile(file), file);
+      engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
       for (int i = 0; i < 3; i++) engine.Frame(1.0 / 60);
       const std::string name = std::filesystem::path(file).stem().string();
       ExpectLaidOut(engine, name, size);

@@ -6,17 +6,16 @@ namespace {
 
 using namespace physics_test;
 
-TEST(FallOutOfTheWorld, AWalkerOffTheEdgeIsPutBackWhereItLastStood) {
+TEST(FallOutOfTheWorld, AWalkerOffTheEdgeIsPutBackOnGroundItStoodOnJustBefore) {
   Engine e;
-  Floor(e, 0, 2);  // a 4 x 4 platform
+  Floor(e, 0, 4);  // an 8 x 8 platform
   CharacterMover* m = Walker(e, {0, 1.2f, 0});
   for (int i = 0; i < 60 && !m->isGrounded(); i++) m->Move({0, -0.1f, 0});
   ASSERT_TRUE(m->isGrounded());
-  // Walks off the east edge and keeps falling.
+  // Walks off the east edge at 3 m/s and keeps falling.
   Vec3 lastOnGround;
   float lowest = 0;
-  int frames = 0;
-  for (; frames < 2000 && m->fallsCaught() == 0; frames++) {
+  for (int frame = 0; frame < 2000 && m->fallsCaught() == 0; frame++) {
     e.Frame(kStep);
     m->SimpleMove({3, 0, 0});
     if (m->isGrounded()) lastOnGround = m->transform().position();
@@ -25,9 +24,12 @@ TEST(FallOutOfTheWorld, AWalkerOffTheEdgeIsPutBackWhereItLastStood) {
   ASSERT_EQ(m->fallsCaught(), 1) << "never caught; lowest " << lowest;
   EXPECT_LT(lowest, -PhysicsWorld::kFallDepth + 5);  // it did fall that far first
   EXPECT_GT(lowest, -PhysicsWorld::kFallDepth - 10);
-  EXPECT_EQ(m->transform().position(), lastOnGround);
+  const Vec3 back = m->transform().position();
   EXPECT_EQ(m->velocity(), Vec3{});
-  EXPECT_GT(lastOnGround.x, 1.4f);  // near the edge it walked off
+  EXPECT_GT(lastOnGround.x, 3.9f);  // its last contact: the rim
+  EXPECT_LT(back.x, lastOnGround.x - 0.5f * 3 + 0.1f);  // half a second's walk or more before it
+  EXPECT_GT(back.x, lastOnGround.x - 1.0f * 3 - 0.1f);  // and less than a second's
+  EXPECT_NEAR(back.y, RestY(*m), 2e-3);
   // It stands there again: the next move at rest keeps it on the platform.
   m->SimpleMove({0, 0, 0});
   EXPECT_TRUE(m->isGrounded());

@@ -60,6 +60,30 @@ TEST(Playground, AScriptsKeysWalkRunJumpAndCrouchHeadless) {
   EXPECT_TRUE(rig.controller->IsCrouching);
 }
 
+// Off the edge of the ground the player falls, and far below it is put back where it last stood.
+TEST(Playground, AFallOffTheEdgePutsThePlayerBackOnTheGround) {
+  Rig rig(Playground());
+  ASSERT_TRUE(rig.Settle());
+  rig.player->transform().SetPosition({-38, rig.position().y, 0});  // 2 m from the west edge
+  rig.Frames(60);  // standing there a second
+  rig.Stick(-1, 0);
+  float lowest = rig.position().y;
+  for (int i = 0; i < 900 && rig.mover->fallsCaught() == 0; i++) {
+    rig.Frames(1);
+    lowest = std::min(lowest, rig.position().y);
+  }
+  ASSERT_EQ(rig.mover->fallsCaught(), 1) << "lowest " << lowest;
+  EXPECT_LT(lowest, -90);
+  rig.Stick(0, 0);
+  const Vec3 back = rig.position();
+  EXPECT_NEAR(back.x, -38, 0.5f);  // where it stood before it walked off
+  EXPECT_NEAR(back.y, kStandY, 0.01f);
+  EXPECT_LT(std::fabs(rig.controller->Velocity.y), 2.01f);  // no fall speed kept
+  ASSERT_TRUE(rig.Settle());
+  rig.Frames(30);
+  EXPECT_NEAR(rig.position().y, kStandY, 0.05f);  // it stays up there
+}
+
 TEST(Playground, TheRunUpEndsInASlideAgainstTheWall) {
   Rig rig(Playground());
   ASSERT_TRUE(rig.Settle());
