@@ -9,6 +9,7 @@
 //   // Spinner.cpp
 //   FC_REGISTER(Spinner)
 //   void Spinner::Bind(ClassBuilder<Spinner>& c) { c.field("speed", &Spinner::speed); }
+// Depends on engine/core.
 #pragma once
 #include <new>
 #include <string>

@@ -1,6 +1,7 @@
 // Timed sequences: coroutines of a component that wait in scaled game time.
 //   Task Blink() { show(); co_await WaitForSeconds(1.2f); hide(); }
 //   StartCoroutine(Blink());
+// Depends on the standard library only.
 #pragma once
 #include <coroutine>
 #include <exception>

@@ -14,6 +14,7 @@
 //  10. end of frame: destroyed objects removed, the old scene unloaded if a switch was
 //      requested, then modules' OnEndOfFrame (settings flushed, so writes made while the
 //      scene unloads are kept with this frame).
+// Depends on engine/core.
 #pragma once
 #include <functional>
 #include <map>

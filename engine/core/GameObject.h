@@ -1,4 +1,5 @@
 // Scene objects and their transforms.
+// Depends on engine/core.
 #pragma once
 #include <memory>
 #include <string>

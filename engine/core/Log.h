@@ -1,4 +1,5 @@
 // The game's log: lines kept in order for the report, and echoed to standard error if asked.
+// Depends on the standard library only.
 #pragma once
 #include <string>
 #include <string_view>

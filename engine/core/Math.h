@@ -1,4 +1,5 @@
 // Vectors, rotations and colours. Axes: +x right, +y up, +z forward; angles in degrees.
+// Depends on the standard library only.
 #pragma once
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 // Where the game's data (scenes/, assets/) lives: beside the executable once installed, or in
 // the source tree for a build that has not been installed.
+// Depends on the standard library only.
 #pragma once
 #include <string>
 

@@ -1,4 +1,5 @@
 // Seeded random numbers: one generator for the whole game, so a seed replays a run.
+// Depends on the standard library only.
 #pragma once
 #include <cstdint>
 #include <random>

@@ -1,4 +1,5 @@
 // A reference to an object or component that reads as missing once its target is destroyed.
+// Depends on the standard library only.
 #pragma once
 #include <memory>
 

@@ -1,6 +1,7 @@
 // Each component class declares its fields and operations once, in a static Bind(). The scene
 // loader sets fields by name, the report and the inspector read them, on-screen controls and
 // delayed calls find operations by name: all through the ClassInfo built from that declaration.
+// Depends on engine/core and nlohmann json.
 #pragma once
 #include <cmath>
 #include <functional>

@@ -1,4 +1,5 @@
 // The game clock. Frame time and the fixed step are scaled by timeScale.
+// Depends on the standard library only.
 #pragma once
 
 namespace fc {

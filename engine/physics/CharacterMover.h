@@ -11,6 +11,7 @@
 // when the mover was grounded, so it keeps to slopes and steps going down). Ground steeper than
 // slopeLimit is slid down under a falling move. height, radius, skinWidth and center may change
 // at run time; the next move pushes the capsule out of anything it then overlaps.
+// Depends on engine/core and Bullet.
 #pragma once
 #include "engine/physics/Colliders.h"
 

@@ -7,6 +7,7 @@
 // isTrigger) are read when the collider joins and whenever its transform changes.
 // Scale: a box scales per axis, a sphere by the largest axis, a capsule's radius by the larger of
 // x and z and its height by y.
+// Depends on engine/core and Bullet.
 #pragma once
 #include "engine/core/Component.h"
 

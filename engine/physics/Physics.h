@@ -17,6 +17,7 @@
 // Casts: a ray or sphere cast ignores the colliders it starts inside of / overlapping, so probes
 // that start inside the caster's own capsule see past it. A sphere that starts merely touching
 // something (within 0.001) hits it at distance 0.
+// Depends on engine/core and Bullet.
 #pragma once
 #include <cstdint>
 #include <memory>

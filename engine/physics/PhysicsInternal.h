@@ -9,6 +9,7 @@
 //   Queries.cpp         the broadphase walk, sweeps, ray and sphere casts
 //   CharacterMover.cpp  the mover's collide-and-slide move (its plane solver: SlidePlanes.cpp)
 //   Rigidbody.cpp       rigid bodies: compound shapes, settings, write-back after a step
+// Depends on engine/core and Bullet.
 #pragma once
 #include <btBulletDynamicsCommon.h>
 

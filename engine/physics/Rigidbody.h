@@ -4,6 +4,7 @@
 // transform after each physics step; a kinematic body follows its transform and pushes dynamic
 // bodies. Bodies are only simulated while some dynamic body exists, so scenes without any cost
 // nothing per step.
+// Depends on engine/core and Bullet.
 #pragma once
 #include "engine/core/Component.h"
 
