@@ -27,6 +27,7 @@ float CellSize(const NavMeshSettings& s) { return std::clamp(s.agentRadius / 2, 
 constexpr float kCellHeight = 0.2f;
 // The area is cut into square tiles of this many cells, built side by side on several threads.
 constexpr int kTileCells = 256;
+constexpr float kMostTilesAcross = 64;
 constexpr int kMostThreads = 8;
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 256;
@@ -232,6 +233,12 @@ std::shared_ptr<const NavTiles> BuildTiles(const NavGeometry& g, const NavMeshSe
   // floors at whole metres (and at multiples of a cell) on the mesh, not a cell above them.
   cfg.bmin[1] = std::floor(cfg.bmin[1]) - 1 + 0.001f;
   cfg.bmax[1] += s.agentHeight;
+  // Colliders strewn kilometres apart (a stray object far out) would be an area of millions of
+  // tiles: such a layer has no mesh rather than an endless build.
+  const float tileMetres = kTileCells * cfg.cs;
+  if (!((cfg.bmax[0] - cfg.bmin[0]) / tileMetres <= kMostTilesAcross &&
+        (cfg.bmax[2] - cfg.bmin[2]) / tileMetres <= kMostTilesAcross))
+    return nullptr;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nverts, g.triangles.data(), ntris,

@@ -15,6 +15,7 @@ void NavMeshAgent::Bind(ClassBuilder<NavMeshAgent>& c) {
       .field("angularSpeed", &NavMeshAgent::angularSpeed)
       .field("acceleration", &NavMeshAgent::acceleration)
       .field("radius", &NavMeshAgent::radius)
+      .check("radius", &NavMeshAgent::radius, CheckNavLength<kMostAgentRadius>)
       .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
       .readOnly("destination", &NavMeshAgent::destination)
       .readOnly("hasPath", &NavMeshAgent::hasPath)

@@ -13,15 +13,28 @@ void NavMeshSurface::Bind(ClassBuilder<NavMeshSurface>& c) {
       .field("agentRadius", &NavMeshSurface::agentRadius)
       .field("agentHeight", &NavMeshSurface::agentHeight)
       .field("maxSlope", &NavMeshSurface::maxSlope)
-      .field("stepHeight", &NavMeshSurface::stepHeight);
+      .field("stepHeight", &NavMeshSurface::stepHeight)
+      .check("agentRadius", &NavMeshSurface::agentRadius, CheckNavLength<kMostAgentRadius>)
+      .check("agentHeight", &NavMeshSurface::agentHeight, CheckNavLength<kMostAgentHeight>)
+      .check("maxSlope", &NavMeshSurface::maxSlope, CheckSlope)
+      .check("stepHeight", &NavMeshSurface::stepHeight, CheckNavLength<kMostAgentHeight>);
+}
+
+std::string CheckSlope(const float& degrees, RefResolver&) {
+  return degrees >= 0 && degrees <= 90 ? "" : "expected an angle from 0 to 90 degrees";
 }
 
 NavMeshSurface::~NavMeshSurface() { dtFreeCrowd(crowd_); }
 
 void NavMeshSurface::Awake() {
-  mesh_ = NavMesh::Build(NavGeometry::FromColliders(engine(), layers),
-                         NavMeshSettings{agentRadius, agentHeight, maxSlope, stepHeight});
-  if (!mesh_) return;
+  const NavGeometry geometry = NavGeometry::FromColliders(engine(), layers);
+  mesh_ = NavMesh::Build(geometry, NavMeshSettings{agentRadius, agentHeight, maxSlope, stepHeight});
+  if (!mesh_) {
+    if (!geometry.triangles.empty())
+      engine().log().Write("NavMeshSurface: " + ObjectPath(&gameObject()) +
+                           " has no navigation mesh: its colliders lie too far apart to build one");
+    return;
+  }
   // Room for the scene's agents and as many again made later; a fuller crowd is made anew. The
   // crowd looks for neighbours within reach of its widest agent: no wider than need be.
   int agents = 0;

@@ -8,6 +8,7 @@
 // Depends on engine/core, engine/physics, engine/nav (NavMesh).
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,16 @@ class dtCrowd;
 namespace fc {
 
 class NavMeshAgent;
+
+// The mesh counts an agent's size in whole cells of a few centimetres: sizes beyond these cannot
+// be held, and a scene giving one is refused.
+constexpr int kMostAgentRadius = 10;
+constexpr int kMostAgentHeight = 50;
+template <int MostMetres>
+std::string CheckNavLength(const float& metres, RefResolver&) {
+  return metres >= 0 && metres <= MostMetres ? "" : "expected a length from 0 to " + std::to_string(MostMetres) + " m";
+}
+std::string CheckSlope(const float& degrees, RefResolver&);
 
 class NavMeshSurface : public Component {
   FC_COMPONENT(NavMeshSurface, Component)

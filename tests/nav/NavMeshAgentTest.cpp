@@ -161,3 +161,47 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+// Sizes the mesh cannot hold in its whole cells are refused with the scene, naming the field;
+// a layer whose colliders lie kilometres apart builds no mesh and says so, instead of building
+// for ever.
+TEST(NavMeshSettings, SizesTheMeshCannotHoldAreRefusedAndAHugeAreaBuildsNoMesh) {
+  const struct {
+    const char* component;
+    const char* field;
+    double value;
+  } refused[] = {
+      {"NavMeshSurface", "agentHeight", 4294967296.0}, {"NavMeshSurface", "agentHeight", -1},
+      {"NavMeshSurface", "agentRadius", 1e9},          {"NavMeshSurface", "stepHeight", 1e9},
+      {"NavMeshSurface", "maxSlope", 720},             {"NavMeshAgent", "radius", 1e9},
+  };
+  for (const auto& c : refused) {
+    Json scene = Json::parse(R"({"objects": [{"name": "Floor", "components": {"BoxCollider": {"size": [10, 1, 10]}}}]})");
+    scene["objects"][0]["components"][c.component] = {{c.field, c.value}};
+    Engine engine;
+    try {
+      engine.LoadSceneNow(scene, "nav.json");
+      ADD_FAILURE() << c.field << " = " << c.value << " was taken";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("Floor.") + c.component + "." + c.field), std::string::npos)
+          << e.what();
+    }
+  }
+
+  Engine engine;
+  engine.LoadSceneNow(Json::parse(R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [10, 1, 10]}}},
+    {"name": "FarOut", "position": [1e7, -0.5, 0], "components": {"BoxCollider": {"size": [10, 1, 10]}}},
+    {"name": "Surface", "components": {"NavMeshSurface": {}}}]})"),
+                      "nav.json");
+  engine.Frame(kDt);
+  EXPECT_EQ(engine.FindByPath("Surface")->GetComponent<NavMeshSurface>()->mesh(), nullptr);
+  EXPECT_EQ(engine.log().lines(), (std::vector<std::string>{
+                                      "NavMeshSurface: Surface has no navigation mesh: its colliders lie too far apart to build one"}));
+}
+
+}  // namespace
+}  // namespace fc
