@@ -70,6 +70,9 @@ struct Body {
   bool ghost = false;
   btDbvtNode* ghostLeaf = nullptr;
   btVector3 ghostMin{0, 0, 0};  // its box's lower corner when its leaf last moved
+  // A ghost far from every trigger is not moved with its object: its Bullet object and leaf stay
+  // where they were (away from every trigger too) until a move or a trigger brings it near one.
+  bool ghostBehind = false;
   Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
   std::vector<Body*> children;  // rigid body: compound child i
   bool dynamic = false;         // rigid body: simulated, not kinematic
@@ -210,6 +213,10 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   physics::PairFilter filter;
   btDbvt ghosts;  // the colliders only triggers see
+  // Where the triggers are, with room to move: a ghost whose old leaf and new place both lie
+  // outside it cannot meet a trigger, so it need not be moved (a city's wheels, mostly).
+  btDbvtVolume triggerReach = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(-1, -1, -1));
+  std::vector<physics::Body*> ghostsBehind;
   std::vector<physics::Node*> dirty;
   std::vector<physics::Body*> triggers;
   std::vector<physics::Body*> rigids;
@@ -249,6 +256,12 @@ struct PhysicsWorld::Impl {
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
   void UpdateAabb(physics::Body& b);
   void MoveGhostLeaf(physics::Body& b);
+  // A ghost that no trigger can meet at `at`; it is left behind (see Body::ghostBehind).
+  bool LeaveGhostBehind(physics::Body& b, Vec3 at);
+  void NoLongerBehind(physics::Body& b);
+  // The triggers' boxes: a wider reach when they have left it, and the ghosts left behind that
+  // are now inside it catch up with their objects.
+  void UpdateTriggerReach();
   // Appends the ghosts whose leaves touch the box.
   void AddGhostsIn(const btVector3& mn, const btVector3& mx, std::vector<physics::Body*>& out);
   void AttachNode(physics::Body& b);

@@ -129,6 +129,7 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   const Vec3 at = pos + rot * b.offset;
   const Quat r = b.kind == Kind::Mover ? Quat{} : rot;  // a mover is always upright
   if (b.synced && at == b.syncedPos && r == b.syncedRot) return;
+  if (LeaveGhostBehind(b, at)) return;
   if (!byItsOwnMove) epoch++;
   b.synced = true;
   b.syncedPos = at;
@@ -160,6 +161,29 @@ void PhysicsWorld::Impl::MoveGhostLeaf(Body& b) {
   btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
   ghosts.update(b.ghostLeaf, volume, motion, kMargin);
   b.ghostMin = mn;
+}
+
+bool PhysicsWorld::Impl::LeaveGhostBehind(Body& b, Vec3 at) {
+  if (!b.ghost || b.trigger || !b.inWorld) return false;
+  // A box round the shape however it is turned (a box's half sizes added up hold its corners).
+  const btScalar reach = b.builtDims.x() + b.builtDims.y() + b.builtDims.z() + 0.01f;
+  const btVector3 centre = ToBt(at);
+  const btDbvtVolume box = btDbvtVolume::FromCE(centre, btVector3(reach, reach, reach));
+  if (Intersect(box, triggerReach) || Intersect(b.ghostLeaf->volume, triggerReach)) {
+    NoLongerBehind(b);
+    return false;
+  }
+  if (!b.ghostBehind) {
+    b.ghostBehind = true;
+    ghostsBehind.push_back(&b);
+  }
+  return true;
+}
+
+void PhysicsWorld::Impl::NoLongerBehind(Body& b) {
+  if (!b.ghostBehind) return;
+  b.ghostBehind = false;
+  ghostsBehind.erase(std::remove(ghostsBehind.begin(), ghostsBehind.end(), &b), ghostsBehind.end());
 }
 
 void PhysicsWorld::Impl::AttachNode(Body& b) {
@@ -212,6 +236,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
   if (!b.inWorld) return;
   if (b.ghost) {
+    NoLongerBehind(b);
     ghosts.remove(b.ghostLeaf);
     b.ghostLeaf = nullptr;
     b.inWorld = false;

@@ -16,8 +16,35 @@ void PhysicsWorld::Impl::AddGhostsIn(const btVector3& mn, const btVector3& mx, s
   ghosts.collideTVNoStackAlloc(ghosts.m_root, btDbvtVolume::FromMM(mn, mx), nodeStack, collect);
 }
 
+void PhysicsWorld::Impl::UpdateTriggerReach() {
+  // Room for the triggers to move before the ghosts left behind are looked at again.
+  constexpr btScalar kRoom = 4;
+  btDbvtVolume all;
+  for (size_t i = 0; i < triggers.size(); i++) {
+    btVector3 mn, mx;
+    triggers[i]->co->getCollisionShape()->getAabb(triggers[i]->co->getWorldTransform(), mn, mx);
+    const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+    if (i == 0) {
+      all = box;
+    } else {
+      Merge(all, box, all);
+    }
+  }
+  if (triggers.empty() || triggerReach.Contain(all)) return;
+  all.Expand(btVector3(kRoom, kRoom, kRoom));
+  triggerReach = all;
+  std::vector<Body*> behind;
+  behind.swap(ghostsBehind);
+  for (Body* b : behind) {
+    b->ghostBehind = false;
+    const Transform& t = *b->node->transform;
+    Place(*b, t.position(), t.rotation());
+  }
+}
+
 void PhysicsWorld::Impl::UpdateTriggers() {
   if (triggers.empty()) return;
+  UpdateTriggerReach();
   // Shapes that only touch (a zone standing on the floor) do not overlap.
   constexpr float kTouching = -1e-4f;
   std::vector<TriggerEvent>& events = triggerEvents;

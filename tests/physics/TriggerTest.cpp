@@ -183,6 +183,38 @@ TEST(Triggers, ParkingZoneCountsWheels) {
   EXPECT_EQ(spot->collisionCount, 0);
 }
 
+// A collider only triggers see (a wheel) is not moved with its object while it is far from every
+// trigger; wherever it went meanwhile, a trigger that moves there, is made there, or that it
+// drives into meets it there, and never where it was left.
+TEST(Triggers, CollidersOnlyTriggersSeeAreMetWhereverTheyWent) {
+  Scene s;
+  GameObject* ghost = Make<SphereCollider>(s.e, "Ghost", {30, 0, 0}, [](SphereCollider& c) { c.setCollides(false); });
+  auto* ghostLog = ghost->AddComponent<PhysicsTriggerLog>();
+  s.Step();
+  ghost->transform().SetPosition({60, 0, 0});
+  s.Step();
+  s.zone->transform().SetPosition({30, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->enters, 0);
+  s.zone->transform().SetPosition({60, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Ghost"}));
+  ghost->transform().SetPosition({90, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.zoneLog->events, (std::vector<std::string>{"enter Ghost", "exit Ghost"}));
+  GameObject* made = Box(s.e, "Made", {90, 0, 0}, {2, 2, 2}, {}, true);
+  s.Step();
+  EXPECT_EQ(ghostLog->events, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Made"}));
+  ghost->transform().SetPosition({-200, 0, 0});
+  s.Step(3);
+  made->transform().SetPosition({-300, 0, 0});
+  s.Step();
+  ghost->transform().SetPosition({-300, 0.5f, 0});
+  s.Step();
+  EXPECT_EQ(ghostLog->events,
+            (std::vector<std::string>{"enter Zone", "exit Zone", "enter Made", "exit Made", "enter Made"}));
+}
+
 TEST(Triggers, TwoTriggersMeetOnce) {
   Scene s;
   GameObject* other = Box(s.e, "Other", {1, 0, 0}, {1, 1, 1}, {}, true);
