@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Paths.h"
 
@@ -166,14 +169,89 @@ std::string DefaultStorePath() { return UserFolder("XDG_DATA_HOME", ".local/shar
 
 // ---------------------------------------------------------------- the connection
 
+// Copies the log back into the database file on a thread and connection of its own, so that no
+// frame's commit waits for the copy and its two flushes to the disk. A commit that finds the log
+// this long wakes it (SQLite's own automatic checkpoint would run at the same length, inside
+// that commit).
+class Checkpointer {
+ public:
+  static constexpr int kWakeFrames = 1000;
+  explicit Checkpointer(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    sqlite3_busy_timeout(db_, 1000);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Checkpointer() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    sqlite3_close_v2(db_);
+  }
+  bool running() const { return thread_.joinable(); }
+  void Wake() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      wanted_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return wanted_ || stop_; });
+      if (stop_) return;
+      wanted_ = false;
+      lock.unlock();
+      // Passive: it never blocks the frame's writer; what it cannot copy yet waits for the next wake.
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+  sqlite3* db_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool wanted_ = false, stop_ = false;
+};
+
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt *begin = nullptr, *commit = nullptr, *rollback = nullptr;
   sqlite3_stmt *upsert = nullptr, *remove = nullptr, *removeAll = nullptr;
+  std::unique_ptr<Checkpointer> checkpointer;
 
   ~Impl() {
+    checkpointer.reset();  // first: the last connection to close folds the log into the file
     for (sqlite3_stmt* st : {begin, commit, rollback, upsert, remove, removeAll}) sqlite3_finalize(st);
     sqlite3_close_v2(db);
+  }
+  // Hands the log's copying to the checkpointer. Should it fall far behind (a reader of another
+  // program holding old pages), the commit copies what it can itself, so the log stays bounded.
+  void StartCheckpointer(const std::string& path) {
+    checkpointer = std::make_unique<Checkpointer>(path);
+    if (!checkpointer->running()) {
+      checkpointer.reset();
+      return;  // SQLite's own automatic checkpoint stays on
+    }
+    exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(db, &Impl::LogGrew, this);
+  }
+  static int LogGrew(void* self, sqlite3* db, const char* name, int frames) {
+    constexpr int kBehindFrames = 8 * Checkpointer::kWakeFrames;
+    auto* impl = static_cast<Impl*>(self);
+    if (frames >= kBehindFrames) {
+      sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (frames >= Checkpointer::kWakeFrames) {
+      impl->checkpointer->Wake();
+    }
+    return SQLITE_OK;
   }
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   int prepare() {
@@ -290,6 +368,8 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   if (sqlite3_db_readonly(impl->db, "main") == 1) {
     saveError_ = "the file is read-only";
     engine().log().Write("Settings can't be saved to " + path + " (" + saveError_ + ")");
+  } else if (!inMemory) {
+    impl->StartCheckpointer(path);
   }
   impl_ = std::move(impl);
   return true;
