@@ -95,8 +95,24 @@ void PhysicsWorld::Impl::Step(float dt) {
 // ---------------------------------------------------------------- moved transforms
 
 void PhysicsWorld::Impl::FlushDirty() {
-  // Syncing never moves a transform, so the list does not grow while it is walked.
-  for (size_t i = 0; i < dirty.size(); i++) {
+  // Syncing never moves a transform, so the list does not grow while it is walked. With many
+  // moving objects (a thousand cars' wheels) each node, body, collider and transform is a cache
+  // miss: they are fetched a few nodes ahead, each level once the one before it has arrived.
+  const size_t count = dirty.size();
+  for (size_t i = 0; i < count; i++) {
+    if (i + 12 < count) __builtin_prefetch(dirty[i + 12]);
+    if (i + 8 < count) {
+      const Node* ahead = dirty[i + 8];
+      __builtin_prefetch(ahead->bodies.data());
+      __builtin_prefetch(ahead->transform);
+    }
+    if (i + 4 < count && !dirty[i + 4]->bodies.empty()) __builtin_prefetch(dirty[i + 4]->bodies[0]);
+    if (i + 2 < count && !dirty[i + 2]->bodies.empty()) {
+      const Body* ahead = dirty[i + 2]->bodies[0];
+      __builtin_prefetch(ahead->owner);
+      __builtin_prefetch(ahead->co.get());
+      __builtin_prefetch(dirty[i + 2]->transform->parent());
+    }
     Node* n = dirty[i];
     n->queued = false;
     SyncNode(*n);

@@ -240,7 +240,18 @@ void PhysicsWorld::Impl::HoldRigidBoxes() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (Body* b : rigids) {
+  // As FlushDirty: with many bodies each one's Bullet object, transform and children's
+  // transforms are cache misses, so they are fetched a few bodies ahead.
+  const size_t count = rigids.size();
+  for (size_t i = 0; i < count; i++) {
+    if (i + 6 < count) {
+      __builtin_prefetch(rigids[i + 6]->co.get());
+      __builtin_prefetch(&rigids[i + 6]->object->transform());
+    }
+    if (i + 3 < count) __builtin_prefetch(rigids[i + 3]->object->transform().children().data());
+    if (i + 1 < count)
+      for (const Transform* c : rigids[i + 1]->object->transform().children()) __builtin_prefetch(c);
+    Body* b = rigids[i];
     if (!b->dynamic || !b->co->isActive()) continue;
     Transform& tr = b->object->transform();
     if (!b->startSet) {  // where it was before its first simulated step
