@@ -11,11 +11,10 @@ void BuyableItem::Bind(ClassBuilder<BuyableItem>& c) {
   c.field("price", &BuyableItem::price);
 }
 
-// Runs for a bought item and, as the scene unloads, for every item still on the shelves.
-void BuyableItem::OnDestroy() {
+void BuyableItem::CountAtHome() {
   SettingsStore& store = Store(*this);
-  const IntKey count = SaveKeys::SnackCount(itemType);
-  Write(store, count, Read(store, count) + 1);
+  for (const IntKey& count : {SaveKeys::SnackCount(itemType), SaveKeys::SnackSaved(itemType)})
+    Write(store, count, Read(store, count) + 1);
 }
 
 }  // namespace fc

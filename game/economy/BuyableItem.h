@@ -1,5 +1,5 @@
-// Food for sale on a shop shelf (tagged "ShopFood"): its snack type and price. When its object is
-// destroyed (bought, or the shop scene unloaded) the snack count of its type at home rises by 1.
+// Food for sale on a shop shelf (tagged "ShopFood"): its snack type and price. A bought item
+// becomes one more snack of its type at home; an item left on the shelf counts for nothing.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -12,7 +12,9 @@ class BuyableItem : public Component {
   int itemType = 0;      // snack type number, 1 to 7
   float price = 0;       // price in cash
 
-  void OnDestroy() override;
+  // Raises both the live and the saved snack count of its type: the home resets the live count
+  // from the saved one when it opens, so a rise of the live count alone would never arrive.
+  void CountAtHome();
 };
 
 }  // namespace fc

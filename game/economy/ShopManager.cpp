@@ -41,7 +41,8 @@ void ShopManager::BuyButtonAccept() {
     if (shoppingBag) shoppingBag->SetActive(true);
     if (foodObjective) foodObjective->SetActive(true);
     Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) - item->price);
-    engine().Destroy(&item->gameObject());  // its BuyableItem raises the count of its type
+    item->CountAtHome();
+    engine().Destroy(&item->gameObject());
     StartCoroutine(EnableFoodPanel());
   } else {
     if (errorSound) errorSound->Play();  // the buy panel stays open

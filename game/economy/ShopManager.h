@@ -1,5 +1,5 @@
 // The shop: the buy panel's accept and decline, and the food panel. Buying pays the price of the
-// food looked at (ItemInteractions' hit), destroys it (its BuyableItem counts it towards home),
+// food looked at (ItemInteractions' hit), counts it towards home (BuyableItem), takes it off the shelf,
 // shows the shopping bag and the delivery marker, and 1 s later the food panel.
 #pragma once
 #include "engine/audio/AudioSource.h"

@@ -1,5 +1,5 @@
 // The game's own "ShopScene" played by the built farecity binary, headless: the food looked at
-// is bought and delivered, then leaving the shop counts every item still on the shelves.
+// is bought and delivered and counts towards home; leaving the shop counts nothing more.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@ using nlohmann::json;
 
 // The shelves hold 21 items: type 1 four, 2 four, 3 three, 4 two, 5 two, 6 three, 7 three. The
 // camera looks at a sandwich (type 4, price 6).
-TEST(ShopHeadlessRun, BuysTheFoodLookedAtAndCountsTheShelvesWhenLeaving) {
+TEST(ShopHeadlessRun, BuysTheFoodLookedAtAndCountsOnlyThatWhenLeaving) {
   TempFolder folder("shop-run");
   const std::string input = folder.Write("input.txt", R"(# the first balance is 50
 0.5 call Shop ShopManager.BuyButtonAccept
@@ -25,12 +25,16 @@ TEST(ShopHeadlessRun, BuysTheFoodLookedAtAndCountsTheShelvesWhenLeaving) {
   ASSERT_EQ(run.status, 0) << run.error;
   const json& store = run.report["store"];
   EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 44.0f);
-  // Every item counts once: the bought sandwich when bought, the rest as the shop unloads.
-  const int expected[8] = {0, 4, 4, 3, 2, 2, 3, 3};
+  // The bought sandwich counts, live and saved; what stays on the shelves counts for nothing.
   for (int type = 1; type <= 7; type++) {
-    const std::string key = std::to_string(type);
-    ASSERT_TRUE(store.contains(key)) << key;
-    EXPECT_EQ(store[key], json({{"type", "int"}, {"value", expected[type]}})) << key;
+    const std::string count = std::to_string(type), saved = "HowMany" + count;
+    if (type == 4) {
+      EXPECT_EQ(store[count], json({{"type", "int"}, {"value", 1}}));
+      EXPECT_EQ(store[saved], json({{"type", "int"}, {"value", 1}}));
+    } else {
+      EXPECT_FALSE(store.contains(count)) << count;
+      EXPECT_FALSE(store.contains(saved)) << saved;
+    }
   }
   EXPECT_EQ(run.report["scenesLoaded"], json({"ShopScene", "MainMenu"}));
   int deliveries = 0;

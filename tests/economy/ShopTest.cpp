@@ -1,5 +1,5 @@
-// The food shop: buying the food looked at, the bag and the delivery marker, and the
-// count key of a snack type rising whenever a shelf item is destroyed (bought or unloaded).
+// The food shop: buying the food looked at, the bag and the delivery marker, and the bought
+// food counted for the home (its live and saved snack counts), food left on the shelves not.
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Colliders.h"
 #include "game/economy/BuyableItem.h"
@@ -140,59 +140,46 @@ TEST_F(ShopTest, TwoItemsOfOneTypeInOneVisitBothSucceed) {
   EXPECT_EQ(Object("Food2"), nullptr);
   EXPECT_FLOAT_EQ(Read(store(), SaveKeys::Money), 5.0f);
   EXPECT_EQ(Read(store(), SaveKeys::SnackCount(3)), 2);
-  EXPECT_EQ(Read(store(), SaveKeys::SnackSaved(3)), 0);  // the saved key changes only at home
+  EXPECT_EQ(Read(store(), SaveKeys::SnackSaved(3)), 2);  // so the use button refuses a third
 }
 
-// ---- the count key of a shelf item's type
+// ---- food that is not bought counts for nothing
 
 constexpr const char* kShelf = R"({"name": "Shelf", "objects": [
   {"name": "A", "components": {"BuyableItem": {"itemType": 2, "price": 1}}},
-  {"name": "B", "components": {"BuyableItem": {"itemType": 2, "price": 1}}},
   {"name": "C", "components": {"BuyableItem": {"itemType": 7, "price": 1}}}]})";
 
-struct CountCase {
-  const char* name;
-  int countBefore;         // count key of type 2 before
-  const char* destroyed;   // an item destroyed on its own (or "" for none)
-  bool unload;             // then the scene is unloaded
-  int count2, count7;
-};
-
-class ShelfCountTest : public GameTest, public ::testing::WithParamInterface<CountCase> {};
-
-TEST_P(ShelfCountTest, CountKeyRisesForEveryShelfItemDestroyed) {
-  const CountCase& c = GetParam();
-  if (c.countBefore) Write(store(), SaveKeys::SnackCount(2), c.countBefore);
+TEST_F(ShopTest, ShelfItemsDestroyedOrUnloadedLeaveTheCountsAlone) {
+  Write(store(), SaveKeys::SnackCount(2), 1);
   Register("Elsewhere", R"({"name": "Elsewhere", "objects": [{"name": "Street"}]})");
   Load(kShelf);
   Frames(1);
-  if (*c.destroyed) engine.Destroy(Object(c.destroyed));
-  if (c.unload) engine.LoadScene("Elsewhere");
+  engine.Destroy(Object("A"));
+  engine.LoadScene("Elsewhere");
   Frames(2);
-  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(2)), c.count2);
-  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(7)), c.count7);
-  EXPECT_FALSE(store().HasKey(SaveKeys::CarOwned(2).name));  // the car family is apart
+  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(2)), 1);
+  EXPECT_FALSE(store().HasKey(SaveKeys::SnackCount(7).name));
+  EXPECT_FALSE(store().HasKey(SaveKeys::SnackSaved(2).name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShelfCountTest,
-                         ::testing::Values(CountCase{"NothingHappens", 0, "", false, 0, 0},
-                                           CountCase{"OneDestroyed", 0, "A", false, 1, 0},
-                                           CountCase{"OtherTypeDestroyed", 0, "C", false, 0, 1},
-                                           CountCase{"SceneUnloaded", 0, "", true, 2, 1},
-                                           CountCase{"UnloadedOnTopOfAStoredCount", 3, "", true, 5, 1},
-                                           CountCase{"DestroyedThenUnloaded", 0, "B", true, 2, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ShopTest, LeavingTheShopCountsTheItemsLeftOnTheShelves) {
+// The home resets its live counts from the saved ones as it opens: the bought sandwich must
+// still be there, and the food left on the shelf must not.
+TEST_F(ShopTest, BoughtFoodIsAtHomeAfterLeavingTheShop) {
   Write(store(), SaveKeys::Money, 20.0f);
-  Register("HouseScene", R"({"name": "HouseScene", "objects": []})");
+  Register("HouseScene", R"({"name": "HouseScene", "objects": [
+    {"name": "Sandwich1"}, {"name": "Sandwich2"}, {"name": "Apple1"}, {"name": "Apple2"},
+    {"name": "Snacks", "components": {"HomeSnacksManager": {
+      "snackType3": ["Sandwich1", "Sandwich2"], "snackType5": ["Apple1", "Apple2"]}}}]})");
   Open();
   Call("Shop", "ShopManager.BuyButtonAccept");
   Frames(1);
   engine.LoadScene("HouseScene");
   Frames(2);
-  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(3)), 1);  // bought
-  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(5)), 1);  // left on the shelf
+  EXPECT_TRUE(Shown("Sandwich1"));
+  EXPECT_FALSE(Shown("Sandwich2"));
+  EXPECT_FALSE(Shown("Apple1"));
+  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(3)), 1);
+  EXPECT_EQ(Read(store(), SaveKeys::SnackCount(5)), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
-// tests/fixtures/play: buying food in the shop and carrying it out, eating a sandwich at home
-// and sleeping at night, and the camp's survival character.
+// tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
+// at night, and the camp's survival character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,23 +27,24 @@ class ScriptedPlayTest : public ::testing::Test {
   TempFolder folder{"scripted-play"};
 };
 
-TEST_F(ScriptedPlayTest, FoodIsBoughtAndCarriedOutOfTheShop) {
+// One store throughout: the sandwich bought in the shop is the one eaten at home.
+TEST_F(ScriptedPlayTest, FoodBoughtInTheShopIsEatenAtHomeAndTheNightIsSlept) {
   FarecityRun shop = Play("ShopScene", "shop.txt", 5);
   ASSERT_EQ(shop.status, 0) << shop.error;
-  const auto& store = shop.report["store"];
-  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 44);  // 50 less the sandwich's 6
-  EXPECT_EQ(store["4"]["value"], 1);
+  const auto& bought = shop.report["store"];
+  EXPECT_FLOAT_EQ(bought["Money"]["value"].get<float>(), 44);  // 50 less the sandwich's 6
+  EXPECT_EQ(bought["4"]["value"], 1);
+  EXPECT_EQ(bought["HowMany4"]["value"], 1);
   EXPECT_FALSE((*Find(shop.report, "Canvas/ShoppingBag"))["active"].get<bool>());  // handed in
   EXPECT_FALSE((*Find(shop.report, "DeliveryMarker"))["active"].get<bool>());
-}
 
-TEST_F(ScriptedPlayTest, ASandwichIsEatenAtHomeAndTheNightIsSlept) {
-  for (const char* set : {"HowMany4 int 1", "Hunger float 50", "Sanity float 40"})
+  for (const char* set : {"Hunger float 50", "Sanity float 40"})
     ASSERT_EQ(RunFarecity(std::string("store set ") + set + " --store " + folder.Path("store.db")).status, 0) << set;
   FarecityRun home = Play("HouseScene", "house.txt", 63);
   ASSERT_EQ(home.status, 0) << home.error;
   const auto& store = home.report["store"];
   EXPECT_EQ(store["4"]["value"], 0);  // eaten
+  EXPECT_EQ(store["HowMany4"]["value"], 0);
   EXPECT_GT(store["Hunger"]["value"].get<float>(), 60);  // 50 and 20, less the drain
   EXPECT_GT(store["Sanity"]["value"].get<float>(), 55);  // 40 and the night's 25, less the drain
   int bites = 0;
