@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/PointerRouter.h"
 
 namespace fc {
@@ -75,6 +76,7 @@ HealthBar* PlayerControllerLowPolly::BarOfHud(const std::string& path) const {
 void PlayerControllerLowPolly::Start() {
   animator_ = GetComponent<Animator>();
   characterController_ = GetComponent<CharacterMover>();
+  if (GameObject* holder = engine().FindWithTag("Joystick")) joystick_ = holder->GetComponent<Joystick>();
   if (fc::Inventory* inventory = Inventory.get()) {
     inventory->ItemUsed.Subscribe([this](const InventoryEventArgs& e) { Inventory_ItemUsed(e); }, aliveToken());
     inventory->ItemRemoved.Subscribe([this](const InventoryEventArgs& e) { Inventory_ItemRemoved(e); }, aliveToken());
@@ -139,7 +141,13 @@ void PlayerControllerLowPolly::Update() {
   if (mCurrentItem_ && input.GetMouseButtonDown(0) && !PointerRouter::Of(engine()).IsOverControl(input.mousePosition))
     Fire("attack_1");
 
-  const float h = input.GetAxis("Horizontal"), v = input.GetAxis("Vertical");
+  // The axes (keys, a pad) and the on-screen joystick (a finger): the stronger of the two on each
+  // axis, so that a touch screen moves the character and the keys, which push both, count once.
+  float h = input.GetAxis("Horizontal"), v = input.GetAxis("Vertical");
+  if (const Joystick* stick = joystick_.get()) {
+    if (std::fabs(stick->Horizontal()) > std::fabs(h)) h = stick->Horizontal();
+    if (std::fabs(stick->Vertical()) > std::fabs(v)) v = stick->Vertical();
+  }
   Vec3 flatForward = Vec3::forward(), right = Vec3::right();
   if (const Camera* camera = Camera::Main(engine())) {
     flatForward = camera->transform().forward();

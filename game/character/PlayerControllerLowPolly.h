@@ -18,6 +18,8 @@
 
 namespace fc {
 
+class Joystick;
+
 class PlayerControllerLowPolly : public Component {
   FC_COMPONENT(PlayerControllerLowPolly, Component)
  public:
@@ -78,6 +80,7 @@ class PlayerControllerLowPolly : public Component {
 
   Ref<Animator> animator_;
   Ref<CharacterMover> characterController_;
+  Ref<Joystick> joystick_;  // the scene's on-screen one, tagged "Joystick"
   float Gravity_ = 20;
   Vec3 moveDirection_;
   Ref<InventoryItemBase> mCurrentItem_;

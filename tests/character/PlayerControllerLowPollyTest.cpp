@@ -1,9 +1,10 @@
 // The survival character: hunger and death, damage, healing and eating with their bars, carrying
 // and swapping items, dropping them (with the immunity that ends after every drop), the drop key
-// read in physics steps, and walking.
+// read in physics steps, and walking with the keys or the on-screen joystick.
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Joystick.h"
 #include "tests/character/SurvivalTestSupport.h"
 #include "tests/player/PlayerTestSupport.h"
 
@@ -167,18 +168,25 @@ TEST_F(PlayerControllerLowPollyTest, TheDropKeyCountsInTheNextPhysicsStep) {
   }
 }
 
-TEST_F(PlayerControllerLowPollyTest, WalkingDiagonallyIsNoFasterThanStraight) {
+// The axes (keys) and the on-screen joystick (a finger) both walk it; the keys push both at once
+// and must not make it faster.
+TEST_F(PlayerControllerLowPollyTest, WalkingDiagonallyOrWithKeysAndStickIsNoFasterThanStraight) {
   struct Case {
     const char* what;
-    float h, v;
+    float h, v;            // axes
+    float stickX, stickY;  // the on-screen joystick
   };
-  for (const Case& c : {Case{"straight", 0, 1}, Case{"diagonal", 1, 1}, Case{"sideways", 1, 0}}) {
+  for (const Case& c : {Case{"straight", 0, 1, 0, 0}, Case{"diagonal", 1, 1, 0, 0}, Case{"sideways", 1, 0, 0, 0},
+                        Case{"joystick alone", 0, 0, 0, 1}, Case{"joystick diagonal", 0, 0, -1, 1},
+                        Case{"keys and joystick", 0, 1, 0, 1}}) {
     SCOPED_TRACE(c.what);
-    Enter(Camp());
+    Enter(Camp(Json::array({Json::parse(R"({"name": "Stick", "tag": "Joystick",
+      "components": {"RectTransform": {}, "Joystick": {}}})")})));
     Run(0.5);
     Input& input = Input::Of(engine);
     input.SetAxis("Horizontal", c.h);
     input.SetAxis("Vertical", c.v);
+    Get<Joystick>("Stick")->SetValue(c.stickX, c.stickY);
     Run(2);  // time to turn the way wished
     const Vec3 from = Object("Character")->transform().position();
     Run(1);
