@@ -4,9 +4,11 @@
 A grid of roads (layer 8, the route navigator's) with sidewalks (layer 9, the pedestrians'
 navigation mesh), four blocks of buildings, the hotel with its drop-off zone on the road at the
 marker's place, spawn places for pickup spots along every road, the pickup template, pedestrians
-walking round their blocks, and the city's screen (money, taxi panels, driving controls, city
-buttons, options, death screen). The cars, the city buttons, the options and the death screen are
-those of GameScene, read from scenes/GameScene.json, so the two scenes keep one look.
+walking round their blocks, the walking player who arrives in the car, a yard with the cash
+machine, goods, their buyer and the club, and the city's screen (money, taxi panels, driving and
+walking controls, the use button, city buttons, options, death screen). The cars, the city
+buttons, the options, the death screen, the walking player and the club are those of GameScene,
+read from scenes/GameScene.json, so the two scenes keep one look.
 
 Run from the repository's root: python3 scripts/make-work-scene.py
 """
@@ -273,6 +275,64 @@ def taxi_screen():
     ]
 
 
+# ---------------------------------------------------------------- on foot
+
+# The yard across the north road from where the car arrives: open ground, off the sidewalks, so
+# the pedestrians never cross it. The cash machine, two stacks of goods and the buyer stand in a
+# row facing the road; the club is at the row's east end, its door towards the road.
+YARD_Z = 121.0
+YARD_X = [29.0, 33.0, 36.0, 40.0]  # cash machine, goods, goods, buyer
+CLUB_AT = (47.0, 124.5)
+
+
+def on_foot(game_walker, club):
+    """The walking player (out of sight in the car until the use button gets them out), the
+    enter/exit service with the car camera, the goods and the buyer; moves the club and the cash
+    machine to the yard."""
+    walker = copy.deepcopy(game_walker)
+    walker["position"] = [YARD_X[0], 1.1, 100]
+    camera = walker["children"][0]
+    camera["rotation"] = [8, 0, 0]  # looking the way the body faces: out of the car, along the road
+    # Carried goods in the lower right of the view, shown while a load is carried.
+    camera["children"] = [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
+                              collider=False) | {"active": False}]
+    club["position"] = [CLUB_AT[0], 0, CLUB_AT[1]]
+    club["rotation"] = [0, -90, 0]
+    goods = []
+    for i, x in enumerate(YARD_X[1:3]):
+        body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
+        body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collider=False)]
+        goods.append({"name": f"Goods{i + 1}", "position": [x, 0, YARD_Z], "components": {"SalableData": {"sellPrice": 25 + 10 * i}},
+                      "children": [body]})
+    buyer = figure("Buyer", (YARD_X[3], 0, YARD_Z), [0.2, 0.55, 0.9, 1])
+    buyer |= {"tag": "CarMechanicObjective", "active": False, "rotation": [0, 180, 0],
+              "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
+                             "CarMechanicDisabler": {"buySound": "Sounds/CashSound"}}}
+    buyer["children"].append({"name": "Marker", "position": [0, 0.02, 0], "scale": [1.6, 0.02, 1.6],
+                              "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 1, 0.4, 0.6]}}})
+    return [
+        walker,
+        {"name": "CarCamera", "active": False,
+         "components": {"Camera": {"fieldOfView": 62, "depth": 1}, "VehicleCamera": {"distance": 7, "height": 2.8}}},
+        {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "Canvas/WalkControls",
+                                                                "drivingControls": "Canvas/DriveControls",
+                                                                "carCamera": "CarCamera"}}},
+        {"name": "Yard", "children": goods + [buyer]},
+        {"name": "GoodsManager", "components": {"SalableManager": {
+            "crateOnPlayer": "FpsPlayer/Camera/CarriedCrate", "sellPanel": "Canvas/SellPanel",
+            "carMechanicObjective": "Yard/Buyer", "clickSound": "ClickSound"}}},
+    ]
+
+
+def sell_panel():
+    # Active at the start: the use button finds it by its tag, then hides it.
+    return ui("SellPanel", (0.5, 0.5), (0, 0), (600, 240), Image={"color": [0.08, 0.09, 0.12, 0.92]}) | {
+        "tag": "SellPanel", "children": [
+            ui("Message", (0.5, 1), (0, -60), (560, 90), Text=text("Goods picked up: take them to the buyer", 32)),
+            ui("OkButton", (0.5, 0), (0, 55), (200, 76), Image={"color": [0.2, 0.5, 0.25, 0.9]},
+               Button={"onClick": ["GoodsManager:SalableManager.SellPanelAccept"]}, Text=text("OK", 32))]}
+
+
 def main():
     game = json.load(open("scenes/GameScene.json"))
     by_name = {o["name"]: o for o in game["objects"]}
@@ -289,9 +349,7 @@ def main():
             {"name": "OpeningCam", "active": False, "position": [-9, 14, 26], "rotation": [28, 160, 0],
              "components": {"Camera": {"fieldOfView": 60}, "TimelinePlayer": {"duration": 6}}},
             {"name": "CarSnacks", "tag": "CarSnacks", "position": [0, 0.7, -1.2], "scale": [0.01, 0.01, 0.01], "children": [
-                box("Crate", (0, 0, 0), (0.6, 0.5, 0.6), [0.7, 0.5, 0.25, 1], collider=False)]},
-            {"name": "ChaseCamera", "components": {"Camera": {"fieldOfView": 62},
-                                                   "VehicleCamera": {"target": root, "distance": 7, "height": 2.8}}}]
+                box("Crate", (0, 0, 0), (0.6, 0.5, 0.6), [0.7, 0.5, 0.25, 1], collider=False)]}]
 
     places = spawn_places()
     assert len(places) >= 31
@@ -302,7 +360,6 @@ def main():
                            {"name": "CashSound", "components": {"AudioSource": {"clip": "buy"}}}]
     objects.append(sounds)
     club = copy.deepcopy(by_name["Club"])
-    club["position"] = [-40, 0, -55]
     objects.append(club)
     objects += [
         {"name": "Sun", "rotation": [50, -30, 0], "components": {"Light": {"intensity": 1}}},
@@ -317,7 +374,7 @@ def main():
                                "spawnPoint": [f"SpawnPoints/{p['name']}" for p in places],
                                "timerText": "Canvas/TimerText", "timerSound": "Sounds/TickSound",
                                "errorSound": "Sounds/ErrorSound"}}},
-        {"name": "Atm", "tag": "Atm", "position": [HOTEL_STOP[0] + 12, 1, HOTEL_STOP[1] + 30],
+        {"name": "Atm", "tag": "Atm", "position": [YARD_X[0], 1, YARD_Z],
          "scale": [1, 2, 0.8], "components": {
              "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
              "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
@@ -329,16 +386,19 @@ def main():
     ]
     objects += hotel()
     objects.append({"name": "People", "children": pedestrians()})
+    objects += on_foot(by_name["FpsPlayer"], club)
 
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
-                       ["Bars_Panel", "MoneyPanel", "DriveControls", "HomeButton", "ShopButton", "RespawnButton",
+                       ["Bars_Panel", "MoneyPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
+                        "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
                         "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
                         "OptionsPanel", "DeadPanel"]]
     for c in canvas_children:
         if c["name"] == "DriveControls":
-            c["active"] = True  # the player drives from the start, and never gets out here
-            c["children"] = [b for b in c["children"] if "VehicleEnterExit" not in json.dumps(b)]
-    canvas_children[2:2] = taxi_screen()
+            c["active"] = True  # the player arrives driving
+        # The walking controls stay active until the player is seated: the walker finds its
+        # joystick as it is created.
+    canvas_children[2:2] = taxi_screen() + [sell_panel()]
     # The death screen over everything.
     canvas_children.append(canvas_children.pop([c["name"] for c in canvas_children].index("DeadPanel")))
     objects.append({"name": "Canvas", "components": {"Canvas": {}}, "children": canvas_children})

@@ -1,7 +1,9 @@
 #include "game/economy/CarLoader.h"
 
 #include "engine/core/Engine.h"
+#include "game/services/CarController.h"
 #include "game/flow/SaveKeys.h"
+#include "game/services/VehicleEnterExit.h"
 
 namespace fc {
 
@@ -16,6 +18,13 @@ GameObject* PlaceCar(Engine& engine, const std::vector<TemplateRef>& cars, int32
   return engine.Instantiate(cars[index], at->transform().position(), at->transform().rotation());
 }
 
-void CarLoader::Start() { PlaceCar(engine(), cars, Read(Store(*this), SaveKeys::CarToWork), carSpawnPoint.get()); }
+void CarLoader::Start() {
+  GameObject* car = PlaceCar(engine(), cars, Read(Store(*this), SaveKeys::CarToWork), carSpawnPoint.get());
+  // The player arrives driving it: a scene with a walking player seats them inside, so that the
+  // use button can get them out.
+  auto* service = engine().FindObjectOfType<VehicleEnterExit>();
+  if (auto* controller = car ? car->GetComponent<CarController>() : nullptr; service && controller)
+    service->Enter(*controller);
+}
 
 }  // namespace fc

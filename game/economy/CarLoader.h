@@ -1,5 +1,6 @@
 // Places the player's car: once before the first frame, a copy of cars["CarToWork"] at the
-// place and rotation of carSpawnPoint. A value outside the list places no car.
+// place and rotation of carSpawnPoint, with the scene's walking player (if any) in the driver's
+// seat. A value outside the list places no car.
 #pragma once
 #include <vector>
 

@@ -30,6 +30,9 @@ class VehicleEnterExit : public Component {
   // The car Interact would enter now: none while in one.
   Ref<CarController> target() const;
   void Interact();
+  // Puts the registered walking player into the car, wherever the two are: a scene the player
+  // arrives at driving seats them in the car it places.
+  void Enter(CarController& car);
 
   // The scene's one, made if there is none.
   static VehicleEnterExit& Of(Engine& engine);
@@ -37,7 +40,6 @@ class VehicleEnterExit : public Component {
   void Unregister(GameObject& walkingPlayer);
 
  private:
-  void Enter(CarController& car);
   void Leave();
   // Where the player can stand beside the car: false when every side is blocked.
   bool ExitPoint(const CarController& car, Vec3& at) const;

@@ -1,9 +1,11 @@
-// Car loading and extensions: the car of "CarToWork" placed at the spawn point, and
-// the objects tagged "CarExtension" detached from their parents in place.
+// Car loading and extensions: the car of "CarToWork" placed at the spawn point with the player
+// in it, and the objects tagged "CarExtension" detached from their parents in place.
 #include "game/economy/CarExtensionManager.h"
 #include "game/economy/CarLoader.h"
 #include "game/economy/ChosenCarLoader.h"
 #include "game/economy/NewCarData.h"
+#include "game/services/CarController.h"
+#include "game/services/VehicleEnterExit.h"
 #include "tests/flow/GameTest.h"
 
 namespace fc::gametest {
@@ -85,6 +87,26 @@ TEST_F(CarLoadingTest, CarLoaderWithoutSpawnPointPlacesNothing) {
     "templates": [{"name": "Taxi", "components": {"NewCarData": {}}}]})");
   Frames(1);
   EXPECT_EQ(Object("Taxi"), nullptr);
+}
+
+// The player arrives driving: the walker of the scene sits in the placed car, hidden, with the
+// driving controls on, so the use button gets them out of that car.
+TEST_F(CarLoadingTest, TheWalkingPlayerArrivesInThePlacedCar) {
+  Load(R"({"name": "WorkScene", "objects": [
+    {"name": "Walker", "components": {"VehiclePlayer": {}}},
+    {"name": "WalkControls"}, {"name": "DriveControls", "active": false},
+    {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "WalkControls", "drivingControls": "DriveControls"}}},
+    {"name": "Spawn", "position": [10, 0.5, -4]},
+    {"name": "Loader", "components": {"CarLoader": {"cars": ["template:Taxi"], "carSpawnPoint": "Spawn"}}}],
+    "templates": [{"name": "Taxi", "components": {"CarController": {"canControl": false}}}]})");
+  Frames(1);
+  auto* service = Get<VehicleEnterExit>("Service");
+  ASSERT_NE(service->vehicle().get(), nullptr);
+  EXPECT_EQ(service->vehicle()->gameObject().name(), "Taxi");
+  EXPECT_TRUE(service->vehicle()->canControl);
+  EXPECT_FALSE(Shown("Walker"));
+  EXPECT_FALSE(Shown("WalkControls"));
+  EXPECT_TRUE(Shown("DriveControls"));
 }
 
 TEST_F(CarLoadingTest, CarExtensionsAreDetachedKeepingTheirPlaceRotationAndSize) {

@@ -1,6 +1,7 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
-// at night, and the camp's survival character.
+// at night, the work yard (the cash machine, goods and their buyer, the club), and the camp's
+// survival character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,20 @@ TEST_F(ScriptedPlayTest, FoodBoughtInTheShopIsEatenAtHomeAndTheNightIsSlept) {
   for (const auto& s : home.report["sounds"]) bites += s["clip"] == "bite";
   EXPECT_EQ(bites, 1);
   EXPECT_TRUE((*Find(home.report, "SleepCam"))["active"].get<bool>());  // asleep
+}
+
+// Every step pays or costs: a missed cash machine or sale leaves too little for the ticket.
+TEST_F(ScriptedPlayTest, AtWorkTheWalkerGetsOutUsesTheCashMachineSellsGoodsAndGoesToTheClub) {
+  FarecityRun work = Play("WorkScene", "work.txt", 124);
+  ASSERT_EQ(work.status, 0) << work.error;
+  const auto& store = work.report["store"];
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 15);  // 50, the advert's 20, the sale's 25, the ticket's 80
+  EXPECT_EQ(store["HowManySalablePicked"]["value"], 0);  // sold
+  EXPECT_EQ(store["Goods1"]["value"], 0);  // back at its place
+  EXPECT_GT(store["Sanity"]["value"].get<float>(), store["Hunger"]["value"].get<float>());  // the club's rise
+  EXPECT_TRUE((*Find(work.report, "Club/ClubCam"))["active"].get<bool>());
+  for (const std::string line : work.report["log"])  // every control was there when clicked
+    EXPECT_EQ(line.rfind("Input script", 0), std::string::npos) << line;
 }
 
 TEST_F(ScriptedPlayTest, TheCampsCharacterTakesUsesAndDropsItsItems) {
