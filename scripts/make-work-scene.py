@@ -125,11 +125,14 @@ def buildings(inner, bi, bj):
             size = (step - 3, height, depth) if along_x else (depth, height, step - 3)
             if hotel_block and not along_x and side == "W" and abs(mid - HOTEL_STOP[1]) < 30:
                 continue  # the hotel stands here
+            if yard_block and (side, k) in (("W", 3), ("N", 0)):
+                continue  # the yard by the car's arrival
             b = box(f"Building{side}{k}", at, size, rng.choice(palette))
             b["children"] = [box("Roof", (0, 0.5, 0), (1.02, 0.02, 1.02), [0.25, 0.25, 0.27, 1], collider=False)]
             out.append(b)
 
     hotel_block = bi == 1 and bj == 0
+    yard_block = bi == 1 and bj == 1
     row(x0 + depth, x1 - depth, z0 + depth / 2, True, "S")
     row(x0 + depth, x1 - depth, z1 - depth / 2, True, "N")
     row(z0, z1, x0 + depth / 2, False, "W")
@@ -277,12 +280,13 @@ def taxi_screen():
 
 # ---------------------------------------------------------------- on foot
 
-# The yard across the north road from where the car arrives: open ground, off the sidewalks, so
-# the pedestrians never cross it. The cash machine, two stacks of goods and the buyer stand in a
-# row facing the road; the club is at the row's east end, its door towards the road.
-YARD_Z = 121.0
-YARD_X = [29.0, 33.0, 36.0, 40.0]  # cash machine, goods, goods, buyer
-CLUB_AT = (47.0, 124.5)
+# The yard by the road where the car arrives, ahead on the driver's side, where two buildings of
+# the block would stand: the cash machine, two stacks of goods and the buyer in a row facing the
+# way the player comes (who looks south, down the road, on getting out), and the club at the
+# row's east end, its door facing the same way.
+YARD_Z = 86.0
+YARD_X = [44.0, 47.5, 50.5, 54.0]  # cash machine, goods, goods, buyer
+CLUB_AT = (61.0, 81.0)
 
 
 def on_foot(game_walker, club):
@@ -290,14 +294,14 @@ def on_foot(game_walker, club):
     enter/exit service with the car camera, the goods and the buyer; moves the club and the cash
     machine to the yard."""
     walker = copy.deepcopy(game_walker)
-    walker["position"] = [YARD_X[0], 1.1, 100]
+    walker["position"] = [YARD_X[0], 1.1, YARD_Z + 3]
     camera = walker["children"][0]
     camera["rotation"] = [8, 0, 0]  # looking the way the body faces: out of the car, along the road
     # Carried goods in the lower right of the view, shown while a load is carried.
     camera["children"] = [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
                               collider=False) | {"active": False}]
     club["position"] = [CLUB_AT[0], 0, CLUB_AT[1]]
-    club["rotation"] = [0, -90, 0]
+    club["rotation"] = [0, 90, 0]
     goods = []
     for i, x in enumerate(YARD_X[1:3]):
         body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
@@ -305,7 +309,7 @@ def on_foot(game_walker, club):
         goods.append({"name": f"Goods{i + 1}", "position": [x, 0, YARD_Z], "components": {"SalableData": {"sellPrice": 25 + 10 * i}},
                       "children": [body]})
     buyer = figure("Buyer", (YARD_X[3], 0, YARD_Z), [0.2, 0.55, 0.9, 1])
-    buyer |= {"tag": "CarMechanicObjective", "active": False, "rotation": [0, 180, 0],
+    buyer |= {"tag": "CarMechanicObjective", "active": False,
               "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
                              "CarMechanicDisabler": {"buySound": "Sounds/CashSound"}}}
     buyer["children"].append({"name": "Marker", "position": [0, 0.02, 0], "scale": [1.6, 0.02, 1.6],
@@ -396,6 +400,9 @@ def main():
     for c in canvas_children:
         if c["name"] == "DriveControls":
             c["active"] = True  # the player arrives driving
+        if c["name"] == "UseButton":
+            # Lower and narrower than in the city: under the taxi panel, beside "Get out".
+            c["components"]["RectTransform"] |= {"offset": [-100, 262, 0], "size": [130, 90, 0]}
         # The walking controls stay active until the player is seated: the walker finds its
         # joystick as it is created.
     canvas_children[2:2] = taxi_screen() + [sell_panel()]
