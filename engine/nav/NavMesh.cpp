@@ -4,6 +4,7 @@
 #include <Recast.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -31,6 +32,9 @@ constexpr float kMostTilesAcross = 64;
 constexpr int kMostThreads = 8;
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 256;
+// The cache folder keeps the meshes used last, so that editing a scene again and again does not
+// fill the disk with layouts no scene has any more.
+constexpr size_t kMostKeptMeshes = 32;
 
 struct Cache {
   std::map<unsigned long long, std::shared_ptr<const NavTiles>> meshes;
@@ -94,7 +98,31 @@ std::shared_ptr<const NavTiles> ReadKept(const std::string& path) {
     mesh->tiles.push_back(std::move(tile));
   }
   if (in.peek() != std::char_traits<char>::eof()) return nullptr;
+  // Marked as used, so that pruning the folder keeps it.
+  std::error_code error;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
   return mesh;
+}
+
+// Removes the meshes beyond the newest kMostKeptMeshes, and what a run that stopped while writing
+// left behind an hour ago or more.
+void Prune(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const fs::path& path = entry.path();
+    const auto written = entry.last_write_time(error);
+    if (error) continue;
+    if (path.extension() == ".navmesh")
+      kept.emplace_back(written, path);
+    else if (path.extension() == ".part" && now - written > std::chrono::hours(1))
+      fs::remove(path, error);
+  }
+  if (kept.size() <= kMostKeptMeshes) return;
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kMostKeptMeshes; i < kept.size(); i++) fs::remove(kept[i].second, error);
 }
 
 // Written beside and renamed into place, so that a run reading it never sees half a file.
@@ -123,6 +151,7 @@ void Keep(const std::string& path, const NavTiles& mesh) {
   }
   std::filesystem::rename(part, path, error);
   if (error) std::filesystem::remove(part, error);
+  Prune(std::filesystem::path(path).parent_path());
 }
 
 template <class T>

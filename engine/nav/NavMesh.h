@@ -65,7 +65,8 @@ class NavMesh {
   // Forgets the meshes kept in memory (those kept in the cache folder stay).
   static void ClearCache();
   // A folder where built meshes are also kept between runs, one file each; "" (the default)
-  // keeps them in memory only. A file that does not read back whole is built anew.
+  // keeps them in memory only. A file that does not read back whole is built anew. The folder keeps
+  // the 32 meshes used last.
   static void SetCacheFolder(const std::string& folder);
 
   dtNavMesh& detour() const { return *mesh_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -155,6 +156,37 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
     EXPECT_TRUE(mesh->NearestPoint({10, 0, -10}, onMesh, 1)) << c.what;
     EXPECT_EQ(fs::file_size(file), whole) << c.what;  // written again whole
   }
+  NavMesh::SetCacheFolder("");
+  fs::remove_all(folder);
+}
+
+// Writing a mesh prunes the folder to the meshes used last, and clears away what a run that
+// stopped while writing left there long ago.
+TEST_F(NavMeshAgentTest, TheCacheFolderKeepsTheMeshesUsedLast) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("fc-navmesh-prune-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  auto put = [&](const std::string& name, fs::file_time_type when) {
+    std::ofstream(folder / name) << "old";
+    fs::last_write_time(folder / name, when);
+  };
+  for (int i = 0; i < 40; i++) put("old" + std::to_string(i) + ".navmesh", longAgo + std::chrono::minutes(i));
+  put("stopped.navmesh.123.part", longAgo);
+  put("writing.navmesh.456.part", fs::file_time_type::clock::now());
+  NavMesh::SetCacheFolder(folder.string());
+  NavMesh::ClearCache();
+  Load("");
+  ASSERT_FALSE(NavMesh::lastBuildCached());
+
+  int meshes = 0;
+  for (const auto& e : fs::directory_iterator(folder)) meshes += e.path().extension() == ".navmesh";
+  EXPECT_EQ(meshes, 32);
+  EXPECT_FALSE(fs::exists(folder / "old0.navmesh"));   // the oldest go
+  EXPECT_TRUE(fs::exists(folder / "old39.navmesh"));   // the newest stay
+  EXPECT_FALSE(fs::exists(folder / "stopped.navmesh.123.part"));
+  EXPECT_TRUE(fs::exists(folder / "writing.navmesh.456.part"));  // another run may be writing it
   NavMesh::SetCacheFolder("");
   fs::remove_all(folder);
 }
