@@ -177,17 +177,20 @@ void PrintBuildTimes() {
   fs::remove_all(folder);
 }
 
-// Route queries between random points of the city's mesh, as the navigator makes them.
+// Route queries between random points of the city's mesh, as the navigator makes them, and the
+// same queries through Detour's own search and string-pulling on the same mesh.
 void PrintRouteQueries() {
   Engine engine;
   engine.LoadSceneNow(City(), "city.json");
   const NavMesh& mesh = CityMesh(engine);
   dtNavMeshQuery query;
-  query.init(&mesh.detour(), 2048);
+  query.init(&mesh.detour(), 4096);
   std::vector<Vec3> route(256);
+  std::vector<dtPolyRef> polys(4096);
+  std::vector<float> straight(256 * 3);
   std::printf("route mesh: %d polygons\n", mesh.polygonCount());
-  for (const auto& [label, within, count] : {std::tuple{"within 30 m", 30.0f, 4000}, std::tuple{"whole map", 0.0f, 1000}}) {
-    double us = 0;
+  for (const auto& [label, within, count] : {std::tuple{"within 30 m", 30.0f, 4000}, std::tuple{"whole map", 0.0f, 4000}}) {
+    double us = 0, detourUs = 0;
     int found = 0;
     for (int k = 0; k < count; k++) {
       dtPolyRef a = 0, b = 0;
@@ -197,11 +200,34 @@ void PrintRouteQueries() {
         query.findRandomPointAroundCircle(a, from, within, &mesh.filter(), Random01, &b, to);
       else
         query.findRandomPoint(&mesh.filter(), Random01, &b, to);
-      const auto start = std::chrono::steady_clock::now();
-      found += mesh.FindPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, route.data(), 256, 30) > 0;
-      us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      // Each way runs first half of the time: the second finds the mesh in the cache.
+      auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        found += mesh.FindPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, route.data(), 256, 30) > 0;
+        us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      };
+      auto detours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const float near[3] = {2, 4, 2};
+        float onFrom[3], onTo[3];
+        int n = 0, corners = 0;
+        dtPolyRef s = 0, e = 0;
+        query.findNearestPoly(from, near, &mesh.filter(), &s, onFrom);
+        query.findNearestPoly(to, near, &mesh.filter(), &e, onTo);
+        query.findPath(s, e, onFrom, onTo, &mesh.filter(), polys.data(), &n, 4096);
+        query.findStraightPath(onFrom, onTo, polys.data(), n, straight.data(), nullptr, nullptr, &corners, 256);
+        detourUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      };
+      if (k % 2) {
+        ours();
+        detours();
+      } else {
+        detours();
+        ours();
+      }
     }
-    std::printf("route query %s: %.2f us per query (found %d/%d)\n", label, us / count, found, count);
+    std::printf("route query %s: %.2f us per query (found %d/%d); Detour's own search on this mesh %.2f us\n", label,
+                us / count, found, count, detourUs / count);
   }
 }
 

@@ -30,7 +30,6 @@ constexpr float kCellHeight = 0.2f;
 constexpr int kTileCells = 256;
 constexpr float kMostTilesAcross = 64;
 constexpr int kMostThreads = 8;
-constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxCorners = 256;
 // The cache folder keeps the meshes used last, so that editing a scene again and again does not
 // fill the disk with layouts no scene has any more.
@@ -379,7 +378,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
       for (int i = 0; i < detour.getMaxTiles(); i++)
         if (const dtMeshTile* t = detour.getTile(i); t && t->header) mesh->polygons_ += t->header->polyCount;
       mesh->filter_.setIncludeFlags(1);
-      mesh->pathPolys_.resize(kMaxPathPolys);
+      mesh->graph_.Build(*mesh->mesh_, mesh->filter_);
       mesh->straight_.resize(kMaxCorners * 3);
     }
   }
@@ -411,14 +410,11 @@ int NavMesh::FindPath(Vec3 from, Vec3 to, Vec3* out, int maxCorners, float targe
   query_->findNearestPoly(&to.x, near, &filter_, &end, b);
   if (!end) query_->findNearestPoly(&to.x, targetReach > reach[0] ? targetExtents : reach, &filter_, &end, b);
   if (!start || !end) return 0;
-  int polys = 0;
-  query_->findPath(start, end, a, b, &filter_, pathPolys_.data(), &polys, kMaxPathPolys);
-  if (polys == 0) return 0;
+  const dtPolyRef reached = graph_.FindCorridor(start, end, a, b);
+  if (!reached) return 0;
   // A partial path ends short of the target: aim its last corner at the nearest point reached.
-  if (pathPolys_[polys - 1] != end) query_->closestPointOnPoly(pathPolys_[polys - 1], b, b, nullptr);
-  int corners = 0;
-  query_->findStraightPath(a, b, pathPolys_.data(), polys, straight_.data(), nullptr, nullptr, &corners,
-                           std::min(maxCorners, kMaxCorners));
+  if (reached != end) query_->closestPointOnPoly(reached, b, b, nullptr);
+  const int corners = graph_.StraightPath(a, b, straight_.data(), std::min(maxCorners, kMaxCorners));
   for (int i = 0; i < corners; i++) out[i] = {straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]};
   return corners;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/nav/PolygonGraph.h"
 #include "engine/physics/Physics.h"
 
 #include <DetourNavMesh.h>
@@ -88,10 +89,10 @@ class NavMesh {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
+  PolygonGraph graph_;  // what route queries search
   std::vector<std::vector<unsigned char>> data_;  // the Detour tiles
   NavMeshSettings settings_;
   int polygons_ = 0;
-  mutable std::vector<dtPolyRef> pathPolys_;
   mutable std::vector<float> straight_;
 };
 
