@@ -12,7 +12,10 @@
 //     mesh) and for WorkScene itself, as the scene's whole load with its meshes built anew, read
 //     from the cache folder and kept in memory;
 //   - the navigator's route query (NavMesh::FindPath) on the city's mesh, to a point within 30 m
-//     and across the whole map, as Godot's get_simple_path is timed by bench-peer/nav_godot.
+//     and across the whole map, as Godot's get_simple_path is timed by bench-peer/nav_godot, and
+//     the same queries through Detour's own search and string-pulling;
+//   - a frame of WorkScene with its pedestrians walking and the car driving (WorkSceneFrame), as
+//     a ratio to the frame of an empty scene (EmptyFrame).
 //
 //   build-*/nav_bench        (--benchmark_filter=... as usual; scripts/bench-nav.sh runs it with the peers)
 #include <benchmark/benchmark.h>
@@ -31,7 +34,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "game/services/CarController.h"
 
 namespace fc {
 namespace {
@@ -122,6 +127,39 @@ void BM_Pedestrians(benchmark::State& state) {
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Pedestrians)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// WorkScene as it plays: its pedestrians walking and, once the opening is over, the car driven
+// round in wide circles on the throttle; beside it the frame of an empty scene.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine engine;
+  engine.LoadSceneNow(Json{{"name", "Empty"}, {"objects", Json::array()}}, "empty.json");
+  for (int i = 0; i < kWarm; i++) engine.Frame(kFrame);
+  for (auto _ : state) engine.Frame(kFrame);
+}
+BENCHMARK(BM_EmptyFrame)->Iterations(kFrames * 20)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkSceneFrame(benchmark::State& state) {
+  Engine engine;
+  engine.LoadSceneNow(SceneLoader::ReadFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/WorkScene.json"), "WorkScene.json");
+  Input& input = Input::Of(engine);
+  // Up the road it stands on and back, four seconds each way, clear of the buildings at its end.
+  long long frame = 0;
+  auto drive = [&] {
+    input.SetAxis("Vertical", (frame++ / 240) % 2 ? -0.6f : 0.6f);
+    engine.Frame(kFrame);
+  };
+  for (int i = 0; i < 60 * 10; i++) engine.Frame(kFrame);  // the opening cutscene
+  for (int i = 0; i < kWarm; i++) drive();
+  const GameObject* car = engine.FindWithTag("Player");
+  const CarController* controller = car ? car->GetComponent<CarController>() : nullptr;
+  double speeds = 0;
+  for (auto _ : state) {
+    drive();
+    speeds += controller ? controller->speed() : 0;
+  }
+  state.counters["car_mean_kmh"] = speeds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WorkSceneFrame)->Iterations(kFrames * 2)->Unit(benchmark::kMicrosecond);
 
 // A district of the work scene's size: 5 x 5 blocks of 40 m with roads 12 m wide between them
 // (layer 8), a sidewalk 3 m wide and 0.15 m high round each block (layer 9) and four buildings
@@ -255,9 +293,14 @@ int main(int argc, char** argv) {
   fc::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  double city = 0;
-  for (const auto& [name, t] : reporter.seconds)
+  double city = 0, empty = 0, work = 0;
+  for (const auto& [name, t] : reporter.seconds) {
     if (name.rfind("BM_CityFrame", 0) == 0) city = t;
+    if (name.rfind("BM_EmptyFrame", 0) == 0) empty = t;
+    if (name.rfind("BM_WorkSceneFrame", 0) == 0) work = t;
+  }
+  if (empty > 0 && work > 0)
+    std::printf("workscene frame_us=%.1f empty_frame_us=%.2f ratio=%.0f\n", work * 1e6, empty * 1e6, work / empty);
   for (const auto& [name, t] : reporter.seconds) {
     const int n = std::atoi(name.c_str() + name.find('/') + 1);
     if (name.rfind("BM_Pedestrians/", 0) == 0 && n > 0)

@@ -24,6 +24,8 @@ for round in $(seq "$rounds"); do
     "$build/nav_bench" --benchmark_filter="BM_CityFrame|BM_Pedestrians/$n/" --benchmark_color=false 2>/dev/null | { grep -E "^(pedestrians|navmesh|route)" || true; } |
       sed "s/^/round=$round /" >>"$raw"
   done
+  "$build/nav_bench" --benchmark_filter="BM_EmptyFrame|BM_WorkSceneFrame" --benchmark_color=false 2>/dev/null |
+    { grep -E "^workscene" || true; } | sed "s/^/round=$round /" >>"$raw"
   if command -v godot3-server >/dev/null; then
     godot3-server --path "$peers/nav_godot" --fixed-fps 60 -s nav.gd n=100 nodes=1 mesh="$out/navmesh.txt" 2>/dev/null |
       { grep -E "^godot_path_query" || true; } | sed "s/^/round=$round /" >>"$raw" || true
@@ -48,6 +50,10 @@ for label, ours_key, godot_key in (("within 30 m", "route query within 30 m:", "
     ours = med(re.escape(ours_key), re.escape(ours_key))
     godot = med('godot_path_query', ' ' + godot_key)
     print(f"route query {label}: farecity {ours:.2f} us, Godot get_simple_path {godot:.1f} us, ratio {ours / godot:.3f}")
+detour = med(re.escape("route query whole map:"), re.escape("Detour's own search on this mesh"))
+print(f"  (whole map through Detour's own search on the same mesh: {detour:.2f} us)")
+work, empty = med('workscene ', ' frame_us'), med('workscene ', ' empty_frame_us')
+print(f"WorkScene frame (pedestrians walking, the car driving): {work:.1f} us, empty frame {empty:.3f} us, ratio {work / empty:.0f}")
 for r in sorted({re.sub(r'^round=\d+ ', '', r) for r in rows if ' navmesh ' in r}):
     print(r)
 PY
