@@ -1,7 +1,7 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
-// at night, the work yard (the cash machine, goods and their buyer, the club), and the camp's
-// survival character.
+// at night, getting into the taxi and out again, the work yard (the cash machine, goods and
+// their buyer, the club), and the camp's survival character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +52,16 @@ TEST_F(ScriptedPlayTest, FoodBoughtInTheShopIsEatenAtHomeAndTheNightIsSlept) {
   for (const auto& s : home.report["sounds"]) bites += s["clip"] == "bite";
   EXPECT_EQ(bites, 1);
   EXPECT_TRUE((*Find(home.report, "SleepCam"))["active"].get<bool>());  // asleep
+}
+
+TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
+  FarecityRun city = Play("GameScene", "game.txt", 6);
+  ASSERT_EQ(city.status, 0) << city.error;
+  const auto& walker = *Find(city.report, "FpsPlayer");
+  EXPECT_TRUE(walker["active"].get<bool>());
+  EXPECT_GT(walker["position"][0].get<float>(), -10);  // set down by the car, 10 m and more up the road
+  EXPECT_EQ((*Find(city.report, "Service"))["components"]["VehicleEnterExit"]["vehicle"], nullptr);
+  EXPECT_FALSE((*Find(city.report, "Taxi"))["components"]["CarController"]["canControl"].get<bool>());
 }
 
 // Every step pays or costs: a missed cash machine or sale leaves too little for the ticket.
