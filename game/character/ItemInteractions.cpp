@@ -22,6 +22,14 @@ void ItemInteractions::Start() {
   if (pickupMessage) pickupMessage->SetActive(false);
 }
 
+// A hidden player (in a car, asleep) looks at nothing: the use button must not act on the last
+// thing seen, nor its prompt stay on screen.
+void ItemInteractions::OnDisable() {
+  hit = RaycastHit{};
+  hitObject_.reset();
+  if (canSeePickup) SetSeeing(false);
+}
+
 void ItemInteractions::Update() {
   hit = RaycastHit{};
   engine().module<PhysicsWorld>().Raycast(transform().position(), transform().forward(), hit, rayDistance,

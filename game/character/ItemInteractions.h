@@ -1,7 +1,7 @@
 // Look-at detection, on the player's camera object: one ray straight ahead every frame. Meeting a
 // thing with an interaction tag raises canSeePickup, shows the prompt and widens the reach to
 // 10000; meeting anything else lowers it, hides the prompt and restores `distance`; meeting
-// nothing changes none of the three.
+// nothing changes none of the three. Switched off (the player hidden), it sees nothing.
 #pragma once
 #include <array>
 #include <string_view>
@@ -36,6 +36,7 @@ class ItemInteractions : public Component {
   GameObject* hitObject() const { return hitObject_.get(); }
 
   void Start() override;
+  void OnDisable() override;
   void Update() override;
 
  private:

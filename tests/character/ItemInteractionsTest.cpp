@@ -55,6 +55,22 @@ TEST_F(ItemInteractionsTest, DoorIsSeenWithinTheReachAndKeptFromAfar) {
   EXPECT_EQ(eye->hitObject(), Object("Door"));
 }
 
+// The player hidden in a car or asleep: nothing looked at for the use button, no prompt; shown
+// again, it looks afresh.
+TEST_F(ItemInteractionsTest, HiddenItSeesNothingUntilShownAgain) {
+  StandBeforeDoor(1.5f);
+  ASSERT_TRUE(eye->canSeePickup);
+  eye->gameObject().SetActive(false);
+  EXPECT_FALSE(eye->canSeePickup);
+  EXPECT_FALSE(eye->hit);
+  EXPECT_EQ(eye->hitObject(), nullptr);
+  EXPECT_FALSE(promptShown());
+  eye->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(eye->canSeePickup);
+  EXPECT_EQ(eye->hitObject(), Object("Door"));
+}
+
 TEST_F(ItemInteractionsTest, PlainWallEndsSeeingAndRestoresTheReach) {
   StandBeforeDoor(1.5f);
   ASSERT_TRUE(eye->canSeePickup);
