@@ -4,6 +4,8 @@
 // their buyer, the club), and the camp's survival character.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/flow/FarecityRun.h"
@@ -52,6 +54,25 @@ TEST_F(ScriptedPlayTest, FoodBoughtInTheShopIsEatenAtHomeAndTheNightIsSlept) {
   for (const auto& s : home.report["sounds"]) bites += s["clip"] == "bite";
   EXPECT_EQ(bites, 1);
   EXPECT_TRUE((*Find(home.report, "SleepCam"))["active"].get<bool>());  // asleep
+}
+
+// In one run: the shop's Home button leads home, where the sandwich just bought is on the shelf
+// (the shop unloads and the home resets its counts in between).
+TEST_F(ScriptedPlayTest, TheHomeButtonLeadsHomeToTheSandwichJustBought) {
+  std::ifstream shop(Script("shop.txt"));
+  std::stringstream script;
+  script << shop.rdbuf() << "4.8 click Canvas/HomeButton\n9.0 click Canvas/Controls/UseButton\n";
+  const std::string path = folder.Write("shop-then-home.txt", script.str());
+  FarecityRun run = RunFarecity("--headless --scene ShopScene --input " + path + " --seconds 9.5 --store " +
+                                folder.Path("store.db") + " --report -");
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.report["scenesLoaded"], nlohmann::json({"ShopScene", "HouseScene"}));
+  const auto& store = run.report["store"];
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 44);
+  EXPECT_EQ(store["4"]["value"], 0);  // eaten
+  int bites = 0;
+  for (const auto& s : run.report["sounds"]) bites += s["clip"] == "bite";
+  EXPECT_EQ(bites, 1);
 }
 
 TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
