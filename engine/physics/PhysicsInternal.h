@@ -186,6 +186,9 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 // hit at once, which would stall sliding). Its sweep shape is grown by skin − kMoverBackoff.
 constexpr float kMoverBackoff = 0.0015f;
 
+// How far ahead a mover's tree leaf reaches along its motion, as a fraction of its box's half size.
+constexpr float kMoverLeafPrediction = 0.5f;
+
 // ---------------------------------------------------------------- the world (PhysicsWorld.cpp)
 
 // Only dynamic rigid bodies make broadphase pairs: characters, static colliders and triggers cost

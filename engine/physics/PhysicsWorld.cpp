@@ -164,7 +164,17 @@ void PhysicsWorld::Impl::UpdateAabb(Body& b) {
     MoveGhostLeaf(b);
     return;
   }
+  auto* proxy = static_cast<btDbvtProxy*>(b.co->getBroadphaseHandle());
+  const btDbvtNode* leaf = proxy ? proxy->leaf : nullptr;
+  const btDbvtVolume before = leaf ? leaf->volume : btDbvtVolume();
+  // A mover's leaf is fattened ahead along the way it moves, so that a walk moves the leaf in
+  // Bullet's tree every few steps, not on each.
+  const btScalar prediction = broadphase.getVelocityPrediction();
+  if (b.kind == Kind::Mover) broadphase.setVelocityPrediction(kMoverLeafPrediction);
   world.updateSingleAabb(b.co.get());
+  broadphase.setVelocityPrediction(prediction);
+  // Still inside its fattened leaf: Bullet left the tree as it was.
+  if (leaf && proxy->leaf == leaf && !NotEqual(leaf->volume, before)) return;
   treeVersion++;
 }
 
