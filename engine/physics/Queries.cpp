@@ -100,14 +100,43 @@ bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
 
 // ---------------------------------------------------------------- sweeps
 
+namespace {
+
+// Half the size of the box of a sphere or an upright capsule that is not turned: the same box,
+// to the bit, as Bullet's getAabb gives it, without a call for each end of every sweep.
+bool UnturnedExtent(const btConvexShape* shape, btVector3& extent) {
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+    extent = btVector3(r, r, r);
+    return true;
+  }
+  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+    auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    const btScalar r = capsule->getRadius();
+    extent = btVector3(r, r + capsule->getHalfHeight(), r);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
                                     btCollisionWorld::ConvexResultCallback& cb) {
   const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
-  btVector3 mn, mx, mn2, mx2;
-  shape->getAabb(f, mn, mx);
-  shape->getAabb(t, mn2, mx2);
-  mn.setMin(mn2);
-  mx.setMax(mx2);
+  btVector3 mn, mx;
+  if (btVector3 extent; UnturnedExtent(shape, extent)) {
+    mn = from - extent;
+    mx = from + extent;
+    mn.setMin(to - extent);
+    mx.setMax(to + extent);
+  } else {
+    btVector3 mn2, mx2;
+    shape->getAabb(f, mn, mx);
+    shape->getAabb(t, mn2, mx2);
+    mn.setMin(mn2);
+    mx.setMax(mx2);
+  }
   for (Body* o : QueryAabb(mn, mx)) {
     btCollisionObject* co = o->co.get();
     if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
