@@ -168,7 +168,7 @@ struct Mover {
       btVector3 ext(r + 1e-3f, hh + 1e-3f, r + 1e-3f);
       w.stats.overlapTests++;
       std::vector<Body*>& found = w.QueryAabb(p - ext, p + ext);
-      btTransform me(btQuaternion::getIdentity(), p);
+      btTransform me(btMatrix3x3::getIdentity(), p);
       float deepest = -1e-4f;
       btVector3 push(0, 0, 0);
       for (Body* o : found) {

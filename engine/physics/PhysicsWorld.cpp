@@ -150,7 +150,8 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   b.synced = true;
   b.syncedPos = at;
   b.syncedRot = r;
-  const btTransform t(ToBt(r), ToBt(at));
+  // A mover's basis is the identity: built as such, not worked out from a quaternion each move.
+  const btTransform t = b.kind == Kind::Mover ? btTransform(btMatrix3x3::getIdentity(), ToBt(at)) : btTransform(ToBt(r), ToBt(at));
   b.co->setWorldTransform(t);
   // Bullet grows the box of a non-static object to hold its interpolation transform too: keep it
   // here, or every mover's box would reach back to where it started.

@@ -123,7 +123,7 @@ bool UnturnedExtent(const btConvexShape* shape, btVector3& extent) {
 
 void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
                                     btCollisionWorld::ConvexResultCallback& cb) {
-  const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
+  const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
   btVector3 mn, mx;
   if (btVector3 extent; UnturnedExtent(shape, extent)) {
     mn = from - extent;
@@ -274,7 +274,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     btVector3 mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);
-    const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
+    const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
     for (Body* b : w.QueryAabb(mn, mx)) {
       btCollisionObject* co = b->co.get();
       if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
@@ -308,7 +308,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
   if (length <= 16 * std::max(radius, 0.25f)) {
     w.SweepShape(&sphere, cb.start, to, cb);  // short: the box of its path
   } else {
-    const btTransform f(btQuaternion::getIdentity(), cb.start), t(btQuaternion::getIdentity(), to);
+    const btTransform f(btMatrix3x3::getIdentity(), cb.start), t(btMatrix3x3::getIdentity(), to);
     w.world.convexSweepTest(&sphere, f, t, cb);  // long: Bullet traces the broadphase
   }
   return FillHit(hit, cb.object, cb.child, float(cb.m_closestHitFraction) * length, ToFc(cb.point), cb.normal);
@@ -322,7 +322,7 @@ bool PhysicsWorld::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask m
   if (!(radius > 0)) return false;
   const float half = std::max(top.y - bottom.y, 0.0f) * 0.5f;
   const btCapsuleShape capsule(radius, half * 2);
-  const btTransform at(btQuaternion::getIdentity(), ToBt((bottom + top) * 0.5f));
+  const btTransform at(btMatrix3x3::getIdentity(), ToBt((bottom + top) * 0.5f));
   btVector3 mn, mx;
   capsule.getAabb(at, mn, mx);
   const QueryFilter meets{mask, false, nullptr};

@@ -35,7 +35,7 @@ float PointDistance(const btVector3& point, const btConvexShape* b, const btTran
   btVoronoiSimplexSolver simplex;
   btGjkPairDetector gjk(&kPoint, b, &simplex, nullptr);
   btGjkPairDetector::ClosestPointInput in;
-  in.m_transformA = btTransform(btQuaternion::getIdentity(), point);
+  in.m_transformA = btTransform(btMatrix3x3::getIdentity(), point);
   in.m_transformB = tb;
   btPointCollector out;
   gjk.getClosestPoints(in, out, nullptr);
