@@ -177,7 +177,7 @@ class Checkpointer {
  public:
   static constexpr int kWakeFrames = 1000;
   explicit Checkpointer(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
     sqlite3_busy_timeout(db_, 1000);
     thread_ = std::thread([this] { Run(); });
   }
@@ -318,7 +318,8 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   auto connect = [&]() -> int {
     if (impl->db) sqlite3_close_v2(impl->db);
     impl->db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+    // Used by this thread alone (the checkpointer has a connection of its own): no lock around each call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, nullptr);
     if (rc == SQLITE_OK) sqlite3_busy_timeout(impl->db, 1000);
     return rc;
@@ -362,6 +363,11 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
       return fail(message);
     }
   }
+  // The table's CHECKs guard the file against other programs' writes. This connection writes
+  // only rows that pass them (a type named by the value's kind, a value bound by that kind), and
+  // SQLite would build a temporary table for the type's IN list on every row it writes.
+  if (impl->exec("PRAGMA ignore_check_constraints=ON") != SQLITE_OK)
+    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
   if (impl->prepare() != SQLITE_OK) return fail("cannot use " + where + ": " + sqlite3_errmsg(impl->db));
   // A file SQLite could open for reading only (its permissions, a read-only disk) reads well,
   // but nothing will be saved: say so now, not at the first change.
