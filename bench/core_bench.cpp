@@ -1,13 +1,15 @@
 // The engine core's frame: the update of 10,000 components against a bare loop of 10,000
-// virtual calls (goal: at most 1.5 times), and the allocations of a running frame (goal: none).
+// virtual calls (goal: at most 1.1 times), and the allocations of a running frame (goal: none).
 //
 //   ./core_bench                       all of it
 //   ./core_bench --benchmark_filter=Ratio
 //
-// BM_UpdateRatio times both in the same run, interleaved, and reports engine_ns, bare_ns and
-// their ratio; BM_EngineFrame and BM_BareVirtualLoop time each alone.
+// BM_UpdateRatio times both in the same run, interleaved, and reports engine_us, bare_us, the
+// ratio of their sums (mean_ratio) and the median of each frame's own ratio (ratio);
+// BM_EngineFrame and BM_BareVirtualLoop time each alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -128,6 +130,10 @@ void BM_UpdateRatio(benchmark::State& state) {
   auto objects = MakeBare(kComponents);
   using Clock = std::chrono::steady_clock;
   double engineNs = 0, bareNs = 0;
+  // Each pair's own ratio, and their median: on a shared machine a frame that another program
+  // interrupts moves the sums, not the median.
+  std::vector<double> ratios;
+  ratios.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     auto t0 = Clock::now();
     engine->Frame(1.0 / 60);
@@ -135,14 +141,19 @@ void BM_UpdateRatio(benchmark::State& state) {
     BareLoop(objects);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    const double e = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    const double b = std::chrono::duration<double, std::nano>(t2 - t1).count();
+    engineNs += e;
+    bareNs += b;
+    ratios.push_back(e / b);
   }
   const double n = static_cast<double>(state.iterations());
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
   state.counters["engine_us"] = engineNs / n / 1000;
   state.counters["bare_us"] = bareNs / n / 1000;
-  state.counters["ratio"] = engineNs / bareNs;
-  state.counters["goal_ratio"] = 1.5;
+  state.counters["mean_ratio"] = engineNs / bareNs;
+  state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+  state.counters["goal_ratio"] = 1.1;
 }
 BENCHMARK(BM_UpdateRatio)->Unit(benchmark::kMicrosecond);
 

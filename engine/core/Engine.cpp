@@ -437,8 +437,12 @@ void Engine::destroyScene(bool keepSurvivors) {
 // are appended and wait for the next one; none leave the list before the end of the frame.
 template <void (Component::*Callback)()>
 void Engine::dispatch(const std::vector<Component*>& list) {
+  // The components of a large scene do not all stay in the cache between frames: ask for the
+  // ones a few calls ahead while this one runs.
+  constexpr size_t kAhead = 16;
   const size_t n = list.size();
   for (size_t i = 0; i < n; i++) {
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
     Component* c = list[i];
     if (c->running_) (c->*Callback)();
   }
