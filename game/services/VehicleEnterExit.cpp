@@ -16,6 +16,16 @@ namespace {
 // How far from the car's side the player stands, and how far the ground is looked for.
 constexpr float kStepAway = 0.35f;
 constexpr float kGroundSearch = 4;
+
+// Switches off every camera riding in the car (not one on the car's own object, which would take
+// the car with it).
+void EndShotsInside(const GameObject& car) {
+  for (Transform* child : car.transform().children()) {
+    GameObject& part = child->gameObject();
+    if (part.GetComponent<Camera>()) part.SetActive(false);
+    EndShotsInside(part);
+  }
+}
 }  // namespace
 
 FC_REGISTER(VehicleEnterExit)
@@ -105,6 +115,9 @@ void VehicleEnterExit::Leave() {
   }
   vehicle_.reset();
   if (GameObject* camera = carCamera.get()) camera->SetActive(false);
+  // A shot riding in the car (the opening of an arrival) would go on being drawn while the player
+  // walks off unseen: getting out ends it, and the view goes with the player.
+  if (car) EndShotsInside(car->gameObject());
   ShowDriving(false);
   if (!p) return;
   if (car) {

@@ -5,8 +5,8 @@
 // player is in. Entering hides the walking player (its controls and camera go with it), shows
 // `drivingControls` instead of `walkingControls`, turns the car's control switch on and draws the
 // scene from `carCamera`, a camera that follows the car from behind (made when none is set).
-// Leaving switches the car's control off, holds it with its brakes and puts the player on the
-// ground beside the driver's door (the left one), or by the other door, behind or in front when
+// Leaving switches the car's control off, holds it with its brakes, ends any shot drawn from a
+// camera riding in the car and puts the player on the ground beside the driver's door (the left one), or by the other door, behind or in front when
 // that is blocked; a player with nowhere to stand stays in the car.
 //
 // Depends on engine/core, engine/physics, engine/render (Camera), engine/ui.

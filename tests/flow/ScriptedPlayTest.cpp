@@ -85,6 +85,17 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
   EXPECT_FALSE((*Find(city.report, "Taxi"))["components"]["CarController"]["canControl"].get<bool>());
 }
 
+// The player arrives at work seated, under a six-second opening shot drawn from a camera riding
+// in the car: getting out at once puts the view with the walker.
+TEST_F(ScriptedPlayTest, AtWorkGettingOutDuringTheOpeningShotEndsIt) {
+  const std::string path = folder.Write("out-at-once.txt", "1.0 click Canvas/UseButton\n");
+  FarecityRun work = RunFarecity("--headless --scene WorkScene --input " + path + " --seconds 2 --store " +
+                                 folder.Path("store.db") + " --report -");
+  ASSERT_EQ(work.status, 0) << work.error;
+  EXPECT_TRUE((*Find(work.report, "FpsPlayer"))["active"].get<bool>());
+  EXPECT_FALSE((*Find(work.report, "Taxi/OpeningCam"))["active"].get<bool>());
+}
+
 // Every step pays or costs: a missed cash machine or sale leaves too little for the ticket.
 TEST_F(ScriptedPlayTest, AtWorkTheWalkerGetsOutUsesTheCashMachineSellsGoodsAndGoesToTheClub) {
   FarecityRun work = Play("WorkScene", "work.txt", 124);

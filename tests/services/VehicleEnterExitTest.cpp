@@ -130,6 +130,23 @@ TEST(VehicleEnterExit, ABlockedDoorSideSendsThePlayerToAnotherAndNoRoomKeepsThem
   }
 }
 
+// A scene the player arrives at seats them in the car while a shot riding in it plays; getting
+// out before it ends must not leave that shot drawn over the walk.
+TEST(VehicleEnterExit, GettingOutEndsAShotRidingInTheCar) {
+  EnterExit w(Scene({-2.2f, 1.2f, 0.5f}));
+  GameObject* shot = w.engine.CreateObject("Shot", &w.car().transform());
+  shot->AddComponent<Camera>();
+  w.service().Enter(w.car());
+  w.Drive(0.5f);
+  ASSERT_EQ(Camera::Main(w.engine)->gameObject().name(), "Shot");  // the car is the "Player" while it plays
+
+  w.service().Interact();
+  ASSERT_EQ(w.service().vehicle().get(), nullptr);
+  EXPECT_FALSE(shot->activeSelf());
+  EXPECT_EQ(Camera::Main(w.engine)->gameObject().name(), "Camera");
+  EXPECT_TRUE(w.car().gameObject().activeSelf());
+}
+
 TEST(VehicleEnterExit, ACarOutOfReachIsNoTarget) {
   EnterExit w(Scene({-4.5f, 1.2f, 0}));
   w.Drive(0.5f);
