@@ -6,7 +6,8 @@ that meets the loop and the other in junctions; the blocks and the ring outside 
 pavements 0.15 m up (the kerbs), with buildings on them and people walking round them. The car
 the player chose at the dealer stands on the south road with the walking player beside it; the
 club faces the east road; the commute zone is a marked bay on the north road with a "WORK" sign
-and the office behind it.
+and the office behind it. Two stacks of goods stand against the building ahead of the walking
+player, with their buyer further along the row (shown while goods are carried).
 On screen: the meters, the money, the city buttons (home, shop, put the car back on its wheels,
 options) with their confirmation panels, the options panel, the death screen, the work panel,
 the walking controls and the driving controls (pedals right, steering left), which swap as the
@@ -262,8 +263,32 @@ def cars():
     ]
 
 
+def goods():
+    """Against the south face of the building ahead of the walking player: two stacks of goods and,
+    further along, their buyer (hidden unless goods are carried, so an empty-handed click cannot
+    sell again), facing the pavement. WorkScene copies these into its yard."""
+    stacks = []
+    for i, x in enumerate([-20.0, -17.0]):
+        body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
+        body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collide=False)]
+        stacks.append({"name": f"Goods{i + 1}", "position": [x, KERB, -50.7],
+                       "components": {"SalableData": {"sellPrice": 25 + 10 * i}}, "children": [body]})
+    buyer = {"name": "Buyer", "tag": "CarMechanicObjective", "active": False, "position": [-13.5, KERB, -51.2],
+             "rotation": [0, 180, 0],
+             "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
+                            "CarMechanicDisabler": {"buySound": "Sounds/BuySound"},
+                            "PedestrianFigure": {"shirtColor": [0.2, 0.55, 0.9, 1]}},
+             "children": [{"name": "Marker", "position": [0, 0.02, 0], "scale": [1.6, 0.02, 1.6],
+                           "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 1, 0.4, 0.6]}}}]}
+    return [{"name": "Yard", "children": stacks + [buyer]},
+            {"name": "GoodsManager", "components": {"SalableManager": {
+                "crateOnPlayer": "FpsPlayer/Camera/CarriedCrate", "sellPanel": "Canvas/SellPanel",
+                "carMechanicObjective": "Yard/Buyer", "clickSound": "ClickSound"}}}]
+
+
 def walker():
-    # The walking player, on the pavement by the car's driver's door.
+    # The walking player, on the pavement by the car's driver's door, facing the goods against the
+    # building ahead. The camera turns only up and down on the body: walking goes the way it looks.
     return {"name": "FpsPlayer", "tag": "FpsPlayer", "position": [-20, KERB + 1.08, -54.3],
             "components": {
                 "CharacterMover": {"height": 2, "radius": 0.5, "skinWidth": 0.08, "slopeLimit": 45, "stepOffset": 0.3},
@@ -277,9 +302,12 @@ def walker():
                                          "WalkingAudioClips": ["footstep_1", "footstep_2", "footstep_3"],
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
                                          "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
-            "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 200, 0],
+            "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 0, 0],
                           "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12},
-                                         "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}}}]}
+                                         "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}},
+                          # Carried goods in the lower right of the view, shown while a load is carried.
+                          "children": [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
+                                           collide=False) | {"active": False}]}]}
 
 
 def rt(anchor, offset, size):
@@ -387,8 +415,14 @@ def canvas():
     refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
                "components": {"RectTransform": rt((0.5, 0.5), (0, -130), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
                               "Text": {"text": "You can't carry more", "fontSize": 30}}}
+    # Active at the start: the use button finds it by its tag, then hides it.
+    sell = {"name": "SellPanel", "tag": "SellPanel",
+            "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (600, 240)), "Image": {"color": PANEL}},
+            "children": [label("Message", (0.5, 1), (0, -60), (560, 90), "Goods picked up: take them to the buyer", 32),
+                         button("OkButton", (0.5, 0), (0, 55), (200, 76), "OK", ["GoodsManager:SalableManager.SellPanelAccept"],
+                                (0.2, 0.5, 0.25, 0.9), 32)]}
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
-        bars, money, walking, driving, use, prompt, refusal] + city + [
+        bars, money, sell, walking, driving, use, prompt, refusal] + city + [
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
@@ -413,6 +447,7 @@ def scene():
         {"name": "CarLoader", "components": {"ChosenCarLoader": {
             "cars": ["template:Taxi", "template:Van", "template:Sedan", "template:Sports"], "carSpawnPoint": "CarSpawnPoint"}}},
         walker(),
+    ] + goods() + [
         {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "Canvas/WalkControls",
                                                                 "drivingControls": "Canvas/DriveControls"}}},
         {"name": "Meters", "components": {

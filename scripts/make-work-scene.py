@@ -7,8 +7,9 @@ marker's place, spawn places for pickup spots along every road, the pickup templ
 walking round their blocks, the walking player who arrives in the car, a yard with the cash
 machine, goods, their buyer and the club, and the city's screen (money, taxi panels, driving and
 walking controls, the use button, city buttons, options, death screen). The cars, the city
-buttons, the options, the death screen, the walking player and the club are those of GameScene,
-read from scenes/GameScene.json, so the two scenes keep one look.
+buttons, the options, the death screen, the walking player, the goods with their buyer, the sell
+panel and the club are those of GameScene, read from scenes/GameScene.json, so the two scenes keep
+one look.
 
 Run from the repository's root: python3 scripts/make-work-scene.py
 """
@@ -289,31 +290,21 @@ YARD_X = [44.0, 47.5, 50.5, 54.0]  # cash machine, goods, goods, buyer
 CLUB_AT = (61.0, 81.0)
 
 
-def on_foot(game_walker, club):
+def on_foot(by_name, club):
     """The walking player (out of sight in the car until the use button gets them out), the
-    enter/exit service with the car camera, the goods and the buyer; moves the club and the cash
-    machine to the yard."""
-    walker = copy.deepcopy(game_walker)
+    enter/exit service with the car camera, and GameScene's goods, buyer and goods manager; moves
+    the goods, the buyer, the club and the cash machine to the yard."""
+    walker = copy.deepcopy(by_name["FpsPlayer"])
     walker["position"] = [YARD_X[0], 1.1, YARD_Z + 3]
     camera = walker["children"][0]
     camera["rotation"] = [8, 0, 0]  # looking the way the body faces: out of the car, along the road
-    # Carried goods in the lower right of the view, shown while a load is carried.
-    camera["children"] = [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
-                              collider=False) | {"active": False}]
     club["position"] = [CLUB_AT[0], 0, CLUB_AT[1]]
     club["rotation"] = [0, 90, 0]
-    goods = []
-    for i, x in enumerate(YARD_X[1:3]):
-        body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
-        body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collider=False)]
-        goods.append({"name": f"Goods{i + 1}", "position": [x, 0, YARD_Z], "components": {"SalableData": {"sellPrice": 25 + 10 * i}},
-                      "children": [body]})
-    buyer = figure("Buyer", (YARD_X[3], 0, YARD_Z), [0.2, 0.55, 0.9, 1])
-    buyer |= {"tag": "CarMechanicObjective", "active": False,
-              "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
-                             "CarMechanicDisabler": {"buySound": "Sounds/CashSound"}}}
-    buyer["children"].append({"name": "Marker", "position": [0, 0.02, 0], "scale": [1.6, 0.02, 1.6],
-                              "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 1, 0.4, 0.6]}}})
+    yard = copy.deepcopy(by_name["Yard"])
+    # In a row facing the player who comes up the road from the north.
+    for o, x in zip(yard["children"], YARD_X[1:]):
+        o["position"] = [x, 0, YARD_Z]
+        o.pop("rotation", None)
     return [
         walker,
         {"name": "CarCamera", "active": False,
@@ -321,20 +312,9 @@ def on_foot(game_walker, club):
         {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "Canvas/WalkControls",
                                                                 "drivingControls": "Canvas/DriveControls",
                                                                 "carCamera": "CarCamera"}}},
-        {"name": "Yard", "children": goods + [buyer]},
-        {"name": "GoodsManager", "components": {"SalableManager": {
-            "crateOnPlayer": "FpsPlayer/Camera/CarriedCrate", "sellPanel": "Canvas/SellPanel",
-            "carMechanicObjective": "Yard/Buyer", "clickSound": "ClickSound"}}},
+        yard,
+        copy.deepcopy(by_name["GoodsManager"]),
     ]
-
-
-def sell_panel():
-    # Active at the start: the use button finds it by its tag, then hides it.
-    return ui("SellPanel", (0.5, 0.5), (0, 0), (600, 240), Image={"color": [0.08, 0.09, 0.12, 0.92]}) | {
-        "tag": "SellPanel", "children": [
-            ui("Message", (0.5, 1), (0, -60), (560, 90), Text=text("Goods picked up: take them to the buyer", 32)),
-            ui("OkButton", (0.5, 0), (0, 55), (200, 76), Image={"color": [0.2, 0.5, 0.25, 0.9]},
-               Button={"onClick": ["GoodsManager:SalableManager.SellPanelAccept"]}, Text=text("OK", 32))]}
 
 
 def main():
@@ -390,10 +370,10 @@ def main():
     ]
     objects += hotel()
     objects.append({"name": "People", "children": pedestrians()})
-    objects += on_foot(by_name["FpsPlayer"], club)
+    objects += on_foot(by_name, club)
 
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
-                       ["Bars_Panel", "MoneyPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
+                       ["Bars_Panel", "MoneyPanel", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
                         "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
                         "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
                         "OptionsPanel", "DeadPanel"]]
@@ -405,7 +385,7 @@ def main():
             c["components"]["RectTransform"] |= {"offset": [-100, 262, 0], "size": [130, 90, 0]}
         # The walking controls stay active until the player is seated: the walker finds its
         # joystick as it is created.
-    canvas_children[2:2] = taxi_screen() + [sell_panel()]
+    canvas_children[2:2] = taxi_screen()
     # The death screen over everything.
     canvas_children.append(canvas_children.pop([c["name"] for c in canvas_children].index("DeadPanel")))
     objects.append({"name": "Canvas", "components": {"Canvas": {}}, "children": canvas_children})

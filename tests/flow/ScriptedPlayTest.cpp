@@ -1,7 +1,7 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
-// at night, getting into the taxi and out again, the work yard (the cash machine, goods and
-// their buyer, the club), and the camp's survival character.
+// at night, getting into the taxi and out again, selling goods in the city, the work yard (the
+// cash machine, goods and their buyer, the club), and the camp's survival character.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,6 +83,22 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
   EXPECT_GT(walker["position"][0].get<float>(), -10);  // set down by the car, 10 m and more up the road
   EXPECT_EQ((*Find(city.report, "Service"))["components"]["VehicleEnterExit"]["vehicle"], nullptr);
   EXPECT_FALSE((*Find(city.report, "Taxi"))["components"]["CarController"]["canControl"].get<bool>());
+}
+
+// Each stack is paid at its own price, and goes back to its place once sold.
+TEST_F(ScriptedPlayTest, InTheCityTheWalkerSellsBothStacksOfGoodsToTheBuyer) {
+  FarecityRun city = Play("GameScene", "goods.txt", 9);
+  ASSERT_EQ(city.status, 0) << city.error;
+  const auto& store = city.report["store"];
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 110);  // 50, then 25 and 35
+  EXPECT_EQ(store["HowManySalablePicked"]["value"], 0);
+  for (const char* goods : {"Goods1", "Goods2"}) {
+    SCOPED_TRACE(goods);
+    EXPECT_EQ(store[goods]["value"], 0);
+    EXPECT_TRUE((*Find(city.report, std::string("Yard/") + goods + "/Body"))["active"].get<bool>());
+  }
+  EXPECT_FALSE((*Find(city.report, "Yard/Buyer"))["active"].get<bool>());  // nothing carried
+  for (const std::string line : city.report["log"]) EXPECT_EQ(line.rfind("Input script", 0), std::string::npos) << line;
 }
 
 // The player arrives at work seated, under a six-second opening shot drawn from a camera riding
