@@ -223,33 +223,15 @@ namespace {
 bool ClipToWorld(const PhysicsWorld::Impl& w, Vec3 origin, Vec3 dir, float grow, float& maxDistance) {
   btVector3 mn, mx;
   if (!w.WorldBounds(mn, mx)) return false;
-  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
-  float lo[3], hi[3];
-  for (int a = 0; a < 3; a++) {
-    lo[a] = float(mn[a]) - grow - 0.01f;
-    hi[a] = float(mx[a]) + grow + 0.01f;
-  }
-  // Most casts lie well inside the world. The clip below would then leave maxDistance as it is
-  // (each way out lies at least 0.1% beyond it, far more than the rounding of its division), so
-  // it is skipped.
-  bool inside = true;
-  for (int a = 0; a < 3 && inside; a++) {
-    if (std::fabs(d[a]) < 1e-12f) {
-      inside = o[a] >= lo[a] && o[a] <= hi[a];
-    } else if (d[a] > 0) {
-      inside = o[a] >= lo[a] && hi[a] - o[a] >= d[a] * maxDistance * 1.001f;
-    } else {
-      inside = o[a] <= hi[a] && o[a] - lo[a] >= -d[a] * maxDistance * 1.001f;
-    }
-  }
-  if (inside) return true;
   float t0 = 0, t1 = maxDistance;
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   for (int a = 0; a < 3; a++) {
+    float lo = float(mn[a]) - grow - 0.01f, hi = float(mx[a]) + grow + 0.01f;
     if (std::fabs(d[a]) < 1e-12f) {
-      if (o[a] < lo[a] || o[a] > hi[a]) return false;
+      if (o[a] < lo || o[a] > hi) return false;
       continue;
     }
-    float ta = (lo[a] - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
+    float ta = (lo - o[a]) / d[a], tb = (hi - o[a]) / d[a];
     if (ta > tb) std::swap(ta, tb);
     t0 = std::max(t0, ta);
     t1 = std::min(t1, tb);
