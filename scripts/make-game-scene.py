@@ -6,8 +6,9 @@ that meets the loop and the other in junctions; the blocks and the ring outside 
 pavements 0.15 m up (the kerbs), with buildings on them and people walking round them. The car
 the player chose at the dealer stands on the south road with the walking player beside it; the
 club faces the east road; the commute zone is a marked bay on the north road with a "WORK" sign
-and the office behind it. Two stacks of goods stand against the building ahead of the walking
-player, with their buyer further along the row (shown while goods are carried).
+and the office behind it. The cash machine and two stacks of goods stand against the building
+ahead of the walking player, with the goods' buyer further along the row (shown while goods are
+carried).
 On screen: the meters, the money, the city buttons (home, shop, put the car back on its wheels,
 options) with their confirmation panels, the options panel, the death screen, the work panel,
 the walking controls and the driving controls (pedals right, steering left), which swap as the
@@ -264,9 +265,15 @@ def cars():
 
 
 def goods():
-    """Against the south face of the building ahead of the walking player: two stacks of goods and,
-    further along, their buyer (hidden unless goods are carried, so an empty-handed click cannot
-    sell again), facing the pavement. WorkScene copies these into its yard."""
+    """Against the south face of the building ahead of the walking player: the cash machine, two
+    stacks of goods and, further along, their buyer (hidden unless goods are carried, so an
+    empty-handed click cannot sell again), facing the pavement. WorkScene copies these into its
+    yard."""
+    atm = {"name": "Atm", "tag": "Atm", "position": [-23.5, KERB + 1, -50.5], "scale": [1, 2, 0.8], "components": {
+        "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
+        "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
+                       "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
+                       "cashAmount": 20}}}
     stacks = []
     for i, x in enumerate([-20.0, -17.0]):
         body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
@@ -280,7 +287,7 @@ def goods():
                             "PedestrianFigure": {"shirtColor": [0.2, 0.55, 0.9, 1]}},
              "children": [{"name": "Marker", "position": [0, 0.02, 0], "scale": [1.6, 0.02, 1.6],
                            "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 1, 0.4, 0.6]}}}]}
-    return [{"name": "Yard", "children": stacks + [buyer]},
+    return [atm, {"name": "Yard", "children": stacks + [buyer]},
             {"name": "GoodsManager", "components": {"SalableManager": {
                 "crateOnPlayer": "FpsPlayer/Camera/CarriedCrate", "sellPanel": "Canvas/SellPanel",
                 "carMechanicObjective": "Yard/Buyer", "clickSound": "ClickSound"}}}]
@@ -426,6 +433,8 @@ def canvas():
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
+        confirm("WithdrawPanel", "", ["Atm:AtmManager.WithrawPanelAccept"], ["Atm:AtmManager.WitrawPanelDecline"], "Watch", "No"),
+        label("AdNotReadyText", (0.5, 0.5), (0, 150), (600, 60), "Rewarded ad is not ready", 32, (1, 0.6, 0.4, 1)) | {"active": False},
         ticket, closed, options, dead]}
 
 

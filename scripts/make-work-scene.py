@@ -7,9 +7,9 @@ marker's place, spawn places for pickup spots along every road, the pickup templ
 walking round their blocks, the walking player who arrives in the car, a yard with the cash
 machine, goods, their buyer and the club, and the city's screen (money, taxi panels, driving and
 walking controls, the use button, city buttons, options, death screen). The cars, the city
-buttons, the options, the death screen, the walking player, the goods with their buyer, the sell
-panel and the club are those of GameScene, read from scenes/GameScene.json, so the two scenes keep
-one look.
+buttons, the options, the death screen, the walking player, the cash machine, the goods with their
+buyer, their panels and the club are those of GameScene, read from scenes/GameScene.json, so the
+two scenes keep one look.
 
 Run from the repository's root: python3 scripts/make-work-scene.py
 """
@@ -269,13 +269,6 @@ def taxi_screen():
                Button={"onClick": ["Hotel:HotelPark.NoThanksButton"]}, Text=text("Take it", 32)),
             ui("Earn2xButton", (0.5, 0), (140, 60), (240, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
                Button={"onClick": ["Hotel:HotelPark.Earn2xButton"]}, Text=text("2x with an ad", 30))]},
-        ui("WithdrawPanel", (0.5, 0.5), (0, 0), (560, 260), Image={"color": dark}) | {"active": False, "children": [
-            ui("Offer", (0.5, 1), (0, -60), (520, 60), Text=text("", 34)),
-            ui("AcceptButton", (0.5, 0), (-120, 60), (200, 80), Image={"color": [0.2, 0.5, 0.25, 0.9]},
-               Button={"onClick": ["Atm:AtmManager.WithrawPanelAccept"]}, Text=text("Watch", 34)),
-            ui("DeclineButton", (0.5, 0), (120, 60), (200, 80), Image={"color": [0.45, 0.2, 0.2, 0.9]},
-               Button={"onClick": ["Atm:AtmManager.WitrawPanelDecline"]}, Text=text("No", 34))]},
-        ui("AdNotReadyText", (0.5, 0.5), (0, 150), (600, 60), Text=text("Rewarded ad is not ready", 32, (1, 0.6, 0.4, 1))) | {"active": False},
     ]
 
 
@@ -292,21 +285,23 @@ CLUB_AT = (61.0, 81.0)
 
 def on_foot(by_name, club):
     """The walking player (out of sight in the car until the use button gets them out), the
-    enter/exit service with the car camera, and GameScene's goods, buyer and goods manager; moves
-    the goods, the buyer, the club and the cash machine to the yard."""
+    enter/exit service with the car camera, and GameScene's cash machine, goods, buyer and goods
+    manager; moves the cash machine, the goods, the buyer and the club to the yard."""
     walker = copy.deepcopy(by_name["FpsPlayer"])
     walker["position"] = [YARD_X[0], 1.1, YARD_Z + 3]
     camera = walker["children"][0]
     camera["rotation"] = [8, 0, 0]  # looking the way the body faces: out of the car, along the road
     club["position"] = [CLUB_AT[0], 0, CLUB_AT[1]]
     club["rotation"] = [0, 90, 0]
+    atm = copy.deepcopy(by_name["Atm"])
+    atm["position"] = [YARD_X[0], 1, YARD_Z]
     yard = copy.deepcopy(by_name["Yard"])
     # In a row facing the player who comes up the road from the north.
     for o, x in zip(yard["children"], YARD_X[1:]):
         o["position"] = [x, 0, YARD_Z]
         o.pop("rotation", None)
     return [
-        walker,
+        walker, atm,
         {"name": "CarCamera", "active": False,
          "components": {"Camera": {"fieldOfView": 62, "depth": 1}, "VehicleCamera": {"distance": 7, "height": 2.8}}},
         {"name": "Service", "components": {"VehicleEnterExit": {"walkingControls": "Canvas/WalkControls",
@@ -358,12 +353,6 @@ def main():
                                "spawnPoint": [f"SpawnPoints/{p['name']}" for p in places],
                                "timerText": "Canvas/TimerText", "timerSound": "Sounds/TickSound",
                                "errorSound": "Sounds/ErrorSound"}}},
-        {"name": "Atm", "tag": "Atm", "position": [YARD_X[0], 1, YARD_Z],
-         "scale": [1, 2, 0.8], "components": {
-             "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
-             "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
-                            "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
-                            "cashAmount": 20}}},
         {"name": "CarSpawnPoint", "position": [XS[1] - 3, 0.05, 95], "rotation": [0, 180, 0]},
         {"name": "CarLoader", "components": {"CarLoader": {"cars": [f"template:{c['name']}" for c in cars],
                                                            "carSpawnPoint": "CarSpawnPoint"}}},
@@ -373,7 +362,7 @@ def main():
     objects += on_foot(by_name, club)
 
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
-                       ["Bars_Panel", "MoneyPanel", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
+                       ["Bars_Panel", "MoneyPanel", "WithdrawPanel", "AdNotReadyText", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
                         "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
                         "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
                         "OptionsPanel", "DeadPanel"]]

@@ -1,7 +1,7 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
-// at night, getting into the taxi and out again, selling goods in the city, the work yard (the
-// cash machine, goods and their buyer, the club), and the camp's survival character.
+// at night, getting into the taxi and out again, the city's and the work yard's cash machine,
+// goods and their buyer, the club at work, and the camp's survival character.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -86,11 +86,11 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
 }
 
 // Each stack is paid at its own price, and goes back to its place once sold.
-TEST_F(ScriptedPlayTest, InTheCityTheWalkerSellsBothStacksOfGoodsToTheBuyer) {
-  FarecityRun city = Play("GameScene", "goods.txt", 9);
+TEST_F(ScriptedPlayTest, InTheCityTheWalkerUsesTheCashMachineAndSellsBothStacksOfGoods) {
+  FarecityRun city = Play("GameScene", "city.txt", 13);
   ASSERT_EQ(city.status, 0) << city.error;
   const auto& store = city.report["store"];
-  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 110);  // 50, then 25 and 35
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 130);  // 50, the advert's 20, then 25 and 35
   EXPECT_EQ(store["HowManySalablePicked"]["value"], 0);
   for (const char* goods : {"Goods1", "Goods2"}) {
     SCOPED_TRACE(goods);
