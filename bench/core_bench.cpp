@@ -126,8 +126,11 @@ BENCHMARK(BM_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 // Both in one run, interleaved, so that the machine's state is the same for each.
 void BM_UpdateRatio(benchmark::State& state) {
-  auto engine = MakeScene(kComponents);
+  // The bare objects first, from a fresh heap, so that they lie one after another as the
+  // engine's pooled components do; made after the scene, they would fill the holes its loading
+  // left, scattered differently from one build to the next.
   auto objects = MakeBare(kComponents);
+  auto engine = MakeScene(kComponents);
   using Clock = std::chrono::steady_clock;
   double engineNs = 0, bareNs = 0;
   // Each pair's own ratio, and their median: on a shared machine a frame that another program
