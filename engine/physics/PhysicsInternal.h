@@ -12,6 +12,7 @@
 // Depends on engine/core and Bullet.
 #pragma once
 #include <btBulletDynamicsCommon.h>
+#include <emmintrin.h>
 
 #include <memory>
 #include <vector>
@@ -125,6 +126,14 @@ float PointDistance(const btVector3& point, const btConvexShape* b, const btTran
 float BodyPointDistance(const Body& b, const btVector3& p);
 
 // ---------------------------------------------------------------- queries (Queries.cpp)
+
+// Bullet's box test (Intersect: on every axis the two ranges meet; a NaN never meets), with the
+// three axes compared at once: Bullet's own headers take their SSE path on Apple builds only.
+inline bool BoxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+  const __m128 meet = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(a.Mins()), _mm_loadu_ps(b.Maxs())),
+                                 _mm_cmple_ps(_mm_loadu_ps(b.Mins()), _mm_loadu_ps(a.Maxs())));
+  return (_mm_movemask_ps(meet) & 7) == 7;
+}
 
 inline bool InLayers(LayerMask mask, const Body& b) {
   const int layer = b.object->layer();

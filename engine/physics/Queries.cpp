@@ -51,7 +51,7 @@ std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btV
   // what a walk of this box would.
   queryScratch.clear();
   for (const Gathered& g : gathered)
-    if (Intersect(g.volume, volume)) queryScratch.push_back(g.body);
+    if (BoxesMeet(g.volume, volume)) queryScratch.push_back(g.body);
   return queryScratch;
 }
 
@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::Gather(const btDbvtVolume& box, const btVector3& grow) 
   // call for each leaf.
   for (int i = 0; i < 2; i++) {
     const btDbvtNode* root = broadphase.m_sets[i].m_root;
-    if (!root || !Intersect(root->volume, gatheredBox)) continue;
+    if (!root || !BoxesMeet(root->volume, gatheredBox)) continue;
     size_t top = 0;
     gatherStack.resize(std::max<size_t>(gatherStack.size(), 64));
     gatherStack[top++] = root;
@@ -76,7 +76,7 @@ void PhysicsWorld::Impl::Gather(const btDbvtVolume& box, const btVector3& grow) 
       }
       if (top + 2 > gatherStack.size()) gatherStack.resize(gatherStack.size() * 2);
       for (const btDbvtNode* child : n->childs)
-        if (Intersect(child->volume, gatheredBox)) gatherStack[top++] = child;
+        if (BoxesMeet(child->volume, gatheredBox)) gatherStack[top++] = child;
     }
   }
 }
