@@ -60,6 +60,7 @@ class Input : public EngineModule {
   void SetMouseButton(int button, bool down);
   void AddMouseMove(float dx, float dy);  // into "Mouse X" / "Mouse Y" for this frame
   Vec2 mousePosition;                     // pixels from the bottom-left corner
+  bool mouseInWindow = false;             // the pointer is over the window (it hovers a control)
   static constexpr float kMouseAxisPerPixel = 0.1f;  // the mouse axes per pixel of travel
   // Mouse-look: views that turn with the mouse count themselves in mouseLooks while enabled; with
   // one there, a click on the view (on no control) has the window capture the pointer

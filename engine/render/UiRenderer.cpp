@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/core/Paths.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -26,6 +25,15 @@ Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
 constexpr Color kPlate{0.14f, 0.16f, 0.2f, 0.88f};
 constexpr Color kAccent{0.33f, 0.68f, 1.0f, 1.0f};
+constexpr Color kHover{1, 1, 1, 0.18f};
+constexpr Color kPressed{0, 0, 0, 0.45f};
+
+void Frame(Painter& painter, const Rect2& r, float thickness, Color c) {
+  painter.Rect({r.x, r.y, r.w, thickness}, c);
+  painter.Rect({r.x, r.y + r.h - thickness, r.w, thickness}, c);
+  painter.Rect({r.x, r.y + thickness, thickness, r.h - 2 * thickness}, c);
+  painter.Rect({r.x + r.w - thickness, r.y + thickness, thickness, r.h - 2 * thickness}, c);
+}
 
 }  // namespace
 
@@ -73,19 +81,6 @@ void UiRenderer::Draw(Engine& engine, Painter& painter, Font& font) {
   for (const Entry& e : entries_) drawControl(engine, *e.object, painter, font);
 }
 
-// A pointer that pressed this control (PointerRouter says it owns the finger) and is over it.
-bool UiRenderer::held(Engine& engine, const GameObject& object, const Rect2& r) const {
-  const PointerRouter* router = engine.findModule<PointerRouter>();
-  const Input* input = engine.findModule<Input>();
-  if (!router || !input) return false;
-  for (const Touch& t : input->touches())
-    if (router->OwnerOf(t.fingerId) == &object && r.Contains(t.position)) return true;
-  if (input->GetMouseButton(0) && router->OwnerOf(PointerRouter::kMouseFinger) == &object &&
-      r.Contains(input->mousePosition))
-    return true;
-  return false;
-}
-
 void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painter, Font& font) {
   const RectTransform* rt = object.GetComponent<RectTransform>();
   const Rect2 r = RectOf(*rt);
@@ -98,6 +93,10 @@ void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painte
   const Joystick* joystick = live(object.GetComponent<Joystick>());
   const Text* text = live(object.GetComponent<Text>());
   const float corner = std::min(r.w, r.h) * 0.18f;
+  PointerRouter::ControlState state;
+  if (const PointerRouter* router = engine.findModule<PointerRouter>()) state = router->StateOf(object);
+  if (button && !button->interactable) state = {};
+  const bool handled = slider || joystick;  // their handles show the state
 
   if (joystick) {
     // Base and handle; an Image on the joystick tints the base instead of drawing a rectangle.
@@ -108,8 +107,10 @@ void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painte
     painter.Ring(c, radius, std::max(2.0f, radius * 0.05f), Color{1, 1, 1, 0.55f});
     const Vec2 handle{c.x + joystick->Horizontal() * r.w / 2 * joystick->handleRange,
                       c.y + joystick->Vertical() * r.h / 2 * joystick->handleRange};
-    painter.Circle(handle, radius * 0.42f, Color{1, 1, 1, 0.75f});
-    painter.Ring(handle, radius * 0.42f, std::max(1.5f, radius * 0.03f), Color{0.2f, 0.2f, 0.25f, 0.6f});
+    const float handleRadius = radius * (state.pressed ? 0.46f : 0.42f);
+    painter.Circle(handle, handleRadius, state.pressed || state.hovered ? Color{1, 1, 1, 0.92f} : Color{1, 1, 1, 0.75f});
+    painter.Ring(handle, handleRadius, std::max(1.5f, radius * 0.03f),
+                 state.pressed ? kAccent : Color{0.2f, 0.2f, 0.25f, 0.6f});
   } else if (image) {
     const float fill = image->fill();
     if (unsigned tex = Sprite(image->sprite)) {
@@ -121,11 +122,19 @@ void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painte
     painter.RoundedRect(r, corner, kPlate);
   }
 
-  if (button) {
-    if (!button->interactable) {
-      painter.RoundedRect(r, image ? 0 : corner, Color{0.5f, 0.5f, 0.5f, 0.45f});
-    } else if (held(engine, object, r)) {
-      painter.RoundedRect(r, image ? 0 : corner, Color{0, 0, 0, 0.3f});
+  if (button && !button->interactable) painter.RoundedRect(r, image ? 0 : corner, Color{0.5f, 0.5f, 0.5f, 0.45f});
+  if (state.pressable && !handled) {
+    const float round = image ? 0 : corner;
+    const float edge = std::clamp(std::min(r.w, r.h) * 0.04f, 2.0f, 6.0f);
+    if (state.on) {
+      painter.RoundedRect(r, round, WithAlpha(kAccent, 0.3f));
+      Frame(painter, r, edge * 1.5f, kAccent);
+    }
+    if (state.pressed) {
+      painter.RoundedRect(r, round, kPressed);
+    } else if (state.hovered) {
+      painter.RoundedRect(r, round, kHover);
+      if (!state.on && round == 0) Frame(painter, r, edge / 2, Color{1, 1, 1, 0.6f});
     }
   }
 
@@ -136,9 +145,10 @@ void UiRenderer::drawControl(Engine& engine, GameObject& object, Painter& painte
     const Rect2 track{r.x, r.y + (r.h - trackH) / 2, r.w, trackH};
     painter.RoundedRect(track, trackH / 2, Color{0, 0, 0, 0.45f});
     painter.RoundedRect({track.x, track.y, track.w * t, track.h}, trackH / 2, kAccent);
-    const float knob = std::clamp(r.h * 0.42f, 6.0f, 22.0f);
+    const float knob = std::clamp(r.h * 0.42f, 6.0f, 22.0f) * (state.pressed ? 1.2f : state.hovered ? 1.1f : 1.0f);
     painter.Circle({r.x + r.w * t, r.y + r.h / 2}, knob, Color{0.96f, 0.96f, 0.98f, 1});
-    painter.Ring({r.x + r.w * t, r.y + r.h / 2}, knob, 2, Color{0.2f, 0.3f, 0.45f, 0.8f});
+    painter.Ring({r.x + r.w * t, r.y + r.h / 2}, knob, state.pressed || state.hovered ? 3.0f : 2.0f,
+                 state.pressed ? kAccent : Color{0.2f, 0.3f, 0.45f, 0.8f});
   }
 
   if (dropdown) {

@@ -2,14 +2,16 @@
 // order PointerRouter hits them (Canvas sortOrder, then hierarchy order, children above their
 // parents), each with what it carries:
 //   Image     its rectangle in its colour (or its sprite, tinted), filled from the left by fillAmount
-//   Button    a rounded plate when it has no Image; darker while a pointer holds it, greyed when
-//             not interactable
+//   Button    a rounded plate when it has no Image; greyed when not interactable
 //   Slider    a track, its fill up to the value, and a round handle
 //   Dropdown  a box with the chosen option and an arrow
 //   Joystick  a base circle and a handle at its value
 //   Text      its text in its colour and size, wrapped to the rectangle and centred in it
+// Every pressable control (PointerRouter::AddPressable) shows its state over its own drawing:
+// lighter while the mouse rests on it, darker while pressed, framed in the accent colour while a
+// toggle is on; a slider's or a joystick's handle grows and lights up instead.
 //
-// Depends on engine/core, engine/input, engine/ui, stb.
+// Depends on engine/core, engine/ui, stb.
 #pragma once
 #include <map>
 #include <string>
@@ -42,7 +44,6 @@ class UiRenderer {
   };
   void collect(GameObject& object, int sort);
   void drawControl(Engine& engine, GameObject& object, Painter& painter, Font& font);
-  bool held(Engine& engine, const GameObject& object, const Rect2& r) const;
 
   std::vector<Entry> entries_;
   std::map<std::string, unsigned> sprites_;  // 0: looked for, not found

@@ -418,6 +418,8 @@ void Window::Impl::handle(const SDL_Event& e) {
         note("screen " + Exact(in.screenSize));
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
+      // Back in with the next motion: an entering pointer's place comes with that.
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) in.mouseInWindow = false;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -428,6 +430,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
       const Vec2 p = mousePoint(e.motion.x, e.motion.y);
       in.mousePosition = p;
+      in.mouseInWindow = true;
       note("mouse position " + Exact(p));
       if (e.motion.state != 0 || captured) {
         const Vec2 move{static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel,

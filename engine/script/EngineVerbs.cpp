@@ -85,7 +85,9 @@ ScriptAction ParseMouse(const ScriptLine& p) {
     const Vec2 v{p.single(3, "a number for x"), p.single(4, "a number for y")};
     if (sub == "move") return [v](InputScriptPlayer& player) { Input::Of(player.engine()).AddMouseMove(v.x, v.y); };
     return [v](InputScriptPlayer& player) {
-      Input::Of(player.engine()).mousePosition = v;
+      Input& input = Input::Of(player.engine());
+      input.mousePosition = v;
+      input.mouseInWindow = true;
       player.PointersChanged();
     };
   }

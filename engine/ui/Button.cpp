@@ -1,10 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/ui/Bindings.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace fc {
 
 FC_REGISTER(Button)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Button>();
 void Button::Bind(ClassBuilder<Button>& c) {
   c.field("onClick", &Button::onClick)
       .check("onClick", &Button::onClick, CheckBindings)

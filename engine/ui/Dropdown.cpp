@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/ui/Bindings.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace fc {
 
 FC_REGISTER(Dropdown)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Dropdown>();
 void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
   c.field("value", &Dropdown::value)
       .field("options", &Dropdown::options)

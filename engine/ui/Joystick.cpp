@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fc {
 
 FC_REGISTER(Joystick)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Joystick>();
 void Joystick::Bind(ClassBuilder<Joystick>& c) {
   c.field("deadZone", &Joystick::deadZone)
       .field("handleRange", &Joystick::handleRange)

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,7 +29,60 @@ bool CatchesPointers(const GameObject& o) {
 }
 
 PointerEvent Event(int id, Vec2 p, Vec2 delta = {}) { return PointerEvent{id, p, delta}; }
+
+std::vector<PointerRouter::PressableKind>& PressableKinds() {
+  static std::vector<PointerRouter::PressableKind> kinds;
+  return kinds;
+}
 }  // namespace
+
+bool PointerRouter::AddPressable(const ClassInfo& component, IsOn isOn) {
+  PressableKinds().push_back({&component, isOn});
+  return true;
+}
+
+const std::vector<PointerRouter::PressableKind>& PointerRouter::pressableKinds() { return PressableKinds(); }
+
+const Component* PointerRouter::PressableOf(const GameObject& object, const PressableKind** kind) {
+  for (const auto& c : object.components()) {
+    if (!c->enabled()) continue;
+    for (const PressableKind& k : PressableKinds())
+      if (c->classInfo().isA(*k.component)) {
+        if (kind) *kind = &k;
+        return c.get();
+      }
+  }
+  return nullptr;
+}
+
+GameObject* PointerRouter::Hovered() const {
+  const long long frame = engine().time().frameCount;
+  if (frame == hoveredFrame_) return hovered_.get();
+  hoveredFrame_ = frame;
+  hovered_ = nullptr;
+  const Input* input = engine().findModule<Input>();
+  if (!input || !input->mouseInWindow || input->pointerCaptured) return nullptr;
+  for (const Finger& f : fingers_)
+    if (f.id == kMouseFinger && !f.lifted && f.owned) return nullptr;  // it holds a control: pressed, not hovered
+  hovered_ = ControlAt(input->mousePosition);
+  return hovered_.get();
+}
+
+PointerRouter::ControlState PointerRouter::StateOf(const GameObject& control) const {
+  ControlState state;
+  const PressableKind* kind = nullptr;
+  const Component* pressable = PressableOf(control, &kind);
+  if (!pressable) return state;
+  state.pressable = true;
+  state.on = kind->isOn && kind->isOn(*pressable);
+  for (const Finger& f : fingers_)
+    if (f.owner.get() == &control && f.inside && !f.lifted) state.pressed = true;
+  if (const Input* input = engine().findModule<Input>(); input && !state.pressed)
+    for (const DesktopControls::Binding& b : DesktopControls::bindings())
+      if (input->GetKey(b.key) && engine().FindActiveByName(b.control) == &control) state.pressed = true;
+  state.hovered = !state.pressed && Hovered() == &control;
+  return state;
+}
 
 PointerRouter::PointerRouter(Engine& engine) : EngineModule(engine) {
   engine.module<Input>();

@@ -14,6 +14,10 @@
 // it. A cancelled touch sends Up and Exit, no Click. A finger that lands elsewhere never presses
 // a control it moves over.
 //
+// Pressable kinds (Button, Slider, the game's on-screen buttons, ...) are declared from their own
+// files with AddPressable; the window shows each such control hovered, pressed and, for a toggle,
+// on (StateOf), and the layout check takes them as the controls that must not overlap.
+//
 // Depends on engine/core, engine/input.
 #pragma once
 #include <vector>
@@ -43,6 +47,34 @@ class PointerRouter : public EngineModule {
   // The object that receives the events of a control that was hit.
   static GameObject& Receiver(GameObject& hit);
 
+  // A pressable kind: the component's class and, for a toggle, whether it is on.
+  using IsOn = bool (*)(const Component&);
+  struct PressableKind {
+    const ClassInfo* component;
+    IsOn isOn;
+  };
+  // Declares a kind of control a player presses, for every engine; returns true, for a static
+  // initialiser.
+  template <class T>
+  static bool AddPressable(IsOn isOn = nullptr) {
+    return AddPressable(T::StaticClass(), isOn);
+  }
+  static bool AddPressable(const ClassInfo& component, IsOn isOn);
+  static const std::vector<PressableKind>& pressableKinds();
+  // The object's enabled component of a pressable kind (and that kind), or nullptr.
+  static const Component* PressableOf(const GameObject& object, const PressableKind** kind = nullptr);
+
+  struct ControlState {
+    bool pressable = false;
+    bool hovered = false;  // the free mouse pointer rests on it
+    bool pressed = false;  // a finger or the mouse that landed on it is over it, or its key is held
+    bool on = false;       // a toggle that is on
+  };
+  ControlState StateOf(const GameObject& control) const;
+  // The control the free mouse pointer rests on (none while it is captured, outside the window,
+  // or holds another control), or nullptr. Found once a frame.
+  GameObject* Hovered() const;
+
   void OnInput() override { Route(); }
   void OnEndOfFrame() override;
 
@@ -62,6 +94,8 @@ class PointerRouter : public EngineModule {
   bool over(GameObject& control, Vec2 p) const;
 
   std::vector<Finger> fingers_;
+  mutable Ref<GameObject> hovered_;
+  mutable long long hoveredFrame_ = -1;
 };
 
 }  // namespace fc

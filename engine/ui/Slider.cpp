@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/ui/Bindings.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fc {
 
 FC_REGISTER(Slider)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Slider>();
 void Slider::Bind(ClassBuilder<Slider>& c) {
   c.field("value", &Slider::value)
       .field("minValue", &Slider::minValue)

@@ -1,6 +1,7 @@
 #include "game/character/UIInteractionButton.h"
 
 #include "engine/ui/DesktopControls.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Widgets.h"
 #include "game/character/DoorScript.h"
 #include "game/character/EatableItems.h"
@@ -20,6 +21,7 @@
 namespace fc {
 
 FC_REGISTER(UIInteractionButton)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<UIInteractionButton>();
 // E clicks the use button in a desktop window or an input script.
 [[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("E", "UseButton", DesktopControls::Press::Tap);
 void UIInteractionButton::Bind(ClassBuilder<UIInteractionButton>& c) {

@@ -1,12 +1,21 @@
 #include "game/player/SprintButton.h"
 
 #include "engine/ui/Joystick.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/player/InputManager.h"
 
 namespace fc {
 
 FC_REGISTER(SprintButton)
+// On while its latch holds the joystick reading.
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<SprintButton>(
+    [](const Component& c) { return static_cast<const SprintButton&>(c).IsOn(); });
 void SprintButton::Bind(ClassBuilder<SprintButton>& c) { c.readOnly("_InputManager", &SprintButton::InputManager_); }
+
+bool SprintButton::IsOn() const {
+  const InputManager* input = InputManager_.get();
+  return input && input->SprintButtonPressed;
+}
 
 void SprintButton::Awake() { InputManager_ = InputManager::OfPlayer(engine()); }
 

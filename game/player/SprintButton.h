@@ -14,6 +14,7 @@ class SprintButton : public Component {
   void Awake() override;
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerExit(const PointerEvent& e) override;
+  bool IsOn() const;  // the latch holds
 
  private:
   Ref<InputManager> InputManager_;  // on the object tagged "Player"

@@ -1,5 +1,6 @@
 #include "game/services/ItemDragHandler.h"
 
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/InventoryDisplay.h"
 #include "game/services/ItemDropHandler.h"
@@ -7,6 +8,7 @@
 namespace fc {
 
 FC_REGISTER(ItemDragHandler)
+[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<ItemDragHandler>();
 void ItemDragHandler::Bind(ClassBuilder<ItemDragHandler>& c) {
   c.property("Item", &ItemDragHandler::Item, &ItemDragHandler::SetItem);
 }

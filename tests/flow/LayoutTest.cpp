@@ -19,13 +19,8 @@ struct ScreenSize {
 };
 constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}};
 
-// What a player presses or drags.
-bool IsControl(const GameObject& o) {
-  for (const auto& c : o.components())
-    for (const char* kind : {"Button", "Slider", "Dropdown", "Joystick", "JumpButton", "CrouchButton", "SprintButton"})
-      if (c->classInfo().name == kind && c->enabled()) return true;
-  return false;
-}
+// What a player presses or drags: the kinds the window shows pressed.
+bool IsControl(const GameObject& o) { return PointerRouter::PressableOf(o) != nullptr; }
 
 // The nearest object at or above this one that is hidden itself: controls under one hidden
 // panel show together when it opens; those of different panels need not.

@@ -1,6 +1,7 @@
 // The player's input: the joystick turned into a move direction, the sprint latch, and the
 // jump, crouch and sprint buttons.
 #include "engine/ui/Joystick.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/player/CrouchButton.h"
 #include "game/player/JumpButton.h"
 #include "game/player/SprintButton.h"
@@ -94,6 +95,7 @@ TEST(PlayerInput, SprintWithTheJoystickAtRestMovesStraightAheadUntilThePointerLe
   ASSERT_TRUE(rig.Settle());
   GameObject* sprint = rig.engine.FindActiveByName("Buttons/SprintButton");
   rig.engine.SendPointer(*sprint, Engine::Pointer::Down, {});
+  EXPECT_TRUE(PointerRouter::Of(rig.engine).StateOf(*sprint).on);  // shown on while it latches
   rig.Frames(60);
   Vec3 p = rig.position();
   EXPECT_GT(p.z, 3);
@@ -101,6 +103,7 @@ TEST(PlayerInput, SprintWithTheJoystickAtRestMovesStraightAheadUntilThePointerLe
   // The full-forward reading counts as running.
   EXPECT_EQ(rig.controller->Speed, rig.controller->RunSpeed);
   rig.engine.SendPointer(*sprint, Engine::Pointer::Exit, {});
+  EXPECT_FALSE(PointerRouter::Of(rig.engine).StateOf(*sprint).on);
   rig.Frames(60);
   EXPECT_NEAR(rig.controller->xzPlayerVelocity, 0, 0.01);
 }
@@ -108,12 +111,19 @@ TEST(PlayerInput, SprintWithTheJoystickAtRestMovesStraightAheadUntilThePointerLe
 TEST(PlayerInput, ButtonsForwardTheirPressesToThePlayer) {
   Rig rig(Level(kButtons));
   ASSERT_TRUE(rig.Settle());
-  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Down, {});
+  GameObject& crouch = *rig.engine.FindActiveByName("Buttons/CrouchButton");
+  // The button is a toggle the window shows on while the player crouches.
+  auto shownOn = [&] { return PointerRouter::Of(rig.engine).StateOf(crouch).on; };
+  EXPECT_FALSE(shownOn());
+  rig.engine.SendPointer(crouch, Engine::Pointer::Down, {});
   EXPECT_TRUE(rig.controller->IsCrouching);
-  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Up, {});
+  EXPECT_TRUE(shownOn());
+  rig.engine.SendPointer(crouch, Engine::Pointer::Up, {});
   EXPECT_TRUE(rig.controller->IsCrouching);  // releasing does nothing
-  rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/CrouchButton"), Engine::Pointer::Down, {});
+  EXPECT_TRUE(shownOn());
+  rig.engine.SendPointer(crouch, Engine::Pointer::Down, {});
   EXPECT_FALSE(rig.controller->IsCrouching);
+  EXPECT_FALSE(shownOn());
   rig.Frames(30);
   rig.engine.SendPointer(*rig.engine.FindActiveByName("Buttons/JumpButton"), Engine::Pointer::Down, {});
   EXPECT_EQ(rig.controller->Velocity.y, rig.controller->JumpVelocity);

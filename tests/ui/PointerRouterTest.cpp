@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
+#include "engine/ui/DesktopControls.h"
 #include "engine/ui/Widgets.h"
 #include "tests/ui/PointerProbe.h"
 
@@ -244,5 +247,79 @@ TEST(PointerRouter, AControlDestroyedUnderAFingerIsForgotten) {
   EXPECT_EQ(ProbeLog(), (Log{"Left.Enter", "Left.Down"}));
 }
 
+
+}  // namespace
+
+// A toggle kind of this test: on while its field says so.
+class IoToggleProbe : public Component {
+  FC_COMPONENT(IoToggleProbe, Component)
+ public:
+  bool on = false;
+};
+FC_REGISTER(IoToggleProbe)
+void IoToggleProbe::Bind(ClassBuilder<IoToggleProbe>& c) { c.field("on", &IoToggleProbe::on); }
+namespace {
+[[maybe_unused]] const bool kToggle = PointerRouter::AddPressable<IoToggleProbe>(
+    [](const Component& c) { return static_cast<const IoToggleProbe&>(c).on; });
+[[maybe_unused]] const bool kToggleKey = DesktopControls::Bind("F9", "Toggle", DesktopControls::Press::Tap);
+
+// Screen 1000 x 500: buttons "A" x 0..200 and "B" x 300..500 (both y 0..200), the toggle x 600..800,
+// and a plain image "Label" x 0..200, y 300..500.
+TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
+  Engine engine;
+  Input& input = Input::Of(engine);
+  input.screenSize = {1000, 500};
+  engine.LoadSceneNow(Json::parse(R"({"name": "UI", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {"screenMatchMode": "ConstantPixelSize"}, "RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}},
+     "children": [
+      {"name": "A", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 100, 0], "size": [200, 200, 0]}, "Button": {}}},
+      {"name": "B", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [400, 100, 0], "size": [200, 200, 0]}, "Button": {}}},
+      {"name": "Toggle", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [700, 100, 0], "size": [200, 200, 0]}, "IoToggleProbe": {}}},
+      {"name": "Label", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [0, 0, 0], "offset": [100, 400, 0], "size": [200, 200, 0]}, "Image": {}}}]}]})"),
+                      "test");
+  PointerRouter& router = PointerRouter::Of(engine);
+  auto state = [&](const char* name) { return router.StateOf(*engine.FindActiveByName(name)); };
+  auto toggle = [&](bool on) { engine.FindActiveByName("Toggle")->GetComponent<IoToggleProbe>()->on = on; };
+  auto mouseAt = [&](Vec2 p) {
+    input.mousePosition = p;
+    input.mouseInWindow = true;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* hovered;  // the one control hovered, or nullptr
+    const char* pressed;  // the one control pressed, or nullptr
+  };
+  const Step steps[] = {
+      {"the pointer outside the window", [&] { input.mousePosition = {100, 100}; }, nullptr, nullptr},
+      {"resting on A", [&] { mouseAt({100, 100}); }, "A", nullptr},
+      {"on an image, which is no control", [&] { mouseAt({100, 400}); }, nullptr, nullptr},
+      {"pressing A", [&] { mouseAt({100, 100}), input.SetMouseButton(0, true); }, nullptr, "A"},
+      {"held and dragged onto B", [&] { mouseAt({400, 100}); }, nullptr, nullptr},
+      {"back over A", [&] { mouseAt({150, 100}); }, nullptr, "A"},
+      {"let go over B", [&] { mouseAt({400, 100}), input.SetMouseButton(0, false); }, "B", nullptr},
+      {"captured for mouse-look", [&] { input.pointerCaptured = true; }, nullptr, nullptr},
+      {"a finger on B while the mouse is captured", [&] { input.SetTouch(1, TouchPhase::Began, {450, 50}); }, nullptr, "B"},
+      {"the finger lifted, the mouse free again",
+       [&] { input.SetTouch(1, TouchPhase::Ended, {450, 50}), input.pointerCaptured = false; }, "B", nullptr},
+      {"the toggle's key held", [&] { input.SetKey("F9", true); }, "B", "Toggle"},
+      {"the key let go", [&] { input.SetKey("F9", false); }, "B", nullptr},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    engine.Frame(kFrame);
+    for (const char* name : {"A", "B", "Toggle"}) {
+      const PointerRouter::ControlState s = state(name);
+      EXPECT_TRUE(s.pressable) << name;
+      EXPECT_EQ(s.hovered, step.hovered && std::string(step.hovered) == name) << step.what << ": " << name;
+      EXPECT_EQ(s.pressed, step.pressed && std::string(step.pressed) == name) << step.what << ": " << name;
+    }
+  }
+  EXPECT_FALSE(state("Label").pressable);
+  EXPECT_FALSE(state("Toggle").on);
+  toggle(true);
+  EXPECT_TRUE(state("Toggle").on);
+  EXPECT_FALSE(state("A").on);  // a button is no toggle
+}
 }  // namespace
 }  // namespace fc
