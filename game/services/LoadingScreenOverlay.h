@@ -1,5 +1,5 @@
 // The loading screen of LoadingScreen while a load is under way (style "Basic": a dark
-// background, the scene's name and a progress bar). It takes every new pointer meanwhile.
+// background, the scene's title and a progress bar). It takes every new pointer meanwhile.
 //
 // Depends on engine/core, engine/render, game/services (LoadingScreen).
 #pragma once

@@ -115,7 +115,7 @@ TEST_F(ButtonClicksTest, HomeAndShopAskFirstThenEndTheTripAndLoadBehindTheBasicS
     EXPECT_FALSE(SaveScript::showNewPassengerPanel);
     EXPECT_FALSE(ParkHereChecker::instance);
     EXPECT_EQ(LoadingScreen::Of(engine).loadingStyle(), "Basic");
-    Frames(LoadingScreen::kFramesShown + 2);
+    FinishLoading();
     EXPECT_EQ(LoadingScreen::Of(engine).loads().back(), c.scene);
     EXPECT_EQ(engine.sceneName(), c.scene);
   }

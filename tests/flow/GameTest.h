@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/SaveKeys.h"
+#include "game/services/LoadingScreen.h"
 
 namespace fc::gametest {
 
@@ -20,6 +21,13 @@ void ResetProcessState();
 inline bool Shown(Engine& engine, const std::string& path) {
   GameObject* o = engine.FindByPath(path);
   return o && o->activeSelf();
+}
+
+// Runs frames while the loading screen shows (ten seconds at most), then the frame that
+// switches to its scene.
+inline void FinishLoading(Engine& engine, double dt) {
+  for (int i = 0; i < 600 && LoadingScreen::Of(engine).loading(); i++) engine.Frame(dt);
+  engine.Frame(dt);
 }
 
 class GameTest : public ::testing::Test {
@@ -44,6 +52,7 @@ class GameTest : public ::testing::Test {
   }
   // Runs whole frames for that many seconds.
   void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds / kDt))); }
+  void FinishLoading() { gametest::FinishLoading(engine, kDt); }
   // Runs frames until the clock reaches that time.
   void RunUntil(double time) {
     while (engine.time().time < time - 1e-6) Frames(1);

@@ -72,7 +72,7 @@ TEST_F(PauseMenuTest, ItsButtonsShowTheOptionsLeaveForTheMainMenuOrQuit) {
   EXPECT_FALSE(Shown("PauseMenu/OptionsPanel"));
 
   Play("click PauseMenu/Main/MainMenu");
-  Frames(10);
+  FinishLoading();
   EXPECT_EQ(engine.sceneName(), "MainMenu");
   EXPECT_EQ(engine.time().timeScale, 1);
   EXPECT_FALSE(engine.quitRequested());

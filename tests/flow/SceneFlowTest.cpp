@@ -90,7 +90,7 @@ TEST_F(SceneFlowTest, MenuButtonClicksAndLoadsTheSceneBehindTheBasicLoadingScree
   LoadingScreen& loading = LoadingScreen::Of(engine);
   EXPECT_EQ(loading.styleName, "Basic");
   EXPECT_EQ(loading.loads(), (std::vector<std::string>{"HouseScene"}));
-  Frames(LoadingScreen::kFramesShown + 1);
+  FinishLoading();
   EXPECT_EQ(engine.sceneName(), "HouseScene");
 }
 
@@ -98,7 +98,7 @@ TEST_F(SceneFlowTest, MenuButtonWithoutAClickSoundStillLoads) {
   Load(R"({"name": "Menu", "objects": [{"name": "Menu", "components": {"ChoseScene": {}}}]})");
   Frames(1);
   Call("Menu", "ChoseScene.LoadScene", "HouseScene");
-  Frames(LoadingScreen::kFramesShown + 1);
+  FinishLoading();
   EXPECT_EQ(engine.sceneName(), "HouseScene");
 }
 

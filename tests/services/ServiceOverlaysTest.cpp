@@ -6,6 +6,7 @@
 #include "game/services/Advertising.h"
 #include "game/services/LoadingScreen.h"
 #include "game/services/LoadingScreenOverlay.h"
+#include "tests/flow/GameTest.h"
 
 namespace fc {
 namespace {
@@ -77,7 +78,7 @@ TEST(LoadingScreenOverlay, TakesThePointerWhileTheSceneLoads) {
   LoadingScreen::Of(engine).LoadScene("Next");
   EXPECT_TRUE(overlay.modal());
   EXPECT_TRUE(overlay.PointerDown({1280, 720}, {5, 5}));
-  for (int i = 0; i < 6; i++) engine.Frame(1.0 / 60);
+  gametest::FinishLoading(engine, 1.0 / 60);
   EXPECT_EQ(engine.sceneName(), "Next");
   EXPECT_FALSE(overlay.modal());
 }
