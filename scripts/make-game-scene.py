@@ -405,7 +405,8 @@ def canvas():
         pedal("SteerRight", (0, 0), (240, 100), (130, 130), ">", "Horizontal", 1, [1, 1, 1, 0.3]),
         pedal("BrakePedal", (1, 0), (-235, 85), (110, 110), "BRAKE", "Vertical", -1, [0.9, 0.3, 0.25, 0.55]),
         pedal("GasPedal", (1, 0), (-90, 110), (120, 170), "GAS", "Vertical", 1, [0.3, 0.8, 0.35, 0.55]),
-        button("GetOutButton", (1, 0), (-235, 215), (140, 60), "Get out", ["Service:VehicleEnterExit.Interact"], font=24)]}
+        # Clear of the use button, which stays on screen at the wheel.
+        button("GetOutButton", (1, 0), (-245, 200), (140, 60), "Get out", ["Service:VehicleEnterExit.Interact"], font=24)]}
     ticket = {"name": "TicketPanel", "active": False,
               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 260)), "Image": {"color": PANEL}},
               "children": [label("TicketText", (0.5, 1), (0, -60), (520, 60), "Club ticket: 80", 42, (1, 0.5, 0.85, 1)),
