@@ -448,6 +448,9 @@ def scene():
         {"name": "DayNight", "components": {"DayNightCycle": {
             "cycleTime": 120, "daySky": "DaySky", "nightSky": "NightSky", "daySkyColor": [0.45, 0.62, 0.85, 1],
             "nightSkyColor": [0.03, 0.04, 0.12, 1], "clubSound": "Club/ClubSound"}}},
+        # The street's own sound by day and by night: the cycle destroys the menu's music as it starts.
+        {"name": "Ambience", "components": {"AudioSource": {}, "SceneAmbience": {
+            "dayClip": "street_day", "nightClip": "street_night", "volume": 0.8}}},
         {"name": "City", "children": city()},
         buildings(),
         club(),

@@ -6,7 +6,10 @@ run: footsteps (soft heel thumps with a gritty scuff), running steps (shorter an
 a jump (a push-off scuff with a rising breath), a landing (a heavy low thump), a slide
 (a long scrape that fades out), and the car's two loops: an engine hum (a few harmonics of a low
 note with a firing rumble; the car raises its pitch with speed) and a tyre squeal (a shrill band
-of noise that wavers). The loops are whole periods, so they repeat without a click. Usage: python3 scripts/make-sounds.py [output folder]
+of noise that wavers), and the scenes' ambience loops by day and by night: the street (traffic
+rumbling past; at night sparser, with crickets), the home (a quiet room with birds outside; at
+night a clock ticking), the shop (a fridge hum, a murmur and a till's beep) and the camp (wind and
+birds). The loops are whole periods, so they repeat without a click. Usage: python3 scripts/make-sounds.py [output folder]
 """
 import math
 import os
@@ -150,6 +153,91 @@ def bite(rng):
     return fade_out(normalise(mix((crunch, 1.0), (body, 0.5)), 0.7))
 
 
+AMBIENCE_SECONDS = 6  # whole seconds: the ticks and tunes below fall on the same beat every loop
+
+
+def swells(rng, n, per_second):
+    """A slow loudness curve of random swells (passing cars), 0..1."""
+    out = [0.0] * n
+    count = max(1, int(per_second * n / RATE))
+    for _ in range(count):
+        centre, width = rng.uniform(0, n), rng.uniform(0.6, 1.6) * RATE
+        for i in range(n):
+            d = min(abs(i - centre), n - abs(i - centre))  # wraps round, so the loop is seamless
+            if d < 2 * width:
+                out[i] += math.exp(-(d / width) ** 2 * 2)
+    m = max(out) or 1.0
+    return [x / m for x in out]
+
+
+def chirps(rng, n, count, low, high, length):
+    """Short bird-like sweeps at random places."""
+    out = [0.0] * n
+    for _ in range(count):
+        start, f0, f1 = int(rng.uniform(0, n - length * RATE)), rng.uniform(low, high), rng.uniform(low, high)
+        m, phase = int(length * RATE), 0.0
+        for i in range(m):
+            t = i / m
+            phase += 2 * math.pi * (f0 + (f1 - f0) * t) / RATE
+            out[start + i] += math.sin(phase) * math.sin(math.pi * t) ** 2
+    return out
+
+
+def street(rng, night):
+    n = AMBIENCE_SECONDS * RATE
+    rumble = lowpass(lowpass(noise(rng, n), 180), 300)
+    hiss = highpass(lowpass(noise(rng, n), 2500), 500)
+    cars = swells(rng, n, 0.4 if night else 1.5)
+    base = 0.25 if night else 0.45
+    traffic = [r * (base + x) for r, x in zip(rumble, cars)]
+    tyres = [h * x for h, x in zip(hiss, cars)]
+    parts = [(normalise(traffic, 1.0), 1.0), (normalise(tyres, 1.0), 0.25)]
+    if night:
+        # Crickets: a 4.4 kHz tone pulsed three times, every 0.75 s.
+        crick = [math.sin(2 * math.pi * 4400 * i / RATE) * (1 if (i % int(0.75 * RATE)) < 0.09 * RATE and
+                                                              (i // int(0.03 * RATE)) % 2 == 0 else 0)
+                 for i in range(n)]
+        parts.append((lowpass(crick, 6000), 0.12))
+    return normalise(seamless(mix(*parts), LOOP_FADE), 0.35 if night else 0.45)
+
+
+def home(rng, night):
+    n = AMBIENCE_SECONDS * RATE
+    room = lowpass(noise(rng, n), 120)
+    parts = [(normalise(room, 1.0), 0.3)]
+    if night:
+        tick = int(0.012 * RATE)
+        clock = [0.0] * n
+        for second in range(AMBIENCE_SECONDS * 2):  # tick, tock: twice a second
+            start = second * RATE // 2
+            for i in range(tick):
+                clock[start + i] = math.sin(2 * math.pi * (2600 if second % 2 else 2200) * i / RATE) * (1 - i / tick)
+        parts.append((clock, 0.35))
+    else:
+        parts.append((chirps(rng, n, 9, 2500, 4200, 0.12), 0.25))
+    return normalise(seamless(mix(*parts), LOOP_FADE), 0.3)
+
+
+def shop(rng):
+    n = AMBIENCE_SECONDS * RATE
+    hum = [math.sin(2 * math.pi * 100 * i / RATE) + 0.4 * math.sin(2 * math.pi * 200 * i / RATE) for i in range(n)]
+    murmur = lowpass(highpass(noise(rng, n), 200), 900)
+    # A till's beep now and then; no tune, for the menu's music plays in the shop too.
+    beeps = [0.0] * n
+    for start in (int(1.3 * RATE), int(4.1 * RATE)):
+        for i in range(int(0.12 * RATE)):
+            beeps[start + i] = math.sin(2 * math.pi * 1850 * i / RATE) * (1 - i / (0.12 * RATE))
+    return normalise(seamless(mix((hum, 0.08), (normalise(murmur, 1.0), 0.3), (beeps, 0.15)), LOOP_FADE), 0.35)
+
+
+def camp(rng):
+    n = AMBIENCE_SECONDS * RATE
+    wind = lowpass(highpass(noise(rng, n), 150), 700)
+    gusts = swells(rng, n, 0.6)
+    air = [w * (0.35 + g) for w, g in zip(wind, gusts)]
+    return normalise(seamless(mix((normalise(air, 1.0), 1.0), (chirps(rng, n, 6, 1800, 3600, 0.18), 0.3)), LOOP_FADE), 0.4)
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -173,6 +261,14 @@ def main():
     sounds["engine"] = engine(rng)
     sounds["tyres"] = tyres(rng)
     sounds["bite"] = bite(rng)
+    # The ambience loops take their own seed, so that the sounds above stay as they were.
+    rng = random.Random(20261224)
+    sounds["street_day"] = street(rng, night=False)
+    sounds["street_night"] = street(rng, night=True)
+    sounds["home_day"] = home(rng, night=False)
+    sounds["home_night"] = home(rng, night=True)
+    sounds["shop_day"] = shop(rng)
+    sounds["camp_day"] = camp(rng)
     for name, samples in sounds.items():
         write_wav(os.path.join(folder, name + ".wav"), samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s")

@@ -332,7 +332,7 @@ def main():
 
     places = spawn_places()
     assert len(places) >= 31
-    keep = ["ClickSound", "Menu", "DayNight", "CityButtons", "Options", "Death", "Meters", "MoneyDisplay"]
+    keep = ["ClickSound", "Menu", "DayNight", "Ambience", "CityButtons", "Options", "Death", "Meters", "MoneyDisplay"]
     objects = [copy.deepcopy(by_name[n]) for n in keep]
     sounds = copy.deepcopy(by_name["Sounds"])
     sounds["children"] += [{"name": "TickSound", "components": {"AudioSource": {"clip": "click", "volume": 0.4}}},

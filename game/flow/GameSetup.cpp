@@ -34,7 +34,7 @@ void GameSetup::Start() {
     engine().time().qualityLevel = Read(store, SaveKeys::Graphics);
   } else {
     // First run: the values are written, not applied (the volume follows on the next frame).
-    Write(store, SaveKeys::MusicVolume, 0.7f);
+    Write(store, SaveKeys::MusicVolume, kFirstMusicVolume);
     Write(store, SaveKeys::Money, 50.0f);
     Write(store, SaveKeys::Graphics, 1);
   }

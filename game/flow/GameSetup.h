@@ -14,6 +14,7 @@ class GameSetup : public Component {
   // The set-up object that survives scene changes; none at process start. A destroyed one reads
   // as none.
   static Ref<GameObject> instance;
+  static constexpr float kFirstMusicVolume = 0.7f;  // "MusicVolume" written on the first run
 
   void Awake() override;
   void Start() override;

@@ -4,11 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/SaveKeys.h"
 #include "game/services/LoadingScreen.h"
@@ -21,6 +25,15 @@ void ResetProcessState();
 inline bool Shown(Engine& engine, const std::string& path) {
   GameObject* o = engine.FindByPath(path);
   return o && o->activeSelf();
+}
+
+// The game's scene files (scenes/*.json), in name order.
+inline std::vector<std::string> SceneFiles() {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes")))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // Runs frames while the loading screen shows (ten seconds at most), then the frame that

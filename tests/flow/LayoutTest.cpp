@@ -77,16 +77,8 @@ void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
     }
 }
 
-std::vector<std::string> SceneFiles() {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes")))
-    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
-  for (const std::string& file : SceneFiles())
+  for (const std::string& file : gametest::SceneFiles())
     for (ScreenSize size : kSizes) {
       gametest::ResetProcessState();
       Engine engine;
