@@ -80,8 +80,18 @@ struct Windowed : ::testing::Test {
       SDL_Delay(30);
       frame();
     }
+    // Other tests' windows open and close on the same display meanwhile (ctest runs them side by
+    // side under one Xvfb): the focus and the pointer they take must not reach this test, whose
+    // events are the ones it hands the window itself.
+    for (Uint32 type : kDisplayEvents) SDL_EventState(type, SDL_IGNORE);
     ProbeLog().clear();
   }
+  void TearDown() override {
+    for (Uint32 type : kDisplayEvents) SDL_EventState(type, SDL_ENABLE);
+  }
+  static constexpr Uint32 kDisplayEvents[] = {SDL_WINDOWEVENT,   SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
+                                              SDL_MOUSEWHEEL,    SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEXTINPUT,
+                                              SDL_FINGERDOWN,    SDL_FINGERUP,    SDL_FINGERMOTION};
   void frame() { engine.Frame(kFrame); }
   // SDL counts y down from the top.
   void mouse(Uint32 type, int x, int yFromBottom) {
