@@ -71,6 +71,7 @@ struct Body {
   bool ghost = false;
   btDbvtNode* ghostLeaf = nullptr;
   btVector3 ghostMin{0, 0, 0};  // its box's lower corner when its leaf last moved
+  btDbvtVolume ghostVolume;     // its leaf's box, kept here: the leaf is a cache miss away
   // A ghost far from every trigger is not moved with its object: its Bullet object and leaf stay
   // where they were (away from every trigger too) until a move or a trigger brings it near one.
   bool ghostBehind = false;

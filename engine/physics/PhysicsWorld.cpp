@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::MoveGhostLeaf(Body& b) {
   btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
   ghosts.update(b.ghostLeaf, volume, motion, kMargin);
   b.ghostMin = mn;
+  b.ghostVolume = b.ghostLeaf->volume;
 }
 
 bool PhysicsWorld::Impl::LeaveGhostBehind(Body& b, Vec3 at) {
@@ -196,7 +197,7 @@ bool PhysicsWorld::Impl::LeaveGhostBehind(Body& b, Vec3 at) {
   const btScalar reach = b.builtDims.x() + b.builtDims.y() + b.builtDims.z() + 0.01f;
   const btVector3 centre = ToBt(at);
   const btDbvtVolume box = btDbvtVolume::FromCE(centre, btVector3(reach, reach, reach));
-  if (Intersect(box, triggerReach) || Intersect(b.ghostLeaf->volume, triggerReach)) {
+  if (Intersect(box, triggerReach) || Intersect(b.ghostVolume, triggerReach)) {
     NoLongerBehind(b);
     return false;
   }
@@ -246,6 +247,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
     b.co->getCollisionShape()->getAabb(b.co->getWorldTransform(), mn, mx);
     b.ghostLeaf = ghosts.insert(btDbvtVolume::FromMM(mn, mx), &b);
     b.ghostMin = mn;
+    b.ghostVolume = b.ghostLeaf->volume;
     b.inWorld = true;
     return;
   }
