@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace fc {
 
@@ -39,9 +40,13 @@ ScreenRectangle RectTransform::screenRect() const {
   parent = above ? above->screenRect() : ScreenOf(engine());
   const float scale = scaleFactor();
   ScreenRectangle r;
-  r.width = (anchorMax.x - anchorMin.x) * parent.width + size.x * scale;
+  r.width = WidthIn(parent.width, scale);
   r.height = (anchorMax.y - anchorMin.y) * parent.height + size.y * scale;
-  float cx = parent.x + (anchorMin.x + anchorMax.x) / 2 * parent.width + offset.x * scale;
+  // A row places its own children only.
+  const HorizontalLayoutGroup* row =
+      above && transform().parent() == &above->transform() ? above->GetComponent<HorizontalLayoutGroup>() : nullptr;
+  float cx = row && row->enabled() ? row->ChildCentreX(*this, parent, scale)
+                                   : parent.x + (anchorMin.x + anchorMax.x) / 2 * parent.width + offset.x * scale;
   float cy = parent.y + (anchorMin.y + anchorMax.y) / 2 * parent.height + offset.y * scale;
   r.x = cx - r.width / 2;
   r.y = cy - r.height / 2;

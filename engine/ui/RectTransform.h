@@ -27,7 +27,10 @@ class RectTransform : public Component {
   Vec3 size{100, 100, 0};  // width and height in pixels, added to the anchored span
   bool raycastTarget = true;  // false: pointers pass through it
 
+  // Laid out in the parent's rectangle, or placed by the parent's HorizontalLayoutGroup.
   ScreenRectangle screenRect() const;
+  // The width in a parent that many pixels wide, at that scale.
+  float WidthIn(float parentWidth, float scale) const { return (anchorMax.x - anchorMin.x) * parentWidth + size.x * scale; }
   // Screen pixels per layout pixel: the nearest Canvas's scale factor, else 1.
   float scaleFactor() const;
   void ScreenRect(float& x, float& y, float& w, float& h) const;

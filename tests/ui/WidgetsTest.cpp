@@ -61,6 +61,33 @@ TEST(RectTransform, LaysOutInTheParentRectangleFromAnchorsOffsetAndSize) {
   EXPECT_FLOAT_EQ(ui.get<RectTransform>("Free")->screenRect().x, 950);
 }
 
+TEST(HorizontalLayoutGroup, PlacesTheShownChildrenSideBySideAndCentresTheRowAgainWhenOneHides) {
+  Ui ui(R"({"name": "Row", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 0, 0], "offset": [0, 60, 0], "size": [0, 80, 0]},
+                                          "HorizontalLayoutGroup": {"spacing": 20}},
+            "children": [
+              {"name": "A", "components": {"RectTransform": {"offset": [-300, 5, 0], "size": [100, 40, 0]}}},
+              {"name": "B", "components": {"RectTransform": {"offset": [0, 0, 0], "size": [200, 40, 0]}}},
+              {"name": "C", "components": {"RectTransform": {"offset": [300, 0, 0], "size": [100, 40, 0]}}},
+              {"name": "Label"},
+              {"name": "Deep", "components": {"RectTransform": {"size": [100, 40, 0]}},
+               "children": [{"name": "Inner", "components": {"RectTransform": {"offset": [10, 0, 0], "size": [20, 20, 0]}}}]}]})");
+  ui.engine.FindByPath("Row/Deep")->SetActive(false);
+  auto centreX = [&](const char* path) { return ui.get<RectTransform>(path)->screenRect().center().x; };
+  // 100 + 20 + 200 + 20 + 100 = 440 wide, centred on 500; the children's own x offsets are not used.
+  EXPECT_FLOAT_EQ(centreX("Row/A"), 330);
+  EXPECT_FLOAT_EQ(centreX("Row/B"), 500);
+  EXPECT_FLOAT_EQ(centreX("Row/C"), 670);
+  EXPECT_FLOAT_EQ(ui.get<RectTransform>("Row/A")->screenRect().center().y, 65);  // offset.y still counts
+  ui.engine.FindByPath("Row/B")->SetActive(false);
+  EXPECT_FLOAT_EQ(centreX("Row/A"), 440);
+  EXPECT_FLOAT_EQ(centreX("Row/C"), 560);
+  ui.engine.FindByPath("Row/A")->SetActive(false);
+  EXPECT_FLOAT_EQ(centreX("Row/C"), 500);
+  // A grandchild is laid out in its own parent, not placed by the row.
+  ui.engine.FindByPath("Row/Deep")->SetActive(true);
+  EXPECT_FLOAT_EQ(centreX("Row/Deep/Inner"), centreX("Row/Deep") + 10);
+}
+
 TEST(Button, AClickRunsEveryBindingInOrderWithItsArgument) {
   Ui ui(R"({"name": "Probe", "components": {"IoPointerProbe": {}}},
            {"name": "Menu", "children": [{"name": "Inner", "active": false, "components": {"IoPointerProbe": {}}}]},
