@@ -98,6 +98,10 @@ RenderSettings ReadEnvironment(const Json& env, const std::string& source, RefRe
         s.lightColor = FieldCodec<Color>::read(value, r);
       } else if (key == "lightDirection") {
         s.lightDirection = FieldCodec<Vec3>::read(value, r);
+      } else if (key == "fogStartDistance") {
+        s.fogStartDistance = FieldCodec<float>::read(value, r);
+      } else if (key == "fogEndDistance") {
+        s.fogEndDistance = FieldCodec<float>::read(value, r);
       } else {
         throw SceneError(source + ": environment: unknown environment key \"" + key + "\"");
       }

@@ -33,6 +33,10 @@ struct RenderSettings {
   std::string skyMaterial;  // name of the sky in use (the day-night cycle swaps it)
   Color lightColor{1, 0.96f, 0.9f, 1};
   Vec3 lightDirection{-0.4f, -1.0f, 0.3f};
+  // Distances from the camera where fog begins and where it is the sky's colour; 0 stands for a
+  // quarter of the camera's far clip plane and the far clip plane.
+  float fogStartDistance = 0;
+  float fogEndDistance = 0;
 };
 
 // Built objects, parents before children, fields set.

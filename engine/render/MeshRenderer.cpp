@@ -35,6 +35,7 @@ FC_REGISTER(MeshRenderer)
 void MeshRenderer::Bind(ClassBuilder<MeshRenderer>& c) {
   c.property("mesh", &MeshRenderer::mesh, &MeshRenderer::SetMesh);
   c.field("color", &MeshRenderer::color);
+  c.field("emission", &MeshRenderer::emission);
 }
 
 }  // namespace fc

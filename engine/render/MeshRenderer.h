@@ -20,6 +20,8 @@ class MeshRenderer : public Component {
   FC_COMPONENT(MeshRenderer, Component)
  public:
   Color color{1, 1, 1, 1};
+  // Light of its own (a lit window, a lamp), added to the lit colour: black for none.
+  Color emission{0, 0, 0, 1};
 
   PrimitiveMesh primitive() const { return primitive_; }
   std::string mesh() const { return PrimitiveMeshName(primitive_); }

@@ -41,6 +41,7 @@ uniform vec3 uSky;
 uniform int uUnlit;
 uniform vec3 uCamPos;
 uniform vec2 uFog;         // start and end distance
+uniform vec3 uEmission;    // light of its own, added after the lighting
 out vec4 fragColor;
 void main() {
   vec3 rgb = uColor.rgb;
@@ -52,9 +53,11 @@ void main() {
     vec3 ambient = uAmbient * (0.40 + 0.10 * n.y) * mix(vec3(1.0), uSky, 0.35);
     rgb = rgb * (ambient + 0.62 * diffuse * uLightColor);
   }
+  rgb += uEmission;
   float d = distance(uCamPos, vWorld);
   float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  rgb = mix(rgb, uSky, fog * 0.85);
+  // Thickening to the sky's own colour at the far end, so the ground's edge melts into the sky.
+  rgb = mix(rgb, uSky, fog * (0.85 + 0.15 * fog * fog * fog));
   fragColor = vec4(rgb, uColor.a);
 }
 )";
@@ -95,6 +98,7 @@ bool Renderer::Init(std::string* error) {
   uUnlit_ = shader_.Uniform("uUnlit");
   uCamPos_ = shader_.Uniform("uCamPos");
   uFog_ = shader_.Uniform("uFog");
+  uEmission_ = shader_.Uniform("uEmission");
 
   for (int i = 0; i < 6; i++) {
     MeshData data = i < 5 ? MeshData::Build(static_cast<PrimitiveMesh>(i)) : MeshData::Quad();
@@ -129,6 +133,7 @@ void Renderer::drawItem(const Item& item, const Mat4& model, Vec3 scale) {
   gl::UniformMatrix3fv(uNormalMat_, 1, GL_FALSE, normal);
   gl::Uniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
   gl::Uniform1i(uUnlit_, item.unlit ? 1 : 0);
+  gl::Uniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
   const GpuMesh& m = meshes_[item.mesh];
   gl::BindVertexArray(m.vao);
   gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
@@ -174,17 +179,20 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   gl::Uniform1f(uAmbient_, rs.ambientIntensity);
   gl::Uniform3f(uSky_, rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
   gl::Uniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
-  gl::Uniform2f(uFog_, farPlane * 0.25f, farPlane);
+  const float fogEnd = rs.fogEndDistance > 0 ? std::min(rs.fogEndDistance, farPlane) : farPlane;
+  const float fogStart = rs.fogStartDistance > 0 ? std::min(rs.fogStartDistance, fogEnd) : fogEnd * 0.25f;
+  gl::Uniform2f(uFog_, fogStart, fogEnd);
 
   transparent_.clear();
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy()) continue;
     for (const auto& c : object->components()) {
       if (!c->enabled()) continue;
-      Item item{c.get(), -1, {}, false, 0};
+      Item item{c.get(), -1, {}, {0, 0, 0, 0}, false, 0};
       if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
         item.mesh = static_cast<int>(mr->primitive());
         item.color = mr->color;
+        item.emission = mr->emission;
       } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
         item.mesh = 5;
         item.color = sr->color;

@@ -1,7 +1,8 @@
 // Draws the 3D scene: the sky colour, then every active MeshRenderer's mesh and every active
 // SpriteRenderer's quad with its object's world transform, in a flat colour lit by one
-// directional light and the ambient intensity (RenderSettings, or the scene's first Light), as
-// the active camera (Camera::Main) sees it. Opaque things first, then the see-through ones from
+// directional light and the ambient intensity (RenderSettings, or the scene's first Light) with
+// a mesh's emission added, as the active camera (Camera::Main) sees it; fog thickens to the sky
+// colour towards the far clip plane. Opaque things first, then the see-through ones from
 // back to front. Needs a current OpenGL 3.3 context.
 //
 // Depends on engine/core, OpenGL.
@@ -36,6 +37,7 @@ class Renderer {
     const Component* renderer;
     int mesh;  // index into meshes_
     Color color;
+    Color emission;
     bool unlit;
     float depth;
   };
@@ -45,7 +47,7 @@ class Renderer {
   GpuMesh meshes_[6];  // the five primitives, then the sprite quad
   std::vector<Item> transparent_;
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-      uAmbient_ = -1, uSky_ = -1, uUnlit_ = -1, uCamPos_ = -1, uFog_ = -1;
+      uAmbient_ = -1, uSky_ = -1, uUnlit_ = -1, uCamPos_ = -1, uFog_ = -1, uEmission_ = -1;
 };
 
 }  // namespace fc

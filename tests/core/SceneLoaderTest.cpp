@@ -65,17 +65,21 @@ TEST_F(SceneLoader, SeveralComponentsOfOneKindAreAListOfFieldObjects) {
 TEST_F(SceneLoader, EnvironmentIsReadAndEachSceneStartsFromTheDefaults) {
   Engine engine;
   Load(engine, R"({"objects": [], "environment": {"skyColor": [0, 0, 0, 1], "ambientIntensity": 0.25,
-    "skyMaterial": "Night", "lightColor": [0.5, 0.5, 1, 1], "lightDirection": [0, -1, 0]}})");
+    "skyMaterial": "Night", "lightColor": [0.5, 0.5, 1, 1], "lightDirection": [0, -1, 0],
+    "fogStartDistance": 40, "fogEndDistance": 500}})");
   const RenderSettings& env = engine.renderSettings();
   EXPECT_EQ(env.skyColor, (Color{0, 0, 0, 1}));
   EXPECT_FLOAT_EQ(env.ambientIntensity, 0.25f);
   EXPECT_EQ(env.skyMaterial, "Night");
   EXPECT_EQ(env.lightColor, (Color{0.5f, 0.5f, 1, 1}));
   EXPECT_EQ(env.lightDirection, (Vec3{0, -1, 0}));
+  EXPECT_FLOAT_EQ(env.fogStartDistance, 40);
+  EXPECT_FLOAT_EQ(env.fogEndDistance, 500);
   Load(engine, R"({"objects": [], "environment": {"skyMaterial": "Day"}})");
   EXPECT_EQ(engine.renderSettings().skyMaterial, "Day");
   EXPECT_EQ(engine.renderSettings().skyColor, RenderSettings{}.skyColor);
   EXPECT_FLOAT_EQ(engine.renderSettings().ambientIntensity, RenderSettings{}.ambientIntensity);
+  EXPECT_FLOAT_EQ(engine.renderSettings().fogEndDistance, 0);
 }
 
 TEST_F(SceneLoader, TheSceneIsNamedByItsFileWhenItHasNoName) {
