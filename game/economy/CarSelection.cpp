@@ -20,6 +20,7 @@ void CarSelection::Bind(ClassBuilder<CarSelection>& c) {
   c.field("buySound", &CarSelection::buySound);
   c.field("errorSound", &CarSelection::errorSound);
   c.field("clickSound", &CarSelection::clickSound);
+  c.field("priceIcon", &CarSelection::priceIcon);
   c.op("RightButton", &CarSelection::RightButton);
   c.op("LeftButton", &CarSelection::LeftButton);
   c.op("BuyCar", &CarSelection::BuyCar);
@@ -35,6 +36,7 @@ void CarSelection::TakeCar() {
 void CarSelection::ShowPrice() {
   if (!carPrice || !carData) return;
   carPrice->text = carData->isPurchased ? "Purchased" : FormatN0(carData->carPrice);
+  if (priceIcon) priceIcon->SetActive(!carData->isPurchased);
 }
 
 void CarSelection::Start() {

@@ -22,6 +22,9 @@ class CarSelection : public Component {
   Ref<GameObject> buyFirstText;
   Ref<GameObject> notEnoughtMoneyText;
   Ref<AudioSource> buySound, errorSound, clickSound;  // clickSound: the object tagged "ClickSound"
+  // The currency sign beside the price, shown with a price and hidden with "Purchased" (which
+  // would otherwise read "$ Purchased"). May be left empty.
+  Ref<GameObject> priceIcon;
 
   void Start() override;
   void Update() override;

@@ -18,6 +18,7 @@ constexpr const char* kDealer = R"({"name": "CarDealer", "objects": [
     {"name": "Green", "active": false, "components": {"CarData": {"carIndex": 5, "carPrice": 120}}}]},
   {"name": "Canvas", "children": [
     {"name": "Price", "components": {"Text": {}}},
+    {"name": "PriceIcon"},
     {"name": "Money", "components": {"Text": {}}},
     {"name": "BuyButton"},
     {"name": "BuyFirst", "active": false},
@@ -29,7 +30,7 @@ constexpr const char* kDealer = R"({"name": "CarDealer", "objects": [
   {"name": "Dealer", "components": {"CarSelection": {
     "Cars": ["Cars/Red", "Cars/Blue", "Cars/Green"],
     "carPrice": "Canvas/Price", "moneyText": "Canvas/Money", "buyButton": "Canvas/BuyButton",
-    "buyFirstText": "Canvas/BuyFirst", "notEnoughtMoneyText": "Canvas/NotEnough",
+    "priceIcon": "Canvas/PriceIcon", "buyFirstText": "Canvas/BuyFirst", "notEnoughtMoneyText": "Canvas/NotEnough",
     "buySound": "Sounds/Buy", "errorSound": "Sounds/Error"}}}]})";
 
 class CarDealerTest : public GameTest {
@@ -120,6 +121,7 @@ TEST_P(CarDealerBuyTest, BuysWhenTheBalanceCoversThePriceOfACarNotOwned) {
   EXPECT_EQ(Shown("Canvas/NotEnough"), !c.bought);
   EXPECT_EQ(Label("Canvas/Price"), c.bought || c.alreadyOwned ? "Purchased" : "120");
   EXPECT_EQ(Shown("Canvas/BuyButton"), !(c.bought || c.alreadyOwned));
+  EXPECT_EQ(Shown("Canvas/PriceIcon"), !(c.bought || c.alreadyOwned));  // no "$ Purchased"
   // Nothing else is owned: the car family does not touch the snack count "5".
   EXPECT_FALSE(store().HasKey(SaveKeys::SnackCount(5).name));
 }

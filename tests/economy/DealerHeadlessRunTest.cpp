@@ -104,9 +104,21 @@ TEST_F(DealerHeadlessRun, OwnedCarsStayOwnedAcrossLaunches) {
   const json* money = Find(report, "Canvas/MoneyPanel/MoneyText");
   ASSERT_NE(money, nullptr);
   EXPECT_EQ(money->at("components")["Text"]["text"], "22,000");
-  const json* buy = Find(report, "Canvas/BuyButton");
+  const json* icon = Find(report, "Canvas/PricePanel/PriceIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->at("active"), false);  // "Purchased" alone, no "$" before it
+  const json* buy = Find(report, "Canvas/ButtonRow/BuyButton");
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->at("active"), false);
+  // With the buy button gone the play button stands alone in the middle, under the price.
+  const json* play = Find(report, "Canvas/ButtonRow/PlayButton");
+  const json* panel = Find(report, "Canvas/PricePanel");
+  ASSERT_TRUE(play && panel);
+  auto centreX = [](const json& o) {
+    const json& r = o.at("components")["RectTransform"]["screenRect"];
+    return r[0].get<float>() + r[2].get<float>() / 2;
+  };
+  EXPECT_NEAR(centreX(*play), centreX(*panel), 0.5f);
 }
 
 }  // namespace
