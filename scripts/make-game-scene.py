@@ -18,6 +18,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenery import lamps_round, window_bands  # noqa: E402
+
 ROAD_HALF = 5.0      # half the width of a road
 LOOP = 60.0          # the loop's roads run along x = ±LOOP and z = ±LOOP
 KERB = 0.15          # the pavements' height
@@ -89,7 +92,22 @@ def city():
                        ("E", (OUTER + 0.5, 3, 0), (1, 6, 2 * OUTER)), ("W", (-OUTER - 0.5, 3, 0), (1, 6, 2 * OUTER))]:
         walls.append(box("Wall" + name, c, s, [0.5, 0.45, 0.42, 1]))
     objects.append({"name": "Walls", "children": walls})
+    # Street lamps along the kerbs, over the roads; none by the car, the bay, the sign or the club's door.
+    keep_clear = [(-20, -54.3), (-20, -56.9), (-30, 62.5), (-30, 66.5), (52, 30)]
+    lamps = []
+    for name, x0, x1, z0, z1 in blocks[:4]:
+        lamps += lamps_round(f"Lamp{name}", x0, x1, z0, z1, KERB, 0.6, 25, keep_clear)
+    lamps += lamps_round("LampRing", -o, o, -o, o, KERB, -0.6, 26, keep_clear)
+    objects.append({"name": "StreetLamps", "children": lamps})
+    # Open ground beyond the walls, out to where the fog meets the sky.
+    objects.append(box("Land", (0, -0.52, 0), (2400, 1, 2400), [0.34, 0.42, 0.3, 1], collide=False))
     return objects
+
+
+def building(name, center, size, color):
+    b = box(name, center, size, color)
+    b["children"] = window_bands(*size, seed=int(name[len("Building"):]))
+    return b
 
 
 def buildings():
@@ -100,11 +118,11 @@ def buildings():
     # Two or three buildings a block, back from the kerb so that the pavement stays walkable.
     for bx, bz in [(-30, -30), (30, -30), (-30, 30)]:
         for dx, dz, h in [(-12, -12, 14), (12, -12, 9), (-12, 12, 11), (12, 12, 18)]:
-            out.append(box(f"Building{k}", (bx + dx, KERB + h / 2, bz + dz), (16, h, 16), colors[k % len(colors)]))
+            out.append(building(f"Building{k}", (bx + dx, KERB + h / 2, bz + dz), (16, h, 16), colors[k % len(colors)]))
             k += 1
     # The north-east block: the club takes its east side.
     for dx, dz, h in [(-12, -12, 12), (-12, 12, 16)]:
-        out.append(box(f"Building{k}", (30 + dx, KERB + h / 2, 30 + dz), (16, h, 16), colors[k % len(colors)]))
+        out.append(building(f"Building{k}", (30 + dx, KERB + h / 2, 30 + dz), (16, h, 16), colors[k % len(colors)]))
         k += 1
     # Along the outer ring.
     for x in range(-60, 61, 24):
@@ -112,12 +130,12 @@ def buildings():
             if name == "N" and -44 <= x <= -16:
                 continue  # the office stands here
             h = 8 + (k * 5) % 12
-            out.append(box(f"Building{k}", (x, KERB + h / 2, z), (18, h, 10), colors[k % len(colors)]))
+            out.append(building(f"Building{k}", (x, KERB + h / 2, z), (18, h, 10), colors[k % len(colors)]))
             k += 1
     for z in range(-48, 49, 24):
         for x in (-72.5, 72.5):
             h = 8 + (k * 7) % 12
-            out.append(box(f"Building{k}", (x, KERB + h / 2, z), (10, h, 18), colors[k % len(colors)]))
+            out.append(building(f"Building{k}", (x, KERB + h / 2, z), (10, h, 18), colors[k % len(colors)]))
             k += 1
     return {"name": "Buildings", "children": out}
 

@@ -16,7 +16,12 @@ Run from the repository's root: python3 scripts/make-work-scene.py
 import copy
 import json
 import math
+import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenery import lamps_round, window_bands  # noqa: E402
 
 ROAD, SIDEWALK = 8, 9
 ROAD_HALF, WALK = 6.0, 4.0  # road half-width, sidewalk width
@@ -95,9 +100,10 @@ def streets():
                 box("WalkW", (inner[0] + WALK / 2, -0.4, cz), (WALK, 0.8, h - 2 * WALK), walk, SIDEWALK),
                 box("WalkE", (inner[1] - WALK / 2, -0.4, cz), (WALK, 0.8, h - 2 * WALK), walk, SIDEWALK),
                 box("Yard", (cx, -0.45, cz), (w - 2 * WALK, 0.9, h - 2 * WALK), [0.3, 0.45, 0.25, 1]),
-            ] + buildings(inner, bi, bj)})
-    # Beyond the grid: open ground, and a low kerb that keeps the car in the district.
-    objects.append(box("Ground", ((x0 + x1) / 2, -0.52, (z0 + z1) / 2), (600, 1, 600), [0.32, 0.4, 0.28, 1]))
+            ] + buildings(inner, bi, bj) + lamps_round("Lamp", *inner, 0, 0.5, 36, [HOTEL_STOP])})
+    # Beyond the grid: open ground out to where the fog meets the sky, and a low kerb that keeps
+    # the car in the district.
+    objects.append(box("Ground", ((x0 + x1) / 2, -0.52, (z0 + z1) / 2), (2400, 1, 2400), [0.32, 0.4, 0.28, 1]))
     span_x, span_z = x1 - x0 + 40, z1 - z0 + 40
     for name, at, size in [("KerbW", (x0 - 20, 0.5, (z0 + z1) / 2), (1, 1, span_z)),
                            ("KerbE", (x1 + 20, 0.5, (z0 + z1) / 2), (1, 1, span_z)),
@@ -130,6 +136,7 @@ def buildings(inner, bi, bj):
                 continue  # the yard by the car's arrival
             b = box(f"Building{side}{k}", at, size, rng.choice(palette))
             b["children"] = [box("Roof", (0, 0.5, 0), (1.02, 0.02, 1.02), [0.25, 0.25, 0.27, 1], collider=False)]
+            b["children"] += window_bands(*size, seed=k + bi + bj)
             out.append(b)
 
     hotel_block = bi == 1 and bj == 0
@@ -201,7 +208,8 @@ def hotel():
         {"name": "HotelBuilding", "position": [x + 26, 14, z], "scale": [24, 28, 44],
          "components": {"MeshRenderer": {"mesh": "cube", "color": [0.86, 0.8, 0.62, 1]}, "BoxCollider": {}},
          "children": [box("Canopy", (-0.56, -0.36, 0), (0.12, 0.02, 0.3), [0.6, 0.1, 0.12, 1], collider=False),
-                      box("Name", (-0.51, 0.3, 0), (0.02, 0.08, 0.6), [0.6, 0.1, 0.12, 1], collider=False)]},
+                      box("Name", (-0.51, 0.3, 0), (0.02, 0.08, 0.6), [0.6, 0.1, 0.12, 1], collider=False)]
+         + window_bands(24, 28, 44, first=6.0, lit_every=4)},
         {"name": "HotelSign", "tag": "HotelParkSprite", "position": [x + 8, 4.5, z], "rotation": [0, 90, 0],
          "scale": [2.5, 2.5, 1], "components": {"SpriteRenderer": {"color": [1, 1, 1, 1]}}},
         {"name": "HotelMarker", "tag": "MyHotelTeleport", "position": [x, 0.15, z], "scale": [7, 0.02, 8],

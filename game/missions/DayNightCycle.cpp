@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/flow/GameSetup.h"
+#include "game/missions/NightLight.h"
 
 namespace fc {
 
@@ -21,19 +22,27 @@ void DayNightCycle::Bind(ClassBuilder<DayNightCycle>& c) {
 void DayNightCycle::Start() {
   GameSetup* setup = engine().FindObjectOfType<GameSetup>();
   gameSetup = setup ? &setup->gameObject() : nullptr;
+  daylight_ = engine().renderSettings().lightColor;
+  sun_ = engine().FindObjectOfType<Light>();
+  if (sun_) sunIntensity_ = sun_->intensity;
   // Scenes entered straight from the command line have no set-up object; the cycle runs anyway.
   StartCoroutine(Cycle());
   if (gameSetup) engine().Destroy(gameSetup.get());  // and with it the music that it plays
 }
 
-// Making it day or night: the sky, the ambient light and the club's sound follow.
+// Making it day or night: the sky, the ambient light, the sun, the club's sound and the lit
+// windows and lamps follow.
 void DayNightCycle::SetNight(bool night) {
   isNightTime = night;
   RenderSettings& sky = engine().renderSettings();
   sky.skyMaterial = night ? nightSky : daySky;
   sky.skyColor = night ? nightSkyColor : daySkyColor;
   sky.ambientIntensity = night ? kNightAmbient : kDayAmbient;
+  const float sunlight = night ? kNightSunlight : 1;
+  sky.lightColor = {daylight_.r * sunlight, daylight_.g * sunlight, daylight_.b * sunlight, daylight_.a};
+  if (sun_) sun_->intensity = sunIntensity_ * sunlight;
   if (clubSound) clubSound->SetActive(night);
+  for (NightLight* light : engine().FindObjectsOfType<NightLight>()) light->Switch(night);
 }
 
 Task DayNightCycle::Cycle() {

@@ -1,6 +1,6 @@
 // Day and night alternate, each half cycleTime seconds long, starting with a day: the sky is
-// swapped, the ambient light is 1 by day and 0.3 by night, and the club's sound plays only at
-// night. Sleeping (SleepCutscene) and the club (CutSceneEnter) ask isNightTime.
+// swapped, the ambient light is 1 by day and 0.3 by night, the sun dims at night, and the club's
+// sound plays and the NightLights glow only at night. Sleeping (SleepCutscene) and the club (CutSceneEnter) ask isNightTime.
 //
 // A sky is the name of a sky material (RenderSettings::skyMaterial) and, for our renderer, the
 // colour it paints (RenderSettings::skyColor).
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Light.h"
 
 namespace fc {
 
@@ -16,6 +17,8 @@ class DayNightCycle : public Component {
  public:
   static constexpr float kDayAmbient = 1;
   static constexpr float kNightAmbient = 0.3f;
+  // The sun (the scene's light, or its first Light) shines at this share of its daylight at night.
+  static constexpr float kNightSunlight = 0.25f;
   bool isNightTime = false;
   float cycleTime = 60;  // length of each half, in seconds
   std::string daySky = "DaySky";
@@ -32,6 +35,9 @@ class DayNightCycle : public Component {
   Task Cycle();
   void SetNight(bool night);
   Ref<GameObject> gameSetup;  // the object of the first GameSetup found, destroyed at start
+  Color daylight_;           // the scene's light colour by day
+  Ref<Light> sun_;           // may be empty
+  float sunIntensity_ = 1;  // its intensity by day
 };
 
 }  // namespace fc

@@ -1,5 +1,6 @@
-// The day-night cycle: halves of cycleTime starting with a day, sky, light and the
-// club's sound, the set-up object destroyed, and the cycle running without one.
+// The day-night cycle: halves of cycleTime starting with a day, sky, light, the club's sound
+// and the lamps, the set-up object destroyed, and the cycle running without one.
+#include "engine/render/MeshRenderer.h"
 #include "game/flow/GameSetup.h"
 #include "game/missions/DayNightCycle.h"
 #include "tests/flow/GameTest.h"
@@ -28,6 +29,7 @@ class DayNightCycleTest : public GameTest {
     EXPECT_EQ(sky.skyMaterial, night ? "Night" : "Day");
     EXPECT_FLOAT_EQ(sky.ambientIntensity, night ? 0.3f : 1.0f);
     EXPECT_FLOAT_EQ(sky.skyColor.b, night ? 0.1f : 0.9f);
+    EXPECT_FLOAT_EQ(sky.lightColor.g, night ? 0.96f * DayNightCycle::kNightSunlight : 0.96f);  // the default light
     EXPECT_EQ(Object("ClubSound")->activeSelf(), night);
     return night;
   }
@@ -103,6 +105,31 @@ TEST_F(DayNightCycleTest, TheSetUpObjectIsDestroyedWithItsMusic) {
   start = engine.time().time - 1.0 / 60;  // the cycle started a frame ago
   At(10.1);
   EXPECT_TRUE(Night());
+}
+
+TEST_F(DayNightCycleTest, LampsGlowAndTheSunDimsOnlyAtNightAndALampShownLaterTakesTheTimeOfDay) {
+  Open(R"({"name": "GameScene", "objects": [{"name": "ClubSound", "active": false},
+    {"name": "Cycle", "components": {"DayNightCycle": {"cycleTime": 10, "nightSky": "Night", "daySky": "Day",
+     "nightSkyColor": [0, 0, 0.1, 1], "daySkyColor": [0.5, 0.7, 0.9, 1]}}},
+    {"name": "Sun", "components": {"Light": {"intensity": 0.8}}},
+    {"name": "Lamp", "components": {"MeshRenderer": {}, "NightLight": {"emission": [1, 0.8, 0.5, 1]}}},
+    {"name": "Window", "active": false, "components": {"MeshRenderer": {}, "NightLight": {"emission": [0.9, 0.9, 0.6, 1]}}}]})");
+  auto glow = [&](const char* name) { return Object(name)->GetComponent<MeshRenderer>()->emission.g; };
+  At(5);
+  EXPECT_FLOAT_EQ(glow("Lamp"), 0);
+  At(12);
+  EXPECT_FLOAT_EQ(glow("Lamp"), 0.8f);
+  EXPECT_FLOAT_EQ(Object("Sun")->GetComponent<Light>()->intensity, 0.8f * DayNightCycle::kNightSunlight);
+  Object("Window")->SetActive(true);  // hidden when night fell
+  Frames(1);
+  EXPECT_FLOAT_EQ(glow("Window"), 0.9f);
+  Object("Lamp")->SetActive(false);  // hidden when day breaks
+  At(20.05);
+  EXPECT_FLOAT_EQ(glow("Window"), 0);
+  EXPECT_FLOAT_EQ(Object("Sun")->GetComponent<Light>()->intensity, 0.8f);
+  Object("Lamp")->SetActive(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(glow("Lamp"), 0);
 }
 
 }  // namespace
