@@ -340,7 +340,8 @@ def rt(anchor, offset, size):
             "offset": [offset[0], offset[1], 0], "size": [size[0], size[1], 0]}
 
 
-PANEL = [0.08, 0.09, 0.12, 0.92]
+# Opaque: a prompt or a control behind a panel must not show through it.
+PANEL = [0.08, 0.09, 0.12, 1]
 
 
 def button(name, anchor, offset, size, text, on_click, color=(0.2, 0.24, 0.3, 0.9), font=28):
