@@ -32,6 +32,7 @@
 #include <random>
 #include <string>
 
+#include "bench/IterationTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
@@ -269,19 +270,6 @@ void PrintRouteQueries() {
   }
 }
 
-// Keeps each run's time per iteration, to print the figures at the end.
-class FigureReporter : public benchmark::ConsoleReporter {
- public:
-  FigureReporter() : ConsoleReporter(OO_None) {}  // plain text: scripts/bench-nav.sh reads it
-  std::map<std::string, double> seconds;  // per iteration
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 }  // namespace fc
 
@@ -290,7 +278,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::PrintBuildTimes();
   fc::PrintRouteQueries();
-  fc::FigureReporter reporter;
+  fc::IterationTimes reporter(benchmark::ConsoleReporter::OO_None);  // plain text: scripts/bench-nav.sh reads it
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   double city = 0, empty = 0, work = 0;

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "bench/IterationTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/PlayerController.h"
@@ -97,25 +98,13 @@ BENCHMARK(BM_Walkers)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Walkers)->Arg(1000)->Iterations(kFrames / 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walkers)->Arg(10000)->Iterations(kFrames / 10)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;  // per iteration
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 }  // namespace fc
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  fc::RatioReporter reporter;
+  fc::IterationTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto& s = reporter.seconds;
