@@ -62,7 +62,6 @@ void PolygonGraph::Build(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         for (int k = 0; k < 3; k++) {
           e.left[k] = v0[k] + (v1[k] - v0[k]) * from;
           e.right[k] = v0[k] + (v1[k] - v0[k]) * to;
-          e.middle[k] = (e.left[k] + e.right[k]) / 2;
         }
       }
     }
@@ -132,7 +131,7 @@ dtPolyRef PolygonGraph::FindCorridor(dtPolyRef start, dtPolyRef end, const float
       if (fresh) {
         n.visit = visit_;
         n.closed = false;
-        std::copy_n(e.middle, 3, n.at);
+        for (int k = 0; k < 3; k++) n.at[k] = (e.left[k] + e.right[k]) / 2;  // the edge's middle
         // The target's polygon adds the way on to the target instead of an estimate.
         n.left = e.to == last ? Distance(n.at, to) * areaCost_[last] : Distance(n.at, to) * kEstimateScale;
       }

@@ -1,9 +1,9 @@
 // The polygons of a navigation mesh as a flat graph, the shortest corridor of polygons between
-// two of them on it (A*), and the corners of the straightest way along that corridor. Detour's own search finds its way through tile and link lists,
-// portal geometry and a hashed node pool at every step; a route across a whole city crosses
-// hundreds of polygons, so the graph is laid out once, when the mesh is made: each polygon's
-// neighbours in one array, with the middle of the edge shared with each, and the search's state
-// in arrays indexed by polygon.
+// two of them on it (A*), and the corners of the straightest way along that corridor. Detour's
+// own search finds its way through tile and link lists, portal geometry and a hashed node pool at
+// every step; a route across a whole city crosses hundreds of polygons, so the graph is laid out
+// once, when the mesh is made: each polygon's neighbours in one array, with the ends of the edge
+// shared with each, and the search's state in arrays indexed by polygon.
 //
 // The search follows Detour's: a polygon is reached at the middle of the edge it was first entered
 // by, a step costs the distance between those points times the area's cost, the target polygon
@@ -44,7 +44,6 @@ class PolygonGraph {
   struct Edge {
     int to;                   // the neighbour
     float left[3], right[3];  // the ends of the edge shared with it, in Detour's order
-    float middle[3];
   };
   std::vector<int> firstEdge_;  // each polygon's first edge in `edges_`, and one past its last
   std::vector<Edge> edges_;
