@@ -135,6 +135,7 @@ ClassInfo& ClassRegistry::define(const char* name) {
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Component>(new T()); };
   }
+  info.size = sizeof(T);
   // A class that declares its own Update is called every frame; others cost nothing.
   info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()> || (info.base && info.base->hasUpdate);
   info.hasFixedUpdate =

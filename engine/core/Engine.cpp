@@ -250,9 +250,9 @@ void Engine::awaken(Component& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
   const ClassInfo& info = c.classInfo();
-  if (info.hasUpdate) updateList_.push_back(&c);
-  if (info.hasFixedUpdate) fixedList_.push_back(&c);
-  if (info.hasLateUpdate) lateList_.push_back(&c);
+  if (info.hasUpdate) updateList_.add(c, info.size);
+  if (info.hasFixedUpdate) fixedList_.add(c, info.size);
+  if (info.hasLateUpdate) lateList_.add(c, info.size);
   startQueue_.push_back(&c);
   c.Awake();
 }
@@ -395,8 +395,8 @@ void Engine::removeDestroyed() {
   }
   if (!listsDirty_ && doomedObjects.empty()) return;
   auto dead = [](Component* c) { return c->dead_; };
-  for (auto* list : {&updateList_, &fixedList_, &lateList_, &startQueue_})
-    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  for (CallList* list : {&updateList_, &fixedList_, &lateList_}) list->removeDead();
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
   listsDirty_ = false;
   // Components destroyed on their own leave their object.
   for (const auto& o : objects_) {
@@ -433,17 +433,44 @@ void Engine::destroyScene(bool keepSurvivors) {
 // ---------------------------------------------------------------- the frame
 // Modules are walked by index: a module's callback may make another module.
 
+void Engine::CallList::add(Component& c, size_t bytes) {
+  components.push_back(&c);
+  sizes.push_back(static_cast<uint16_t>(std::min<size_t>(bytes, kFetchedBytes)));
+}
+
+void Engine::CallList::removeDead() {
+  size_t kept = 0;
+  for (size_t i = 0; i < components.size(); i++) {
+    if (components[i]->dead_) continue;
+    components[kept] = components[i];
+    sizes[kept] = sizes[i];
+    kept++;
+  }
+  components.resize(kept);
+  sizes.resize(kept);
+}
+
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
 template <void (Component::*Callback)()>
-void Engine::dispatch(const std::vector<Component*>& list) {
-  // The components of a large scene do not all stay in the cache between frames: ask for the
-  // ones a few calls ahead while this one runs.
+void Engine::dispatch(const CallList& list) {
+  // The components of a large scene do not stay in the cache from one frame to the next, and
+  // the hardware cannot guess where the next one lies: each is asked for, all of it, a few calls
+  // before its own.
   constexpr size_t kAhead = 16;
-  const size_t n = list.size();
+  const size_t n = list.components.size();
   for (size_t i = 0; i < n; i++) {
-    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
-    Component* c = list[i];
+    if (i + kAhead < n) {
+      // Its first and last bytes, and the lines between them: a small component costs two
+      // prefetches and no branch.
+      constexpr size_t kLine = 64;
+      const char* first = reinterpret_cast<const char*>(list.components[i + kAhead]);
+      const size_t size = list.sizes[i + kAhead];
+      __builtin_prefetch(first);
+      __builtin_prefetch(first + size - 1);
+      for (size_t at = kLine; at + kLine < size; at += kLine) __builtin_prefetch(first + at);
+    }
+    Component* c = list.components[i];
     if (c->running_) (c->*Callback)();
   }
 }

@@ -153,8 +153,18 @@ class Engine final : public RefResolver {
   GameObject* adopt(BuiltObjects& objects);  // the first of them
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
+  // The components a frame callback goes to, in the order they woke, each with its size, so that
+  // the dispatch can fetch whole components ahead of their calls. Beyond a few cache lines the
+  // rest of a large component is left to the hardware's own prefetching.
+  struct CallList {
+    static constexpr size_t kFetchedBytes = 512;
+    std::vector<Component*> components;
+    std::vector<uint16_t> sizes;
+    void add(Component& c, size_t bytes);
+    void removeDead();
+  };
   template <void (Component::*Callback)()>
-  void dispatch(const std::vector<Component*>& list);
+  void dispatch(const CallList& list);
   void awaken(Component& c);
   void runStarts();
   void removeDestroyed();
@@ -176,7 +186,7 @@ class Engine final : public RefResolver {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> startQueue_;
-  std::vector<Component*> updateList_, fixedList_, lateList_;
+  CallList updateList_, fixedList_, lateList_;
   bool listsDirty_ = false, anyDestroyed_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

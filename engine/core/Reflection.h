@@ -243,6 +243,7 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  size_t size = 0;  // bytes of one object of the class
 
   const FieldInfo* field(const std::string& n) const;
   const OpInfo* op(const std::string& n) const;
