@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FreeList.h"
 
 namespace fc {
 
@@ -25,11 +26,7 @@ class ComponentPool {
   void* allocate(std::size_t size) {
     if (kHeapBlocks || size > kLargest) return ::operator new(size);
     SizeClass& sc = classes_[index(size)];
-    if (sc.free) {
-      Node* n = sc.free;
-      sc.free = n->next;
-      return n;
-    }
+    if (!sc.free.empty()) return sc.free.pop();
     const std::size_t bytes = (index(size) + 1) * kStep;
     if (sc.cursor + bytes > sc.end) {
       sc.chunkBytes = std::min<std::size_t>(sc.chunkBytes ? sc.chunkBytes * 2 : 16 * bytes, kMaxChunk);
@@ -48,21 +45,18 @@ class ComponentPool {
       return;
     }
     SizeClass& sc = classes_[index(size)];
-    sc.free = new (p) Node{sc.free};
+    sc.free.push(p);
   }
 
  private:
-#ifdef FARECITY_COMPONENT_HEAP_BLOCKS
+#ifdef FARECITY_HEAP_BLOCKS
   static constexpr bool kHeapBlocks = true;
 #else
   static constexpr bool kHeapBlocks = false;
 #endif
   static constexpr std::size_t kStep = 16, kLargest = 1024, kMaxChunk = 256 * 1024;
-  struct Node {
-    Node* next;
-  };
   struct SizeClass {
-    Node* free = nullptr;
+    FreeList free;
     char* cursor = nullptr;
     char* end = nullptr;
     std::size_t chunkBytes = 0;

@@ -11,7 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <new>
+
+#include "engine/core/FreeList.h"
+
+// The sanitizers' build keeps malloc's blocks, whose overruns they can see.
+#ifndef FARECITY_HEAP_BLOCKS
 
 namespace fc::physics {
 namespace {
@@ -35,11 +39,7 @@ class SmallBlockArenas {
       const std::size_t c = (size - 1) / kStep;
       std::lock_guard<std::mutex> lock(mutex_);
       SizeClass& sc = classes_[c];
-      if (sc.free) {
-        FreeBlock* b = sc.free;
-        sc.free = b->next;
-        return b;
-      }
+      if (!sc.free.empty()) return sc.free.pop();
       const std::size_t bytes = (c + 1) * kStep;
       if (sc.cursor + bytes <= base_ + (c + 1) * kClassBytes) {
         void* p = sc.cursor;
@@ -62,15 +62,12 @@ class SmallBlockArenas {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     SizeClass& sc = classes_[(at - start) / kClassBytes];
-    sc.free = new (p) FreeBlock{sc.free};
+    sc.free.push(p);
   }
 
  private:
-  struct FreeBlock {
-    FreeBlock* next;
-  };
   struct SizeClass {
-    FreeBlock* free = nullptr;
+    FreeList free;
     char* cursor = nullptr;
   };
   char* base_ = nullptr;
@@ -88,21 +85,13 @@ void* Allocate(size_t size, int alignment) { return Arenas().allocate(size, alig
 void Release(void* p) { Arenas().release(p); }
 
 // Installed before any other static object is made, so that every block Bullet frees came from
-// here. The sanitizers' build keeps malloc's blocks, whose overruns they can see.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FC_BULLET_KEEPS_MALLOC 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define FC_BULLET_KEEPS_MALLOC 1
-#endif
-#ifndef FC_BULLET_KEEPS_MALLOC
+// here.
 struct Install {
   Install() { btAlignedAllocSetCustomAligned(&Allocate, &Release); }
 };
 __attribute__((init_priority(101))) Install install;
-#endif
 
 }  // namespace
 }  // namespace fc::physics
+
+#endif
