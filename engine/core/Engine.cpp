@@ -434,8 +434,13 @@ void Engine::destroyScene(bool keepSurvivors) {
 // Modules are walked by index: a module's callback may make another module.
 
 void Engine::CallList::add(Component& c, size_t bytes) {
+  // Components of one class made one after another lie one after another in the pool: the
+  // hardware follows a steady stride by itself, and asking for each again only costs time.
+  const bool followsLast = !components.empty() && reinterpret_cast<const char*>(components.back()) + lastBytes ==
+                                                      reinterpret_cast<const char*>(&c);
   components.push_back(&c);
-  sizes.push_back(static_cast<uint16_t>(std::min<size_t>(bytes, kFetchedBytes)));
+  sizes.push_back(followsLast ? 0 : static_cast<uint16_t>(std::min<size_t>(bytes, kFetchedBytes)));
+  lastBytes = bytes;
 }
 
 void Engine::CallList::removeDead() {
@@ -460,9 +465,9 @@ void Engine::dispatch(const CallList& list) {
   constexpr size_t kAhead = 16;
   const size_t n = list.components.size();
   for (size_t i = 0; i < n; i++) {
-    if (i + kAhead < n) {
+    if (i + kAhead < n && list.sizes[i + kAhead]) {
       // Its first and last bytes, and the lines between them: a small component costs two
-      // prefetches and no branch.
+      // prefetches.
       constexpr size_t kLine = 64;
       const char* first = reinterpret_cast<const char*>(list.components[i + kAhead]);
       const size_t size = list.sizes[i + kAhead];

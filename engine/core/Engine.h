@@ -153,13 +153,15 @@ class Engine final : public RefResolver {
   GameObject* adopt(BuiltObjects& objects);  // the first of them
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
-  // The components a frame callback goes to, in the order they woke, each with its size, so that
-  // the dispatch can fetch whole components ahead of their calls. Beyond a few cache lines the
-  // rest of a large component is left to the hardware's own prefetching.
+  // The components a frame callback goes to, in the order they woke, each with the bytes the
+  // dispatch fetches ahead of its call: none for one that lies right after the one before it,
+  // and beyond a few cache lines the rest of a large one is left to the hardware's own
+  // prefetching.
   struct CallList {
     static constexpr size_t kFetchedBytes = 512;
     std::vector<Component*> components;
     std::vector<uint16_t> sizes;
+    size_t lastBytes = 0;  // the size of the last one added
     void add(Component& c, size_t bytes);
     void removeDead();
   };
