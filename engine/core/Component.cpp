@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FreeList.h"
@@ -18,9 +19,11 @@ ClassInfo& Component::StaticClass() {
 }
 
 namespace {
-// Size classes of 16 bytes up to 1 KiB; each takes memory in growing chunks that it keeps, and
-// reuses what its components give back. Larger components use the ordinary heap, and so does
-// every component in a build for the sanitizers, which cannot see inside a chunk.
+// Size classes of 8 bytes up to 1 KiB; each takes memory in growing chunks that it keeps, and
+// reuses what its components give back. A type aligned to 16 has a size that is a multiple of 16,
+// so its class's blocks lie 16 bytes apart from a chunk's aligned start. Larger components use the
+// ordinary heap, and so does every component in a build for the sanitizers, which cannot see
+// inside a chunk.
 class ComponentPool {
  public:
   void* allocate(std::size_t size) {
@@ -54,7 +57,7 @@ class ComponentPool {
 #else
   static constexpr bool kHeapBlocks = false;
 #endif
-  static constexpr std::size_t kStep = 16, kLargest = 1024, kMaxChunk = 256 * 1024;
+  static constexpr std::size_t kStep = 8, kLargest = 1024, kMaxChunk = 256 * 1024;
   struct SizeClass {
     FreeList free;
     char* cursor = nullptr;
@@ -74,8 +77,21 @@ ComponentPool& Pool() {
 void* Component::operator new(std::size_t size) { return Pool().allocate(size); }
 void Component::operator delete(void* p, std::size_t size) noexcept { Pool().deallocate(p, size); }
 
-Component::Component() : alive_(std::make_shared<const int>(0)) {}
-Component::~Component() = default;
+namespace {
+// Every component's alive token, by its address. Out of the component, so that the frame update
+// does not walk 16 bytes per component it never reads there; a node's token keeps its address
+// while the table grows. Never destroyed, like the pool.
+std::unordered_map<const Component*, AliveToken>& Tokens() {
+  static auto* tokens = new std::unordered_map<const Component*, AliveToken>();
+  return *tokens;
+}
+}  // namespace
+
+Component::Component() { Tokens().emplace(this, std::make_shared<const int>(0)); }
+// The token goes with the component, after its derived parts, as it did as a member.
+Component::~Component() { Tokens().erase(this); }
+
+const AliveToken& Component::aliveToken() const { return Tokens().find(this)->second; }
 
 const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }

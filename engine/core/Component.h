@@ -50,7 +50,8 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   Engine& engine() const { return object_->engine(); }
-  const AliveToken& aliveToken() const { return alive_; }
+  // Kept beside the component, not in it (see Component.cpp).
+  const AliveToken& aliveToken() const;
   const std::string& name() const { return object_->name(); }
   const std::string& tag() const { return object_->tag(); }
   const Time& time() const;
@@ -97,10 +98,12 @@ class Component {
   friend class Engine;  // keeps the life-cycle flags below
   friend class GameObject;
   GameObject* object_ = nullptr;
-  AliveToken alive_;
-  bool enabled_ = true, awoken_ = false, started_ = false, onEnableCalled_ = false, dead_ = false;
+  // One byte for all the flags: a derived class's first fields then fill the rest of this
+  // class's last eight bytes, so a component with one float takes 24 bytes, not 48, of the
+  // memory the frame update walks.
+  bool enabled_ : 1 = true, awoken_ : 1 = false, started_ : 1 = false, onEnableCalled_ : 1 = false, dead_ : 1 = false;
   // Gets the frame callbacks: enabled on an active object, and started. Kept by the engine.
-  bool running_ = false;
+  bool running_ : 1 = false;
 };
 
 // Inside a component class: declares its class information and Bind().

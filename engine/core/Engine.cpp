@@ -462,21 +462,34 @@ void Engine::dispatch(const CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
   // the hardware cannot guess where the next one lies: each is asked for, all of it, a few calls
   // before its own.
+  // The list's storage is read once, not after every call: reading it again through the engine
+  // made each step wait for the call's stores. It moves only when the list grows, so its size is
+  // checked instead, which the processor runs ahead of.
   constexpr size_t kAhead = 16;
   const size_t n = list.components.size();
+  Component* const* components = list.components.data();
+  const uint16_t* sizes = list.sizes.data();
+  size_t seen = n;
   for (size_t i = 0; i < n; i++) {
-    if (i + kAhead < n && list.sizes[i + kAhead]) {
+    if (i + kAhead < n && sizes[i + kAhead]) {
       // Its first and last bytes, and the lines between them: a small component costs two
       // prefetches.
       constexpr size_t kLine = 64;
-      const char* first = reinterpret_cast<const char*>(list.components[i + kAhead]);
-      const size_t size = list.sizes[i + kAhead];
+      const char* first = reinterpret_cast<const char*>(components[i + kAhead]);
+      const size_t size = sizes[i + kAhead];
       __builtin_prefetch(first);
       __builtin_prefetch(first + size - 1);
       for (size_t at = kLine; at + kLine < size; at += kLine) __builtin_prefetch(first + at);
     }
-    Component* c = list.components[i];
-    if (c->running_) (c->*Callback)();
+    Component* c = components[i];
+    if (c->running_) {
+      (c->*Callback)();
+      if (list.components.size() != seen) [[unlikely]] {
+        seen = list.components.size();
+        components = list.components.data();
+        sizes = list.sizes.data();
+      }
+    }
   }
 }
 

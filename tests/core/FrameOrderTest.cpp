@@ -94,6 +94,31 @@ TEST_F(FrameOrder, ObjectCreatedMidFrameStartsBeforeItsFirstUpdate) {
   EXPECT_EQ(made1, (Events{"Made.Start", "Made.FixedUpdate", "Made.Update", "Made.LateUpdate"}));
 }
 
+TEST_F(FrameOrder, ComponentsMadeInEachPassWaitWhileTheRestOfThePassGoesOn) {
+  // Enough made in each pass that its list moves in memory while the pass still has "Later" to call.
+  Engine engine;
+  engine.RegisterScene("One", Json::parse(R"({"objects": [{"name": "Maker", "components": {"CoreProbe": {}}},
+    {"name": "Later", "components": {"CoreProbe": {}}}],
+    "templates": [{"name": "Made", "components": {"CoreProbe": {}}}]})"));
+  engine.LoadSceneNow("One");
+  engine.Frame(0.02);
+  Take();
+  auto makeSome = [&](CoreProbe& p) {
+    if (p.time().frameCount != 2) return;
+    for (int i = 0; i < 8; i++) p.engine().Instantiate(p.engine().FindTemplate("Made"), Vec3{}, Quat{});
+  };
+  for (const char* pass : {"Maker.FixedUpdate", "Maker.Update", "Maker.LateUpdate"}) hooks()[pass] = makeSome;
+  engine.Frame(0.02);
+  Events later, made;
+  for (const auto& e : Take()) (e.rfind("Made.", 0) == 0 ? made : later).push_back(e);
+  EXPECT_EQ(later, (Events{"Maker.FixedUpdate", "Later.FixedUpdate", "Maker.Update", "Later.Update",
+                           "Maker.LateUpdate", "Later.LateUpdate"}));
+  EXPECT_EQ(made.size(), 48u);  // Awake and OnEnable of 24 copies, nothing more
+  EXPECT_EQ(Only(made, "Awake").size(), 24u);
+  engine.Frame(0.02);
+  EXPECT_EQ(Only(Take(), "Update").size(), 26u);
+}
+
 class SceneLoad : public CoreTest {
  protected:
   void SetUp() override {
