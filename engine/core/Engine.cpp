@@ -434,62 +434,77 @@ void Engine::destroyScene(bool keepSurvivors) {
 // Modules are walked by index: a module's callback may make another module.
 
 void Engine::CallList::add(Component& c, size_t bytes) {
-  // Components of one class made one after another lie one after another in the pool: the
-  // hardware follows a steady stride by itself, and asking for each again only costs time.
-  const bool followsLast = !components.empty() && reinterpret_cast<const char*>(components.back()) + lastBytes ==
-                                                      reinterpret_cast<const char*>(&c);
+  if (inPass) {
+    arrivals.push_back({&c, bytes});
+    return;
+  }
+  // Components of one class made one after another lie one after another in the pool, forwards,
+  // or backwards where they took the blocks a scene before them gave back (the last given back
+  // is the first taken): the hardware follows a steady stride either way by itself, and asking
+  // for each again only costs time.
+  const char* last = components.empty() ? nullptr : reinterpret_cast<const char*>(components.back());
+  const char* at = reinterpret_cast<const char*>(&c);
+  const bool nextToLast = last && (last + lastBytes == at || at + bytes == last);
+  if (!nextToLast) fetches.push_back({components.size(), std::min(bytes, kFetchedBytes)});
   components.push_back(&c);
-  sizes.push_back(followsLast ? 0 : static_cast<uint16_t>(std::min<size_t>(bytes, kFetchedBytes)));
   lastBytes = bytes;
 }
 
 void Engine::CallList::removeDead() {
-  size_t kept = 0;
+  size_t kept = 0, fetchesKept = 0, f = 0;
   for (size_t i = 0; i < components.size(); i++) {
+    const bool fetched = f < fetches.size() && fetches[f].index == i;
+    if (fetched) f++;
     if (components[i]->dead_) continue;
-    components[kept] = components[i];
-    sizes[kept] = sizes[i];
-    kept++;
+    if (fetched) fetches[fetchesKept++] = {kept, fetches[f - 1].bytes};
+    components[kept++] = components[i];
   }
   components.resize(kept);
-  sizes.resize(kept);
+  fetches.resize(fetchesKept);
+  arrivals.erase(std::remove_if(arrivals.begin(), arrivals.end(), [](const Arrival& a) { return a.component->dead_; }),
+                 arrivals.end());
 }
 
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
 template <void (Component::*Callback)()>
-void Engine::dispatch(const CallList& list) {
+void Engine::dispatch(CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
   // the hardware cannot guess where the next one lies: each is asked for, all of it, a few calls
   // before its own.
-  // The list's storage is read once, not after every call: reading it again through the engine
-  // made each step wait for the call's stores. It moves only when the list grows, so its size is
-  // checked instead, which the processor runs ahead of.
   constexpr size_t kAhead = 16;
-  const size_t n = list.components.size();
+  // The components woken by the pass join the list after it, even if a callback throws, so its
+  // storage is read once: read again after every call, each step waited for the call's stores.
+  struct Pass {
+    CallList& list;
+    explicit Pass(CallList& l) : list(l) { list.inPass = true; }
+    ~Pass() {
+      list.inPass = false;
+      for (const CallList::Arrival& a : list.arrivals) list.add(*a.component, a.bytes);
+      list.arrivals.clear();
+    }
+  } pass(list);
   Component* const* components = list.components.data();
-  const uint16_t* sizes = list.sizes.data();
-  size_t seen = n;
-  for (size_t i = 0; i < n; i++) {
-    if (i + kAhead < n && sizes[i + kAhead]) {
-      // Its first and last bytes, and the lines between them: a small component costs two
-      // prefetches.
-      constexpr size_t kLine = 64;
-      const char* first = reinterpret_cast<const char*>(components[i + kAhead]);
-      const size_t size = sizes[i + kAhead];
-      __builtin_prefetch(first);
-      __builtin_prefetch(first + size - 1);
-      for (size_t at = kLine; at + kLine < size; at += kLine) __builtin_prefetch(first + at);
+  const size_t n = list.components.size();
+  const CallList::Fetch* fetch = list.fetches.data();
+  const CallList::Fetch* const lastFetch = fetch + list.fetches.size();
+  while (fetch != lastFetch && fetch->index < kAhead) fetch++;  // too near the start to be asked for ahead
+  for (size_t i = 0; i < n;) {
+    // The calls up to the one before which the next far component is asked for.
+    const size_t until = fetch != lastFetch ? fetch->index - kAhead : n;
+    for (; i < until; i++) {
+      Component* c = components[i];
+      if (c->running_) (c->*Callback)();
     }
-    Component* c = components[i];
-    if (c->running_) {
-      (c->*Callback)();
-      if (list.components.size() != seen) [[unlikely]] {
-        seen = list.components.size();
-        components = list.components.data();
-        sizes = list.sizes.data();
-      }
-    }
+    if (fetch == lastFetch) break;
+    // Its first and last bytes, and the lines between them: a small component costs two
+    // prefetches.
+    constexpr size_t kLine = 64;
+    const char* first = reinterpret_cast<const char*>(components[fetch->index]);
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + fetch->bytes - 1);
+    for (size_t at = kLine; at + kLine < fetch->bytes; at += kLine) __builtin_prefetch(first + at);
+    fetch++;
   }
 }
 

@@ -153,20 +153,33 @@ class Engine final : public RefResolver {
   GameObject* adopt(BuiltObjects& objects);  // the first of them
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
-  // The components a frame callback goes to, in the order they woke, each with the bytes the
-  // dispatch fetches ahead of its call: none for one that lies right after the one before it,
-  // and beyond a few cache lines the rest of a large one is left to the hardware's own
-  // prefetching.
+  // The components a frame callback goes to, in the order they woke, and those the dispatch
+  // fetches ahead of their call with their bytes: not one that lies right after the one before
+  // it, and beyond a few cache lines the rest of a large one is left to the hardware's own
+  // prefetching. Kept apart, so that a run of components one after another is a loop of calls
+  // and nothing else.
   struct CallList {
     static constexpr size_t kFetchedBytes = 512;
+    struct Fetch {
+      size_t index;  // in `components`
+      size_t bytes;
+    };
+    struct Arrival {
+      Component* component;
+      size_t bytes;
+    };
     std::vector<Component*> components;
-    std::vector<uint16_t> sizes;
-    size_t lastBytes = 0;  // the size of the last one added
+    std::vector<Fetch> fetches;  // in the order of their index
+    size_t lastBytes = 0;        // the size of the last one added
+    // Woken while the list's own pass runs: added once it is over, so that the pass walks
+    // storage that stays where it is.
+    std::vector<Arrival> arrivals;
+    bool inPass = false;
     void add(Component& c, size_t bytes);
     void removeDead();
   };
   template <void (Component::*Callback)()>
-  void dispatch(const CallList& list);
+  void dispatch(CallList& list);
   void awaken(Component& c);
   void runStarts();
   void removeDestroyed();
