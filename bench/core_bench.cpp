@@ -91,7 +91,9 @@ __attribute__((noinline)) std::vector<std::unique_ptr<BareBase>> MakeBare(int n)
   return out;
 }
 
-__attribute__((noinline, optimize("no-devirtualize-speculatively"))) void BareLoop(
+// On a cache line's start: where the linker happened to put it moved its time by a fifth from one
+// build to the next.
+__attribute__((noinline, aligned(64), optimize("no-devirtualize-speculatively"))) void BareLoop(
     const std::vector<std::unique_ptr<BareBase>>& objects) {
   for (const auto& o : objects) o->Update();
 }

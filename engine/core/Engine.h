@@ -202,7 +202,7 @@ class Engine final : public RefResolver {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> startQueue_;
   CallList updateList_, fixedList_, lateList_;
-  bool listsDirty_ = false, anyDestroyed_ = false;
+  bool listsDirty_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
 
