@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -80,18 +81,32 @@ void Component::operator delete(void* p, std::size_t size) noexcept { Pool().dea
 namespace {
 // Every component's alive token, by its address. Out of the component, so that the frame update
 // does not walk 16 bytes per component it never reads there; a node's token keeps its address
-// while the table grows. Never destroyed, like the pool.
-std::unordered_map<const Component*, AliveToken>& Tokens() {
-  static auto* tokens = new std::unordered_map<const Component*, AliveToken>();
-  return *tokens;
+// while the table grows. The table's nodes and the tokens come from a pool of their own: in the
+// ordinary heap they would lie between each object's other blocks and spread a scene's objects
+// apart. Never destroyed, like the component pool: references may outlive every component.
+struct TokenTable {
+#ifdef FARECITY_HEAP_BLOCKS
+  std::pmr::memory_resource* memory = std::pmr::new_delete_resource();
+#else
+  std::pmr::unsynchronized_pool_resource pool;
+  std::pmr::memory_resource* memory = &pool;
+#endif
+  std::pmr::unordered_map<const Component*, AliveToken> tokens{memory};
+};
+TokenTable& Tokens() {
+  static auto* table = new TokenTable();
+  return *table;
 }
 }  // namespace
 
-Component::Component() { Tokens().emplace(this, std::make_shared<const int>(0)); }
+Component::Component() {
+  TokenTable& t = Tokens();
+  t.tokens.emplace(this, std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.memory), 0));
+}
 // The token goes with the component, after its derived parts, as it did as a member.
-Component::~Component() { Tokens().erase(this); }
+Component::~Component() { Tokens().tokens.erase(this); }
 
-const AliveToken& Component::aliveToken() const { return Tokens().find(this)->second; }
+const AliveToken& Component::aliveToken() const { return Tokens().tokens.find(this)->second; }
 
 const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }
