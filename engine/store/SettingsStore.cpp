@@ -179,6 +179,9 @@ class Checkpointer {
   explicit Checkpointer(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
     sqlite3_busy_timeout(db_, 1000);
+    // A connection finds the log only when it first reads; until then its checkpoints copy nothing.
+    int64_t appId = 0;
+    if (QueryInt(db_, "PRAGMA application_id", &appId) != SQLITE_OK) return;
     thread_ = std::thread([this] { Run(); });
   }
   ~Checkpointer() {
