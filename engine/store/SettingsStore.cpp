@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -225,14 +226,18 @@ class Checkpointer {
 };
 
 struct SettingsStore::Impl {
+  // One statement writes up to this many rows: most of a statement's cost is its own, not its rows'.
+  static constexpr int kRowsPerWrite = 16;
   sqlite3* db = nullptr;
   sqlite3_stmt *begin = nullptr, *commit = nullptr, *rollback = nullptr;
-  sqlite3_stmt *upsert = nullptr, *remove = nullptr, *removeAll = nullptr;
+  sqlite3_stmt *remove = nullptr, *removeAll = nullptr;
+  sqlite3_stmt* upserts[kRowsPerWrite] = {};  // [n - 1] writes n rows
   std::unique_ptr<Checkpointer> checkpointer;
 
   ~Impl() {
     checkpointer.reset();  // first: the last connection to close folds the log into the file
-    for (sqlite3_stmt* st : {begin, commit, rollback, upsert, remove, removeAll}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {begin, commit, rollback, remove, removeAll}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : upserts) sqlite3_finalize(st);
     sqlite3_close_v2(db);
   }
   // Hands the log's copying to the checkpointer. Should it fall far behind (a reader of another
@@ -262,13 +267,31 @@ struct SettingsStore::Impl {
         {&begin, "BEGIN IMMEDIATE"},
         {&commit, "COMMIT"},
         {&rollback, "ROLLBACK"},
-        {&upsert, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)"},
         {&remove, "DELETE FROM settings WHERE key = ?1"},
         {&removeAll, "DELETE FROM settings"},
     };
     for (auto [st, sql] : all)
       if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr); rc != SQLITE_OK) return rc;
+    std::string upsert = "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)";
+    for (sqlite3_stmt*& st : upserts) {
+      if (int rc = sqlite3_prepare_v3(db, upsert.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); rc != SQLITE_OK)
+        return rc;
+      upsert += ", (?, ?, ?)";
+    }
     return SQLITE_OK;
+  }
+  // Binds one row of an upsert: its key, its kind and its value, from parameter `first` on.
+  static void bindRow(sqlite3_stmt* st, int first, const std::string& key, const StoreValue& value) {
+    sqlite3_bind_text(st, first, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, first + 1, StoreKindName(value), -1, SQLITE_STATIC);
+    if (const int32_t* v = std::get_if<int32_t>(&value)) {
+      sqlite3_bind_int(st, first + 2, *v);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      sqlite3_bind_double(st, first + 2, *f);  // a NaN goes in as NULL
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text(st, first + 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
   }
   // Runs a prepared statement once; SQLITE_OK when it finished.
   static int run(sqlite3_stmt* st) {
@@ -353,6 +376,9 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   }
   if (found == Found::Fresh && !options.create) return true;  // an empty file: leave it be
 
+  // A commit appends each page it changed, whole, to the log: small pages for small rows.
+  if (found == Found::Fresh && impl->exec("PRAGMA page_size=1024") != SQLITE_OK)
+    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
   // WAL with synchronous=NORMAL: a commit is one append to the log, atomic, with no wait for
   // the disk; a killed process loses nothing that was committed.
   if (impl->exec("PRAGMA journal_mode=WAL") != SQLITE_OK || impl->exec("PRAGMA synchronous=NORMAL") != SQLITE_OK)
@@ -515,30 +541,33 @@ bool SettingsStore::Flush() {
 
   if (changed && impl_) {
     Impl& db = *impl_;
-    int rc = Impl::run(db.begin);
+    // What the commit writes: after erasing all, every key present; else each key that differs.
+    auto written = [&](const Entry& e) { return eraseAll_ ? e.present : differs(e); };
+    size_t rows = 0, deletes = 0;
+    for (const auto* kv : pending_)
+      if (written(kv->second)) (kv->second.present ? rows : deletes)++;
+    // A single statement is a transaction of its own.
+    const bool oneStatement = !eraseAll_ && deletes == 0 && rows <= Impl::kRowsPerWrite;
+    int rc = oneStatement ? SQLITE_OK : Impl::run(db.begin);
     if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
-    for (size_t i = 0; rc == SQLITE_OK && i < pending_.size(); i++) {
-      const std::string& key = pending_[i]->first;
-      const Entry& e = pending_[i]->second;
-      if (!(eraseAll_ ? e.present : differs(e))) continue;
-      if (!e.present) {
-        sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        rc = Impl::run(db.remove);
-        continue;
+    size_t next = 0;  // the next pending entry to look at for rows
+    while (rc == SQLITE_OK && rows > 0) {
+      const size_t batch = std::min<size_t>(rows, Impl::kRowsPerWrite);
+      sqlite3_stmt* upsert = db.upserts[batch - 1];
+      for (size_t row = 0; row < batch; next++) {
+        const auto& [key, e] = *pending_[next];
+        if (e.present && written(e)) Impl::bindRow(upsert, static_cast<int>(3 * row++ + 1), key, e.value);
       }
-      sqlite3_bind_text(db.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      sqlite3_bind_text(db.upsert, 2, StoreKindName(e.value), -1, SQLITE_STATIC);
-      if (const int32_t* v = std::get_if<int32_t>(&e.value)) {
-        sqlite3_bind_int(db.upsert, 3, *v);
-      } else if (const float* f = std::get_if<float>(&e.value)) {
-        sqlite3_bind_double(db.upsert, 3, *f);  // a NaN goes in as NULL
-      } else {
-        const std::string& s = std::get<std::string>(e.value);
-        sqlite3_bind_text(db.upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-      }
-      rc = Impl::run(db.upsert);
+      rc = Impl::run(upsert);
+      rows -= batch;
     }
-    if (rc == SQLITE_OK) rc = Impl::run(db.commit);
+    for (size_t i = 0; rc == SQLITE_OK && deletes > 0 && i < pending_.size(); i++) {
+      const auto& [key, e] = *pending_[i];
+      if (e.present || !written(e)) continue;
+      sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      rc = Impl::run(db.remove);
+    }
+    if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
     if (rc != SQLITE_OK) {
       std::string message = sqlite3_errmsg(db.db);
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
