@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -197,11 +198,11 @@ class Checkpointer {
     sqlite3_close_v2(db_);
   }
   bool running() const { return thread_.joinable(); }
+  // Every commit of a long log asks; only the first ask since the last copy began takes the
+  // lock and wakes the thread, so the frames in between cost one atomic exchange each.
   void Wake() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      wanted_ = true;
-    }
+    if (wanted_.exchange(true)) return;
+    { std::lock_guard<std::mutex> lock(mutex_); }  // the thread is waiting or sees wanted_ before it waits
     wake_.notify_one();
   }
 
@@ -222,7 +223,8 @@ class Checkpointer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool wanted_ = false, stop_ = false;
+  std::atomic<bool> wanted_ = false;
+  bool stop_ = false;
 };
 
 struct SettingsStore::Impl {

@@ -218,6 +218,26 @@ TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   EXPECT_EQ(store.commits(), 4);
 }
 
+// Any number of keys in one frame, with deletions and unchanged writes among them: the file
+// ends up as the store is in memory.
+TEST_F(SettingsStoreFile, AFrameOfManyChangesIsWrittenWhole) {
+  for (int i = 0; i < 20; i++) store.SetInt("old" + std::to_string(i), i);
+  engine.Frame(1.0 / 60);
+  for (int changes : {1, 15, 16, 17, 40}) {
+    SCOPED_TRACE(changes);
+    for (int i = 0; i < changes; i++) {
+      const std::string key = "k" + std::to_string(i);
+      if (i % 3 == 0) store.SetInt(key, changes * 100 + i);
+      if (i % 3 == 1) store.SetFloat(key, changes + i / 8.0f);
+      if (i % 3 == 2) store.SetString(key, std::to_string(changes));
+      store.SetInt("old" + std::to_string(i % 20), i % 20);  // unchanged
+    }
+    store.DeleteKey("old" + std::to_string(changes % 20));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Reopen(path), store.values());
+  }
+}
+
 TEST_F(SettingsStoreFile, EraseAllRemovesEveryKey) {
   store.SetFloat("Money", 10);
   store.SetInt("Car0", 1);
