@@ -33,6 +33,10 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  friend class AudioSystem;
+  int sounds_ = -1;  // the first of its sounds in the audio system, which links the others; -1: none
 };
 
 struct PlayedSound {
@@ -75,7 +79,7 @@ class AudioSystem : public EngineModule {
 
  private:
   template <class Which>
-  void end(Which which);  // ends the sounds `which` picks
+  void end(AudioSource& source, Which which);  // ends the source's sounds that `which` picks
   std::vector<PlayedSound> played_;
   std::unique_ptr<Impl> impl_;
 };

@@ -24,18 +24,23 @@ struct AudioSystem::Impl {
     double seconds = 0;
     std::vector<float> samples;  // interleaved stereo at kRate, decoded once a device is open
   };
-  // One sound started: the clock says whether it still plays.
+  // One sound started: the clock says whether it still plays. A sound keeps its slot in `sounds`
+  // while it plays, and a source's sounds are linked through their slots from the source, so
+  // what one source asks costs the same however many others play.
   struct Sound {
-    unsigned long long id;
-    const AudioSource* source;
-    Clip* clip;
-    double start;  // unscaled time
-    bool loop, oneShot;
+    unsigned long long id = 0;  // 0: a free slot
+    AudioSource* source = nullptr;
+    Clip* clip = nullptr;
+    double start = 0;  // unscaled time
+    bool loop = false, oneShot = false;
+    int next = -1;   // the source's next sound; in a free slot, the next free slot
+    int voice = -1;  // where its voice is in `voices`; -1: none
     bool playing(double now) const { return loop || now < start + clip->seconds; }
   };
   // What the device mixes; touched only under the device lock.
   struct Voice {
     unsigned long long id;
+    int sound;  // its slot, which holds another id (or none) once the sound has ended
     const Clip* clip;
     double frame;  // where in the clip, between two of its frames at other pitches than 1
     float volume, pitch;
@@ -43,11 +48,51 @@ struct AudioSystem::Impl {
   };
 
   std::map<std::string, Clip> clips;  // nodes stay put: sounds and voices point at them
-  std::vector<Sound> sounds;
+  std::vector<Sound> sounds;          // slots, reused: a running scene allocates none
+  int freeSlot = -1;
   std::vector<Voice> voices;
   std::vector<std::string> missing;
   SDL_AudioDeviceID device = 0;
   unsigned long long nextId = 1;
+
+  // The sound the voice plays, or nullptr once it has ended.
+  Sound* soundOf(const Voice& v) {
+    Sound& s = sounds[static_cast<size_t>(v.sound)];
+    return s.id == v.id ? &s : nullptr;
+  }
+
+  // Gives the sound a slot, first in its source's list.
+  int add(const Sound& sound) {
+    int at = freeSlot;
+    if (at >= 0) {
+      freeSlot = sounds[static_cast<size_t>(at)].next;
+      sounds[static_cast<size_t>(at)] = sound;
+    } else {
+      at = static_cast<int>(sounds.size());
+      sounds.push_back(sound);
+    }
+    sounds[static_cast<size_t>(at)].next = sound.source->sounds_;
+    sound.source->sounds_ = at;
+    return at;
+  }
+
+  // Takes the sound `link` points at out of its source's list and frees its slot. Its voice is
+  // left as it is.
+  void remove(int* link) {
+    const int at = *link;
+    Sound& s = sounds[static_cast<size_t>(at)];
+    *link = s.next;
+    s = Sound{};
+    s.next = freeSlot;
+    freeSlot = at;
+  }
+
+  // The link in its source's list that points at the sound in slot `at`.
+  int* linkTo(int at) {
+    int* link = &sounds[static_cast<size_t>(at)].source->sounds_;
+    while (*link != at) link = &sounds[static_cast<size_t>(*link)].next;
+    return link;
+  }
 
   static void Callback(void* self, Uint8* stream, int bytes) {
     static_cast<Impl*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kChannels));
@@ -153,13 +198,19 @@ bool AudioSystem::OpenDevice() {
   }
   impl_->device = device;
   // What already plays (music started before the window opened) is heard from where it is now.
+  // In the order they started, as they would have been mixed with the device open all along.
   const double now = engine().time().unscaledTime;
-  for (const Impl::Sound& s : impl_->sounds) {
-    if (!s.playing(now)) continue;
-    impl_->load(*s.clip, soundsFolder);
-    size_t frames = s.clip->samples.size() / kChannels;
-    size_t at = static_cast<size_t>((now - s.start) * kRate);
-    impl_->voices.push_back({s.id, s.clip, double(frames ? at % frames : 0), Volume(*s.source), Pitch(*s.source), s.loop, false});
+  std::vector<Impl::Sound*> playing;
+  for (Impl::Sound& s : impl_->sounds)
+    if (s.id && s.playing(now)) playing.push_back(&s);
+  std::sort(playing.begin(), playing.end(), [](const Impl::Sound* a, const Impl::Sound* b) { return a->id < b->id; });
+  for (Impl::Sound* s : playing) {
+    impl_->load(*s->clip, soundsFolder);
+    size_t frames = s->clip->samples.size() / kChannels;
+    size_t at = static_cast<size_t>((now - s->start) * kRate);
+    s->voice = static_cast<int>(impl_->voices.size());
+    impl_->voices.push_back({s->id, static_cast<int>(s - impl_->sounds.data()), s->clip, double(frames ? at % frames : 0),
+                             Volume(*s->source), Pitch(*s->source), s->loop, false});
   }
   SDL_PauseAudioDevice(device, 0);
   return true;
@@ -175,7 +226,7 @@ double AudioSystem::ClipLength(const std::string& name) {
 void AudioSystem::Started(AudioSource& source, const std::string& clipName, bool oneShot) {
   played_.push_back({engine().time().time, ObjectPath(&source.gameObject()), clipName});
   // A source has one clip of its own: playing it again starts it over.
-  if (!oneShot) end([&](const Impl::Sound& s) { return s.source == &source && !s.oneShot; });
+  if (!oneShot) end(source, [](const Impl::Sound& s) { return !s.oneShot; });
   size_t missingBefore = impl_->missing.size();
   ClipLength(clipName);
   Impl::Clip& clip = impl_->clips.at(clipName);
@@ -183,33 +234,44 @@ void AudioSystem::Started(AudioSource& source, const std::string& clipName, bool
     engine().log().Write("Sound clip \"" + clipName + "\" is missing: no " + soundsFolder + "/" + clipName + ".wav");
   unsigned long long id = impl_->nextId++;
   const bool loop = source.loop && !oneShot;
-  impl_->sounds.push_back({id, &source, &clip, engine().time().unscaledTime, loop, oneShot});
+  const int slot = impl_->add({id, &source, &clip, engine().time().unscaledTime, loop, oneShot});
   if (!impl_->device || clip.missing) return;
   impl_->lock();
-  impl_->voices.push_back({id, &clip, 0, Volume(source), Pitch(source), loop, false});
+  impl_->sounds[static_cast<size_t>(slot)].voice = static_cast<int>(impl_->voices.size());
+  impl_->voices.push_back({id, slot, &clip, 0, Volume(source), Pitch(source), loop, false});
   impl_->unlock();
 }
 
 template <class Which>
-void AudioSystem::end(Which which) {
-  auto& sounds = impl_->sounds;
-  if (std::none_of(sounds.begin(), sounds.end(), which)) return;
-  impl_->lock();
-  for (Impl::Voice& v : impl_->voices)
-    for (const Impl::Sound& s : sounds)
-      if (s.id == v.id && which(s)) v.done = true;
-  impl_->unlock();
-  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), which), sounds.end());
+void AudioSystem::end(AudioSource& source, Which which) {
+  bool locked = false;
+  for (int* link = &source.sounds_; *link >= 0;) {
+    Impl::Sound& s = impl_->sounds[static_cast<size_t>(*link)];
+    if (!which(s)) {
+      link = &s.next;
+      continue;
+    }
+    if (s.voice >= 0) {
+      if (!locked) impl_->lock();
+      locked = true;
+      impl_->voices[static_cast<size_t>(s.voice)].done = true;
+    }
+    impl_->remove(link);
+  }
+  if (locked) impl_->unlock();
 }
 
 void AudioSystem::Stopped(AudioSource& source) {
-  end([&](const Impl::Sound& s) { return s.source == &source; });
+  end(source, [](const Impl::Sound&) { return true; });
 }
 
 bool AudioSystem::IsPlaying(const AudioSource& source) const {
   const double now = engine().time().unscaledTime;
-  for (const Impl::Sound& s : impl_->sounds)
-    if (s.source == &source && s.playing(now)) return true;
+  for (int at = source.sounds_; at >= 0;) {
+    const Impl::Sound& s = impl_->sounds[static_cast<size_t>(at)];
+    if (s.playing(now)) return true;
+    at = s.next;
+  }
   return false;
 }
 
@@ -219,21 +281,25 @@ void AudioSystem::OnEndOfFrame() {
   if (impl_->device) {
     // Volumes and pitches follow their sources while they play; voices of sounds that ended go.
     impl_->lock();
-    for (Impl::Voice& v : impl_->voices) {
-      auto s = std::find_if(sounds.begin(), sounds.end(), [&](const Impl::Sound& x) { return x.id == v.id; });
-      if (s == sounds.end()) {
-        v.done = true;
-      } else {
-        v.volume = Volume(*s->source);
-        v.pitch = Pitch(*s->source);
-      }
-    }
     auto& voices = impl_->voices;
-    voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Impl::Voice& v) { return v.done; }), voices.end());
+    size_t kept = 0;
+    for (Impl::Voice& v : voices) {
+      Impl::Sound* s = impl_->soundOf(v);
+      if (!s) v.done = true;
+      if (v.done) {
+        if (s) s->voice = -1;
+        continue;
+      }
+      v.volume = Volume(*s->source);
+      v.pitch = Pitch(*s->source);
+      s->voice = static_cast<int>(kept);
+      voices[kept++] = v;
+    }
+    voices.resize(kept);
     impl_->unlock();
   }
-  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [&](const Impl::Sound& s) { return !s.playing(now); }),
-               sounds.end());
+  for (size_t at = 0; at < sounds.size(); at++)
+    if (sounds[at].id && !sounds[at].playing(now)) impl_->remove(impl_->linkTo(static_cast<int>(at)));
 }
 
 void AudioSystem::Mix(float* out, int frames) {

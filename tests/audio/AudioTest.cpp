@@ -53,19 +53,31 @@ std::string SoundsFolder() {
   return folder;
 }
 
+// A room with `count` speakers of the same fields: "Speaker", "Speaker2", ...
 struct Sound {
   Engine engine;
   AudioSystem& audio = AudioSystem::Of(engine);
+  std::vector<AudioSource*> speakers;
   AudioSource* speaker = nullptr;
-  explicit Sound(const std::string& fields = R"({"clip": "beep"})") {
+  explicit Sound(const std::string& fields = R"({"clip": "beep"})", int count = 1) {
     audio.soundsFolder = SoundsFolder();
-    engine.LoadSceneNow(Json::parse(R"({"name": "S", "objects": [{"name": "Room", "children": [
-        {"name": "Speaker", "components": {"AudioSource": )" + fields + "}}]}]}"),
-                        "test");
-    speaker = engine.FindActiveByName("Speaker")->GetComponent<AudioSource>();
+    Json scene = Json::parse(R"({"name": "S", "objects": [{"name": "Room", "children": []}]})");
+    for (int i = 0; i < count; i++)
+      scene["objects"][0]["children"].push_back(
+          {{"name", i ? "Speaker" + std::to_string(i + 1) : "Speaker"}, {"components", {{"AudioSource", Json::parse(fields)}}}});
+    engine.LoadSceneNow(scene, "test");
+    for (Transform* t : engine.FindActiveByName("Room")->transform().children())
+      speakers.push_back(t->gameObject().GetComponent<AudioSource>());
+    speaker = speakers[0];
   }
   void frames(int n) {
     for (int i = 0; i < n; i++) engine.Frame(kFrame);
+  }
+  // What the device mixes next, one channel.
+  float level() {
+    float out[512];
+    audio.Mix(out, 256);
+    return out[100];
   }
 };
 
@@ -223,6 +235,62 @@ TEST(Audio, WithADeviceThePitchSetsHowFastTheClipPlays) {
   s.frames(1);
   s.audio.Mix(out, 100);
   EXPECT_NEAR(out[99 * 2], 0.5f * (256 + 99 * 2) / rampFrames, 2e-4);
+}
+
+// Each source ends only its own sounds and voices, right away and after the frame has tidied
+// the voices away of those that ended.
+TEST(Audio, WithADeviceStoppingASourceLeavesTheOthersHeard) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s(R"({"clip": "music", "loop": true})", 3);
+  if (!s.audio.OpenDevice()) GTEST_SKIP() << "no audio device";
+  AudioSource &a = *s.speakers[0], &b = *s.speakers[1], &c = *s.speakers[2];
+  a.volume = 0.1f;
+  b.volume = 0.2f;
+  c.volume = 0.4f;
+  for (AudioSource* speaker : s.speakers) speaker->Play();
+  EXPECT_NEAR(s.level(), 0.35f, 1e-3);
+  a.Stop();
+  EXPECT_NEAR(s.level(), 0.3f, 1e-3);
+  s.frames(1);
+  c.Stop();
+  EXPECT_NEAR(s.level(), 0.1f, 1e-3);
+  a.Play();
+  s.frames(1);
+  b.Stop();
+  EXPECT_NEAR(s.level(), 0.05f, 1e-3);
+  EXPECT_TRUE(a.isPlaying());
+  EXPECT_FALSE(b.isPlaying());
+  EXPECT_FALSE(c.isPlaying());
+  // A short one-shot ends by itself; its place goes to a sound of another source.
+  b.PlayOneShot("beep");
+  s.frames(8);
+  EXPECT_FALSE(b.isPlaying());
+  c.PlayOneShot("hum");
+  EXPECT_TRUE(c.isPlaying());
+  b.Stop();
+  EXPECT_NEAR(s.level(), 0.05f + 0.1f, 1e-3);
+}
+
+// Play starts a looping clip over: one voice of it, and the one-shots of the source go on.
+TEST(Audio, WithADeviceRestartingALoopKeepsItsOneShots) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s(R"({"clip": "music", "loop": true, "volume": 0.5})");
+  if (!s.audio.OpenDevice()) GTEST_SKIP() << "no audio device";
+  s.speaker->Play();
+  s.speaker->PlayOneShot("hum");
+  s.speaker->PlayOneShot("hum");
+  EXPECT_NEAR(s.level(), 0.5f, 1e-3);
+  s.frames(1);
+  s.speaker->Play();
+  EXPECT_NEAR(s.level(), 0.5f, 1e-3);
+  s.frames(1);
+  s.speaker->Play();
+  s.speaker->volume = 0.8f;
+  s.frames(1);
+  EXPECT_NEAR(s.level(), 0.8f, 1e-3);
+  s.speaker->Stop();
+  EXPECT_NEAR(s.level(), 0.0f, 1e-6);
+  EXPECT_FALSE(s.speaker->isPlaying());
 }
 
 TEST(Audio, ASoundThatPlaysWhenTheDeviceOpensIsHeard) {
