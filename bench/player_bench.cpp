@@ -4,7 +4,8 @@
 //   - one frame of the Playground scene with the player walking (in a circle, so it never meets
 //     a wall), as a ratio to the bare frame of an empty scene;
 //   - N walking players in one scene, each with the full stack, as microseconds per player per
-//     frame, for N = 100, 1,000 and 10,000 (linear cost: the same figure at every N).
+//     frame, for N = 100, 1,000 and 10,000 (linear cost: the same figure at every N);
+//   - loading the scene of N walkers, as microseconds per player, for N = 1,000 and 10,000.
 //
 //   build-*/player_bench        (--benchmark_filter=... as usual)
 //
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "bench/IterationTimes.h"
@@ -98,6 +100,22 @@ BENCHMARK(BM_Walkers)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Walkers)->Arg(1000)->Iterations(kFrames / 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walkers)->Arg(10000)->Iterations(kFrames / 10)->Unit(benchmark::kMillisecond);
 
+// Loading the N-walker scene, objects built, references found, Awake and OnEnable run: a load
+// whose every reference is found in constant time costs the same per walker at every N.
+void BM_LoadWalkers(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Json scene = Walkers(n);
+  for (auto _ : state) {
+    auto engine = std::make_unique<Engine>();
+    engine->LoadSceneNow(scene, "walkers.json");
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadWalkers)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWalkers)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace fc
 
@@ -121,5 +139,10 @@ int main(int argc, char** argv) {
     double t = find("BM_Walkers/" + std::to_string(n) + "/");
     if (t > 0) std::printf("%5d walking players: %.2f us per player per frame (%.2f ms a frame)\n", n, t * 1e6 / n, t * 1e3);
   }
+  const double load1000 = find("BM_LoadWalkers/1000/"), load10000 = find("BM_LoadWalkers/10000/");
+  if (load1000 > 0 && load10000 > 0)
+    std::printf("loading the walkers' scene: %.1f us per player at 1,000 (%.0f ms), %.1f at 10,000 (%.0f ms): growth %.2fx\n",
+                load1000 * 1e6 / 1000, load1000 * 1e3, load10000 * 1e6 / 10000, load10000 * 1e3,
+                load10000 / 10000 / (load1000 / 1000));
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -15,38 +17,106 @@ int LineOf(const std::string& text, size_t byte) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(byte, text.size()), '\n'));
 }
 
-// The root objects of a list of built objects whose name is the first part of a path.
-GameObject* FindIn(const BuiltObjects& objects, const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p[0] == '/') p = p.substr(1);
-  const size_t slash = p.find('/');
-  const std::string first = p.substr(0, slash);
-  for (const auto& o : objects) {
-    if (o->transform().parent() || o->name() != first) continue;
-    if (slash == std::string::npos) return o.get();
-    if (Transform* t = o->transform().Find(p.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
-
 GameObject* FindNamed(const BuiltObjects& objects, const std::string& name) {
   for (const auto& o : objects)
     if (o->name() == name) return o.get();
   return nullptr;
 }
 
+// The objects of a list by path and by name, found as a walk of the list finds them
+// (Engine::FindByPath, Engine::findObjectNamed) but without the walk: a scene references its
+// objects by name, and walking every object for each reference made a large scene's load grow
+// with the square of its size. By name, the first of the list; by path, the roots of that name
+// in the list's order and, below each, the first child of each name in its parent's order
+// (Transform::Find). Objects being destroyed are left out. Made on the first look-up and made
+// again when the list has grown since.
+class ObjectLookup {
+ public:
+  explicit ObjectLookup(const BuiltObjects& objects) : objects_(objects) {}
+
+  GameObject* atPath(const std::string& path) {
+    refresh();
+    const size_t from = !path.empty() && path[0] == '/' ? 1 : 0;
+    const size_t slash = path.find('/', from);
+    auto roots = roots_.find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+    if (roots == roots_.end()) return nullptr;
+    for (GameObject* root : roots->second) {
+      if (slash == std::string::npos) return root;
+      if (GameObject* o = below(*root, path, slash + 1)) return o;
+    }
+    return nullptr;
+  }
+
+  GameObject* named(const std::string& name) {
+    refresh();
+    auto it = named_.find(name);
+    return it == named_.end() ? nullptr : it->second;
+  }
+
+ private:
+  struct Child {
+    const Transform* parent;
+    std::string name;
+    bool operator==(const Child& other) const { return parent == other.parent && name == other.name; }
+  };
+  struct ChildHash {
+    size_t operator()(const Child& c) const {
+      return std::hash<std::string>()(c.name) ^ (std::hash<const void*>()(c.parent) * 0x9e3779b97f4a7c15ull);
+    }
+  };
+
+  void refresh() {
+    if (indexed_ && *indexed_ == objects_.size()) return;
+    indexed_ = objects_.size();
+    roots_.clear();
+    named_.clear();
+    children_.clear();
+    named_.reserve(objects_.size());
+    children_.reserve(objects_.size());
+    for (const auto& o : objects_) {
+      if (o->destroying()) continue;
+      named_.try_emplace(o->name(), o.get());
+      if (!o->transform().parent()) roots_[o->name()].push_back(o.get());
+      for (Transform* c : o->transform().children())
+        if (!c->gameObject().destroying()) children_.try_emplace(Child{&o->transform(), c->gameObject().name()}, &c->gameObject());
+    }
+  }
+
+  // The object at `path` from `start` on, below `root`, as Transform::Find has it.
+  GameObject* below(GameObject& root, const std::string& path, size_t start) {
+    GameObject* at = &root;
+    Child key{nullptr, {}};
+    while (at) {
+      const size_t slash = path.find('/', start);
+      key.parent = &at->transform();
+      key.name.assign(path, start, slash == std::string::npos ? std::string::npos : slash - start);
+      auto it = children_.find(key);
+      at = it == children_.end() ? nullptr : it->second;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    return at;
+  }
+
+  const BuiltObjects& objects_;
+  std::optional<size_t> indexed_;  // how many objects the maps hold
+  std::unordered_map<std::string, std::vector<GameObject*>> roots_;
+  std::unordered_map<std::string, GameObject*> named_;
+  std::unordered_map<Child, GameObject*, ChildHash> children_;
+};
+
 // A scene's references: the objects kept from the last scene first (the engine holds them),
 // then the scene's own; templates are the scene's.
 class SceneResolver : public RefResolver {
  public:
-  SceneResolver(RefResolver& engine, const BuiltScene& scene) : engine_(engine), scene_(scene) {}
+  SceneResolver(const Engine& engine, const BuiltScene& scene) : kept_(engine.objects()), own_(scene.objects), scene_(scene) {}
   GameObject* findObject(const std::string& path) override {
-    if (GameObject* o = engine_.findObject(path)) return o;
-    return FindIn(scene_.objects, path);
+    if (GameObject* o = kept_.atPath(path)) return o;
+    return own_.atPath(path);
   }
   GameObject* findObjectNamed(const std::string& name) override {
-    if (GameObject* o = engine_.findObjectNamed(name)) return o;
-    return FindNamed(scene_.objects, name);
+    if (GameObject* o = kept_.named(name)) return o;
+    return own_.named(name);
   }
   TemplateRef findTemplate(const std::string& name) override {
     auto it = scene_.templates.find(name);
@@ -54,7 +124,7 @@ class SceneResolver : public RefResolver {
   }
 
  private:
-  RefResolver& engine_;
+  ObjectLookup kept_, own_;
   const BuiltScene& scene_;
 };
 

@@ -62,6 +62,42 @@ TEST_F(SceneLoader, SeveralComponentsOfOneKindAreAListOfFieldObjects) {
   EXPECT_EQ(a->components().size(), 4u);
 }
 
+// Where objects share a name, a reference finds the object the engine's walk finds: of the
+// roots of that name, in order, the first that has the rest of the path, and at each level
+// below it the first child of the name; the objects kept from the last scene come first.
+TEST_F(SceneLoader, AReferenceToASharedNameFindsTheFirstInTheScenesOrder) {
+  Engine engine;
+  Load(engine, R"({"objects": [{"name": "Keep", "children": [{"name": "X"}]}]})", "first.json");
+  engine.DontDestroyOnLoad(engine.FindByPath("Keep"));
+  struct Case {
+    const char* path;
+    std::vector<size_t> at;  // the root's place among the roots after the load, then a child's at each level
+  };
+  const Case cases[] = {
+      {"A", {1}},       {"/A", {1}},         {"A/B", {1, 0}},     {"A/B/C", {2, 0, 0}},
+      {"A/D", {2, 1}},  {"Keep", {0}},       {"Keep/X", {0, 0}},  {"Keep/Y", {3, 1}},
+  };
+  Json scene = Json::parse(R"({"objects": [
+    {"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
+    {"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}, {"name": "D"}]},
+    {"name": "Keep", "children": [{"name": "X"}, {"name": "Y"}]}]})");
+  for (const Case& c : cases)
+    scene["objects"].push_back({{"name", "Probe"}, {"components", {{"CoreProbe", {{"target", c.path}, {"logFrame", false}}}}}});
+  engine.LoadSceneNow(scene, "second.json");
+  const std::vector<GameObject*> roots = engine.rootObjects();
+  for (size_t i = 0; i < std::size(cases); i++) {
+    SCOPED_TRACE(cases[i].path);
+    GameObject* expected = roots[cases[i].at[0]];
+    for (size_t level = 1; level < cases[i].at.size(); level++)
+      expected = &expected->transform().children()[cases[i].at[level]]->gameObject();
+    EXPECT_EQ(roots[4 + i]->GetComponent<CoreProbe>()->target.get(), expected);
+  }
+  // The first A's first B has no C, and that is where the walk looks.
+  EXPECT_THROW(engine.LoadSceneNow(Json::parse(R"({"objects": [
+    {"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]},
+    {"name": "Probe", "components": {"CoreProbe": {"target": "A/B/C"}}}]})"), "third.json"), SceneError);
+}
+
 TEST_F(SceneLoader, EnvironmentIsReadAndEachSceneStartsFromTheDefaults) {
   Engine engine;
   Load(engine, R"({"objects": [], "environment": {"skyColor": [0, 0, 0, 1], "ambientIntensity": 0.25,
