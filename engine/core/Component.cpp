@@ -81,15 +81,19 @@ void Component::operator delete(void* p, std::size_t size) noexcept { Pool().dea
 namespace {
 // Every component's alive token, by its address. Out of the component, so that the frame update
 // does not walk 16 bytes per component it never reads there; a node's token keeps its address
-// while the table grows. The table's nodes and the tokens come from a pool of their own: in the
+// while the table grows. The table's nodes and the tokens come from pools of their own: in the
 // ordinary heap they would lie between each object's other blocks and spread a scene's objects
-// apart. Never destroyed, like the component pool: references may outlive every component.
+// apart. The tokens have a pool apart from the nodes, so that the tokens of one object's
+// components, which its frame reads through every Ref, lie side by side, two to a cache line.
+// Never destroyed, like the component pool: references may outlive every component.
 struct TokenTable {
 #ifdef FARECITY_HEAP_BLOCKS
   std::pmr::memory_resource* memory = std::pmr::new_delete_resource();
+  std::pmr::memory_resource* tokenMemory = memory;
 #else
-  std::pmr::unsynchronized_pool_resource pool;
+  std::pmr::unsynchronized_pool_resource pool, tokenPool;
   std::pmr::memory_resource* memory = &pool;
+  std::pmr::memory_resource* tokenMemory = &tokenPool;
 #endif
   std::pmr::unordered_map<const Component*, AliveToken> tokens{memory};
 };
@@ -101,7 +105,7 @@ TokenTable& Tokens() {
 
 Component::Component() {
   TokenTable& t = Tokens();
-  t.tokens.emplace(this, std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.memory), 0));
+  t.tokens.emplace(this, std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.tokenMemory), 0));
 }
 // The token goes with the component, after its derived parts, as it did as a member.
 Component::~Component() { Tokens().tokens.erase(this); }
