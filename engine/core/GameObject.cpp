@@ -117,7 +117,7 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 }
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), alive_(std::make_shared<const int>(0)), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), transform_(*this), alive_(std::make_shared<const int>(0)), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -133,13 +133,16 @@ class GameObject {
   friend class Engine;
   friend class Transform;
   void refreshActive(bool parentActive);
+  // What a frame reads of an object comes first, so that it takes two cache lines: its
+  // components ask for the engine (and its time) and the transform at every turn, the physics
+  // for the layer.
   Engine& engine_;
-  AliveToken alive_;
-  std::string name_, tag_ = "Untagged";
+  Transform transform_;
   int layer_ = 0;
   bool activeSelf_ = true, activeInHierarchy_ = false, destroying_ = false, survivesSceneLoads_ = false;
   bool created_ = false;  // creation callbacks are due once it is first active
-  Transform transform_;
+  AliveToken alive_;
+  std::string name_, tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -56,43 +56,44 @@ struct TriggerEvent {
 };
 
 struct Body {
+  // What each move, cast and sync of a walker reads comes first, in its first two cache lines;
+  // the fields of ghosts, triggers and rigid bodies follow.
   PhysicsWorld::Impl* world = nullptr;
-  Kind kind = Kind::Box;
-  Component* owner = nullptr;    // the Collider or the Rigidbody
-  Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
-  GameObject* object = nullptr;
-  Node* node = nullptr;
   std::unique_ptr<btCollisionObject> co;  // a btRigidBody for Kind::Rigid
+  GameObject* object = nullptr;
+  Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
+  Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
+  Kind kind = Kind::Box;
   bool trigger = false, inWorld = false;
   // A collider that only triggers see (Collider::collides() off): it lives in the world's tree
   // of ghosts, not in Bullet's broadphase, so no contact, cast or mover ever meets it.
   bool ghost = false;
+  bool synced = false;
+  btVector3 builtDims{-1, -1, -1};  // what the Bullet shape was built from
+  Vec3 offset;  // centre in world axes from the object's position
+  Vec3 syncedPos;
+  Quat syncedRot;
+  // Mover only.
+  float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
+  bool recover = true;
+  uint64_t guardEpoch = 0;  // the world's epoch when its last move checked for overlaps
+
+  Component* owner = nullptr;    // the Collider or the Rigidbody
+  Node* node = nullptr;
   btDbvtNode* ghostLeaf = nullptr;
   btVector3 ghostMin{0, 0, 0};  // its box's lower corner when its leaf last moved
   btDbvtVolume ghostVolume;     // its leaf's box, kept here: the leaf is a cache miss away
   // A ghost far from every trigger is not moved with its object: its Bullet object and leaf stay
   // where they were (away from every trigger too) until a move or a trigger brings it near one.
   bool ghostBehind = false;
-  Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
   std::vector<Body*> children;  // rigid body: compound child i
   bool dynamic = false;         // rigid body: simulated, not kinematic
   int pairs = 0;                // trigger pairs in which it is the other side
   std::vector<TriggerPair> overlaps;  // trigger: what it overlaps now
-
-  // What the Bullet side was built from.
-  Vec3 builtScale{-1, -1, -1};
-  btVector3 builtDims{-1, -1, -1};
-  Vec3 offset;  // centre in world axes from the object's position
-  Vec3 syncedPos;
-  Quat syncedRot;
-  bool synced = false;
-  // Mover only.
-  float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
-  bool recover = true;
-  uint64_t guardEpoch = 0;  // the world's epoch when its last move checked for overlaps
   // Rigid body only.
+  Vec3 builtScale{-1, -1, -1};  // the scale its compound was built at
   Vec3 writtenPos;
   Quat writtenRot;
   bool written = false;

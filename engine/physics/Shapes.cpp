@@ -105,7 +105,6 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   b.offset = Scale(b.collider->center, scale);
   if (b.shape && dims == b.builtDims) return false;
   b.builtDims = dims;
-  b.builtScale = scale;
   epoch++;
   switch (b.kind) {
     case Kind::Box: {
