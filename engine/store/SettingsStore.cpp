@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -174,7 +174,7 @@ std::string DefaultStorePath() { return UserFolder("XDG_DATA_HOME", ".local/shar
 // Copies the log back into the database file on a thread and connection of its own, so that no
 // frame's commit waits for the copy and its two flushes to the disk. A commit that finds the log
 // this long wakes it (SQLite's own automatic checkpoint would run at the same length, inside
-// that commit).
+// that commit), and so does each commit that finds it this much longer than at the last wake.
 class Checkpointer {
  public:
   static constexpr int kWakeFrames = 1000;
@@ -198,24 +198,37 @@ class Checkpointer {
     sqlite3_close_v2(db_);
   }
   bool running() const { return thread_.joinable(); }
-  // Every commit of a long log asks; only the first ask since the last copy began takes the
-  // lock and wakes the thread, so the frames in between cost one atomic exchange each.
   void Wake() {
-    if (wanted_.exchange(true)) return;
-    { std::lock_guard<std::mutex> lock(mutex_); }  // the thread is waiting or sees wanted_ before it waits
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      wanted_ = true;
+    }
     wake_.notify_one();
   }
 
  private:
+  // A copy leaves behind what a transaction still reads, and every page whose newest copy in the
+  // log came after: with a commit in every frame, the settings' page is often one. The thread
+  // tries again after a pause until the whole log is in the file, so the file does not keep old
+  // values for as long as frames are busy; the pause keeps its locks and flushes out of most
+  // commits' way.
+  static constexpr std::chrono::milliseconds kRetryPause{10};
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
+    bool behind = false;
     for (;;) {
-      wake_.wait(lock, [this] { return wanted_ || stop_; });
+      if (behind) {
+        wake_.wait_for(lock, kRetryPause, [this] { return stop_; });
+      } else {
+        wake_.wait(lock, [this] { return wanted_ || stop_; });
+      }
       if (stop_) return;
       wanted_ = false;
       lock.unlock();
-      // Passive: it never blocks the frame's writer; what it cannot copy yet waits for the next wake.
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      // Passive: it never blocks the frame's writer.
+      int logFrames = 0, copiedFrames = 0;
+      int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+      behind = rc == SQLITE_BUSY || (rc == SQLITE_OK && copiedFrames < logFrames);
       lock.lock();
     }
   }
@@ -223,8 +236,7 @@ class Checkpointer {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::atomic<bool> wanted_ = false;
-  bool stop_ = false;
+  bool wanted_ = false, stop_ = false;
 };
 
 struct SettingsStore::Impl {
@@ -235,6 +247,7 @@ struct SettingsStore::Impl {
   sqlite3_stmt *remove = nullptr, *removeAll = nullptr;
   sqlite3_stmt* upserts[kRowsPerWrite] = {};  // [n - 1] writes n rows
   std::unique_ptr<Checkpointer> checkpointer;
+  int wokenAtFrames = 0;  // the log's length at the checkpointer's last wake
 
   ~Impl() {
     checkpointer.reset();  // first: the last connection to close folds the log into the file
@@ -244,6 +257,10 @@ struct SettingsStore::Impl {
   }
   // Hands the log's copying to the checkpointer. Should it fall far behind (a reader of another
   // program holding old pages), the commit copies what it can itself, so the log stays bounded.
+  // The log starts over from its beginning only at a commit that finds it all copied, which
+  // frames that come faster than a copy and its flushes never do: then it is copied once per
+  // kWakeFrames more pages, not after every commit, which would hold the file's locks against
+  // the writer without a pause.
   void StartCheckpointer(const std::string& path) {
     checkpointer = std::make_unique<Checkpointer>(path);
     if (!checkpointer->running()) {
@@ -258,8 +275,10 @@ struct SettingsStore::Impl {
     auto* impl = static_cast<Impl*>(self);
     if (frames >= kBehindFrames) {
       sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (frames >= Checkpointer::kWakeFrames) {
+    } else if (frames >= Checkpointer::kWakeFrames &&
+               (frames < impl->wokenAtFrames || frames >= impl->wokenAtFrames + Checkpointer::kWakeFrames)) {
       impl->checkpointer->Wake();
+      impl->wokenAtFrames = frames;
     }
     return SQLITE_OK;
   }
