@@ -79,13 +79,17 @@ void* Component::operator new(std::size_t size) { return Pool().allocate(size); 
 void Component::operator delete(void* p, std::size_t size) noexcept { Pool().deallocate(p, size); }
 
 namespace {
-// Every component's alive token, by its address. Out of the component, so that the frame update
-// does not walk 16 bytes per component it never reads there; a node's token keeps its address
-// while the table grows. The table's nodes and the tokens come from pools of their own: in the
-// ordinary heap they would lie between each object's other blocks and spread a scene's objects
-// apart. The tokens have a pool apart from the nodes, so that the tokens of one object's
-// components, which its frame reads through every Ref, lie side by side, two to a cache line.
-// Never destroyed, like the component pool: references may outlive every component.
+// Every component's alive token and the list of references to it, by its address. Out of the
+// component, so that the frame update does not walk them with every component; an entry keeps
+// its address while the table grows. The table's nodes and the tokens come from pools of their
+// own: in the ordinary heap they would lie between each object's other blocks and spread a
+// scene's objects apart. A token is made when something first asks for it: most components are
+// only ever watched through references.
+// Never destroyed, like the component pool: delayed calls may outlive every component.
+struct ComponentWatch {
+  AliveToken token;
+  RefList refs;
+};
 struct TokenTable {
 #ifdef FARECITY_HEAP_BLOCKS
   std::pmr::memory_resource* memory = std::pmr::new_delete_resource();
@@ -95,7 +99,7 @@ struct TokenTable {
   std::pmr::memory_resource* memory = &pool;
   std::pmr::memory_resource* tokenMemory = &tokenPool;
 #endif
-  std::pmr::unordered_map<const Component*, AliveToken> tokens{memory};
+  std::pmr::unordered_map<const Component*, ComponentWatch> entries{memory};
 };
 TokenTable& Tokens() {
   static auto* table = new TokenTable();
@@ -103,14 +107,19 @@ TokenTable& Tokens() {
 }
 }  // namespace
 
-Component::Component() {
-  TokenTable& t = Tokens();
-  t.tokens.emplace(this, std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.tokenMemory), 0));
-}
-// The token goes with the component, after its derived parts, as it did as a member.
-Component::~Component() { Tokens().tokens.erase(this); }
+Component::Component() { Tokens().entries.try_emplace(this); }
+// The token and the references go with the component, after its derived parts, as they did as
+// members.
+Component::~Component() { Tokens().entries.erase(this); }
 
-const AliveToken& Component::aliveToken() const { return Tokens().tokens.find(this)->second; }
+const AliveToken& Component::aliveToken() const {
+  TokenTable& t = Tokens();
+  AliveToken& token = t.entries.find(this)->second.token;
+  if (!token) token = std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.tokenMemory), 0);
+  return token;
+}
+
+const RefList& Component::refList() const { return Tokens().entries.find(this)->second.refs; }
 
 const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }

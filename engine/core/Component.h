@@ -52,6 +52,7 @@ class Component {
   Engine& engine() const { return object_->engine(); }
   // Kept beside the component, not in it (see Component.cpp).
   const AliveToken& aliveToken() const;
+  const RefList& refList() const;  // the references to it (Ref)
   const std::string& name() const { return object_->name(); }
   const std::string& tag() const { return object_->tag(); }
   const Time& time() const;

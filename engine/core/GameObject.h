@@ -99,6 +99,7 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   const AliveToken& aliveToken() const { return alive_; }
+  const RefList& refList() const { return refs_; }  // the references to it (Ref)
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
@@ -142,6 +143,7 @@ class GameObject {
   bool activeSelf_ = true, activeInHierarchy_ = false, destroying_ = false, survivesSceneLoads_ = false;
   bool created_ = false;  // creation callbacks are due once it is first active
   AliveToken alive_;
+  RefList refs_;
   std::string name_, tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -42,6 +42,51 @@ TEST_F(Destruction, AReferenceReadsMissingAfterTheEndOfTheFrameNotBefore) {
   EXPECT_EQ(Only(Take(), "OnDestroy"), (Events{"Other.OnDestroy"}));
 }
 
+// However a reference came to be (copied, moved, assigned, kept in a list that grew, converted
+// to a base class), it reads as missing once its target goes, and only then; references that
+// went before their target leave the others as they were.
+TEST_F(Destruction, EveryWayOfKeepingAReferenceReadsMissingWithItsTarget) {
+  GameObject& other = object("Other");
+  GameObject& parent = object("Parent");
+  auto* probe = other.GetComponent<CoreProbe>();
+  std::vector<Ref<GameObject>> objects;
+  for (int i = 0; i < 40; i++) objects.push_back(i % 2 ? &other : &parent);  // the list moves as it grows
+  objects.erase(objects.begin() + 3, objects.begin() + 9);
+  Ref<GameObject> copied = objects[1];
+  Ref<GameObject> moved = std::move(objects[3]);
+  Ref<GameObject> reassigned = &parent;
+  reassigned = copied;
+  Ref<GameObject> movedInto = &other;
+  movedInto = Ref<GameObject>(&parent);
+  auto inner = std::make_unique<Ref<CoreProbe>>(probe);
+  Ref<Component> asBase = *inner;
+  Ref<CoreProbe> copyOfCopy = *inner;
+  inner.reset();  // went first: the others stay
+  Ref<GameObject> empty;
+  Ref<GameObject> copyOfEmpty = empty;
+  Ref<GameObject>& sameReference = copied;
+  copied = sameReference;
+
+  engine.Destroy(&other);
+  engine.Frame(kDt);
+  for (size_t i = 0; i < objects.size(); i++)
+    EXPECT_EQ(objects[i].get(), i == 3 ? nullptr : i % 2 ? nullptr : &parent) << i;
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(moved);
+  EXPECT_FALSE(reassigned);
+  EXPECT_FALSE(asBase);
+  EXPECT_FALSE(copyOfCopy);
+  EXPECT_FALSE(copyOfEmpty);
+  EXPECT_EQ(movedInto.get(), &parent);
+
+  copied = movedInto;  // a reference that read as missing can take a target again
+  objects.clear();
+  engine.Destroy(&parent);
+  engine.Frame(kDt);
+  EXPECT_FALSE(copied);
+  EXPECT_FALSE(movedInto);
+}
+
 TEST_F(Destruction, DestroyingBetweenFramesTakesEffectAtTheEndOfTheNextFrame) {
   Ref<GameObject> ref = &object("Other");
   engine.Destroy(ref.get());
