@@ -108,7 +108,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   btVector3 normal(0, 1, 0);
   const Body* hit = nullptr;
   for (Body* b : near_) {
-    const btBroadphaseProxy* p = b->co->getBroadphaseHandle();
+    const btBroadphaseProxy* p = b->proxy;
     if (!p || !TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) continue;
     if (b->kind != Kind::Rigid) {
       if (RayAgainstShape(b->co.get(), *b, b->convex(), b->co->getWorldTransform(), from, to, best, normal)) hit = b;

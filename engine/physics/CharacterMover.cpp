@@ -44,7 +44,7 @@ struct Mover {
     ClosestSweep cb;
     cb.filter = filter;
     w.stats.sweeps++;
-    w.SweepShape(b.sweepShape.get(), from, from + motion, cb);
+    w.SweepShape(b.sweep, from, from + motion, cb);
     if (!cb.object) return h;
     h.hit = true;
     h.fraction = float(cb.m_closestHitFraction);

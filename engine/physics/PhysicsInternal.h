@@ -55,11 +55,23 @@ struct TriggerEvent {
   bool enter;
 };
 
-struct Body {
-  // What each move, cast and sync of a walker reads comes first, in its first two cache lines;
-  // the fields of ghosts, triggers and rigid bodies follow.
+// A convex shape as a sweep reads it: a sphere or an upright capsule is its radius and half height
+// (0 for a sphere), as Bullet's own accessors give them.
+struct SweptShape {
+  enum class Form { Other, Sphere, UprightCapsule };
+  const btConvexShape* shape = nullptr;
+  Form form = Form::Other;
+  btScalar radius = 0, halfHeight = 0;
+  static SweptShape Of(const btConvexShape* shape);
+};
+
+struct alignas(64) Body {
+  // What each move, cast and sync of a walker reads comes first, in its first three cache lines,
+  // so that a walker's queries need not read its Bullet object and shapes; the fields of ghosts,
+  // triggers and rigid bodies follow.
   PhysicsWorld::Impl* world = nullptr;
   std::unique_ptr<btCollisionObject> co;  // a btRigidBody for Kind::Rigid
+  btBroadphaseProxy* proxy = nullptr;     // co's broadphase handle while it is in the world (not a ghost)
   GameObject* object = nullptr;
   Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
   std::unique_ptr<btCollisionShape> shape;
@@ -78,7 +90,12 @@ struct Body {
   // Mover only.
   float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
   bool recover = true;
+  // Its shape is an upright capsule, whose box Bullet gives as its place plus or minus
+  // moverExtent (so the mover's box is worked out here, without reading the shape).
+  bool moverExtentKnown = false;
   uint64_t guardEpoch = 0;  // the world's epoch when its last move checked for overlaps
+  SweptShape sweep;         // sweepShape's figures
+  btVector3 moverExtent{0, 0, 0};
 
   Component* owner = nullptr;    // the Collider or the Rigidbody
   Node* node = nullptr;
@@ -309,11 +326,15 @@ struct PhysicsWorld::Impl {
   // Sweeps a convex shape (without turning it) through the bodies whose boxes its path touches:
   // for short sweeps this is cheaper than Bullet's convexSweepTest, which traces the broadphase
   // along a ray and works out an angular motion we never have.
-  void SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+  void SweepShape(const physics::SweptShape& shape, const btVector3& from, const btVector3& to,
                   btCollisionWorld::ConvexResultCallback& cb);
+  void SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::ConvexResultCallback& cb) {
+    SweepShape(physics::SweptShape::Of(shape), from, to, cb);
+  }
   // The exact answer of a sphere or upright capsule swept against a box, where it is sure to be
   // Bullet's too (a clear miss, or a hit on a face away from its edges); false to leave it to Bullet.
-  bool SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+  bool SweepAgainstBoxFace(const physics::SweptShape& shape, const btVector3& from, const btVector3& to,
                            const physics::Body& box, btCollisionWorld::ConvexResultCallback& cb);
   // World AABB of everything, for clipping long casts.
   bool WorldBounds(btVector3& mn, btVector3& mx) const;

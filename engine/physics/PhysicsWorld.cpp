@@ -49,7 +49,10 @@ PhysicsWorld::Impl::~Impl() {
     if (Body* b = BodyOf(world.getCollisionObjectArray()[i])) all.push_back(b);
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; i--)
     world.removeCollisionObject(world.getCollisionObjectArray()[i]);
-  for (Body* b : all) b->inWorld = false;
+  for (Body* b : all) {
+    b->inWorld = false;
+    b->proxy = nullptr;
+  }
   struct Out : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override { static_cast<Body*>(leaf->data)->inWorld = false; }
   } out;
@@ -165,14 +168,27 @@ void PhysicsWorld::Impl::UpdateAabb(Body& b) {
     MoveGhostLeaf(b);
     return;
   }
-  auto* proxy = static_cast<btDbvtProxy*>(b.co->getBroadphaseHandle());
+  auto* proxy = static_cast<btDbvtProxy*>(b.proxy);
   const btDbvtNode* leaf = proxy ? proxy->leaf : nullptr;
   const btDbvtVolume before = leaf ? leaf->volume : btDbvtVolume();
   // A mover's leaf is fattened ahead along the way it moves, so that a walk moves the leaf in
   // Bullet's tree every few steps, not on each.
   const btScalar prediction = broadphase.getVelocityPrediction();
   if (b.kind == Kind::Mover) broadphase.setVelocityPrediction(kMoverLeafPrediction);
-  world.updateSingleAabb(b.co.get());
+  if (b.moverExtentKnown && proxy) {
+    // What Bullet's updateSingleAabb does for an object that is not a rigid body, without reading
+    // the object's flags and shape: its shape's box grown by the contact threshold (a mover test
+    // holds this to Bullet's own box).
+    const btVector3& at = b.co->getWorldTransform().getOrigin();
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 mn = at - b.moverExtent, mx = at + b.moverExtent;
+    mn -= threshold;
+    mx += threshold;
+    // A box too large for a moving object is left as it was, as Bullet leaves it.
+    if ((mx - mn).length2() < btScalar(1e12)) broadphase.setAabb(proxy, mn, mx, &dispatcher);
+  } else {
+    world.updateSingleAabb(b.co.get());
+  }
   broadphase.setVelocityPrediction(prediction);
   // Still inside its fattened leaf: Bullet left the tree as it was.
   if (leaf && proxy->leaf == leaf && !NotEqual(leaf->volume, before)) return;
@@ -256,6 +272,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
   } else {
     world.addCollisionObject(b.co.get(), -1, -1);
   }
+  b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
   epoch++;
   world.updateSingleAabb(b.co.get());
@@ -276,6 +293,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
   } else {
     world.removeCollisionObject(b.co.get());
   }
+  b.proxy = nullptr;
   b.inWorld = false;
   treeVersion++;
 }

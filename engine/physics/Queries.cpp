@@ -100,67 +100,60 @@ bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
 
 // ---------------------------------------------------------------- sweeps
 
-namespace {
-
-// Half the size of the box of a sphere or an upright capsule that is not turned: the same box,
-// to the bit, as Bullet's getAabb gives it, without a call for each end of every sweep.
-bool UnturnedExtent(const btConvexShape* shape, btVector3& extent) {
+SweptShape SweptShape::Of(const btConvexShape* shape) {
+  SweptShape s;
+  s.shape = shape;
   if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-    extent = btVector3(r, r, r);
-    return true;
-  }
-  if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
+    s.form = Form::Sphere;
+    s.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+  } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+             static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
     auto* capsule = static_cast<const btCapsuleShape*>(shape);
-    const btScalar r = capsule->getRadius();
-    extent = btVector3(r, r + capsule->getHalfHeight(), r);
-    return true;
+    s.form = Form::UprightCapsule;
+    s.radius = capsule->getRadius();
+    s.halfHeight = capsule->getHalfHeight();
   }
-  return false;
+  return s;
 }
 
-}  // namespace
-
-void PhysicsWorld::Impl::SweepShape(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+void PhysicsWorld::Impl::SweepShape(const SweptShape& shape, const btVector3& from, const btVector3& to,
                                     btCollisionWorld::ConvexResultCallback& cb) {
   const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
   btVector3 mn, mx;
-  if (btVector3 extent; UnturnedExtent(shape, extent)) {
+  if (shape.form != SweptShape::Form::Other) {
+    // A sphere or an upright capsule not turned: the same box, to the bit, as Bullet's getAabb
+    // gives it, without a call for each end of every sweep.
+    const btScalar r = shape.radius;
+    const btVector3 extent(r, r + shape.halfHeight, r);
     mn = from - extent;
     mx = from + extent;
     mn.setMin(to - extent);
     mx.setMax(to + extent);
   } else {
     btVector3 mn2, mx2;
-    shape->getAabb(f, mn, mx);
-    shape->getAabb(t, mn2, mx2);
+    shape.shape->getAabb(f, mn, mx);
+    shape.shape->getAabb(t, mn2, mx2);
     mn.setMin(mn2);
     mx.setMax(mx2);
   }
   for (Body* o : QueryAabb(mn, mx)) {
-    btCollisionObject* co = o->co.get();
-    if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+    if (!cb.needsCollision(o->proxy)) continue;
     if (o->kind == Kind::Box && SweepAgainstBoxFace(shape, from, to, *o, cb)) continue;
-    btCollisionWorld::objectQuerySingle(shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
+    btCollisionObject* co = o->co.get();
+    btCollisionWorld::objectQuerySingle(shape.shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
   }
 }
 
-bool PhysicsWorld::Impl::SweepAgainstBoxFace(const btConvexShape* shape, const btVector3& from, const btVector3& to,
+bool PhysicsWorld::Impl::SweepAgainstBoxFace(const SweptShape& shape, const btVector3& from, const btVector3& to,
                                              const Body& box, btCollisionWorld::ConvexResultCallback& cb) {
   // A sphere or an upright capsule: a segment (both ends the same for a sphere) and a radius.
+  if (shape.form == SweptShape::Form::Other) return false;
   btVector3 ends[2] = {from, from};
-  float radius;
-  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    radius = float(static_cast<const btSphereShape*>(shape)->getRadius());
-  } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-             static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1) {
-    auto* capsule = static_cast<const btCapsuleShape*>(shape);
-    radius = float(capsule->getRadius());
-    const btVector3 half(0, capsule->getHalfHeight(), 0);
+  const float radius = float(shape.radius);
+  if (shape.form == SweptShape::Form::UprightCapsule) {
+    const btVector3 half(0, shape.halfHeight, 0);
     ends[0] = from - half;
     ends[1] = from + half;
-  } else {
-    return false;
   }
   // Bullet's sweep stops within kReach of a surface, and its distances may be off by a little
   // (kSlack): the figures below keep clear of the cases where its answer could differ from the
@@ -276,10 +269,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     mx.setMax(to);
     const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
     for (Body* b : w.QueryAabb(mn, mx)) {
-      btCollisionObject* co = b->co.get();
-      if (!cb.needsCollision(co->getBroadphaseHandle())) continue;
+      if (!cb.needsCollision(b->proxy)) continue;
       // A ray from well inside a shape meets nothing of it: no need for Bullet to find that out.
       if (b->kind != Kind::Rigid && BodyPointDistance(*b, from) < -1e-3f) continue;
+      btCollisionObject* co = b->co.get();
       btCollisionWorld::rayTestSingle(f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb);
     }
   } else {

@@ -42,19 +42,29 @@ float PointDistance(const btVector3& point, const btConvexShape* b, const btTran
   return out.m_hasResult ? std::max(float(out.m_distance), 0.0f) : -1.0f;
 }
 
+namespace {
+
+// From a point to a capsule of the radius round the segment centre ± axis.
+float CapsulePointDistance(const btVector3& axis, const btVector3& centre, btScalar radius, const btVector3& p) {
+  btVector3 d = p - centre;
+  float len2 = float(axis.length2());
+  float u = len2 > 0 ? std::clamp(float(d.dot(axis)) / len2, -1.0f, 1.0f) : 0.0f;
+  return float((d - axis * u).length()) - float(radius);
+}
+
+}  // namespace
+
 float BodyPointDistance(const Body& b, const btVector3& p) {
+  // A mover's Bullet transform is the identity basis at its synced place (see Place): the same
+  // figures, without reading its Bullet object.
+  if (b.kind == Kind::Mover)
+    return CapsulePointDistance(btVector3(0, 1, 0) * b.builtDims.y(), ToBt(b.syncedPos), b.builtDims.x(), p);
   const btTransform& t = b.co->getWorldTransform();
   switch (b.kind) {
     case Kind::Sphere:
       return float((p - t.getOrigin()).length()) - float(b.builtDims.x());
     case Kind::Capsule:
-    case Kind::Mover: {
-      btVector3 axis = t.getBasis().getColumn(1) * b.builtDims.y();
-      btVector3 d = p - t.getOrigin();
-      float len2 = float(axis.length2());
-      float u = len2 > 0 ? std::clamp(float(d.dot(axis)) / len2, -1.0f, 1.0f) : 0.0f;
-      return float((d - axis * u).length()) - float(b.builtDims.x());
-    }
+      return CapsulePointDistance(t.getBasis().getColumn(1) * b.builtDims.y(), t.getOrigin(), b.builtDims.x(), p);
     case Kind::Box: {
       btVector3 local = t.invXform(p);
       btVector3 h = b.builtDims;
@@ -62,6 +72,7 @@ float BodyPointDistance(const Body& b, const btVector3& p) {
       btVector3 outside(std::max(q.x(), btScalar(0)), std::max(q.y(), btScalar(0)), std::max(q.z(), btScalar(0)));
       return float(outside.length()) + std::min(float(std::max({q.x(), q.y(), q.z()})), 0.0f);
     }
+    case Kind::Mover:
     case Kind::Rigid:
       break;
   }
@@ -131,6 +142,13 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
           b.sweepShape = std::make_unique<btCapsuleShape>(grown, dims.y() * 2);
         } else {
           b.sweepShape = std::make_unique<btSphereShape>(grown);
+        }
+        b.sweep = SweptShape::Of(b.sweepShape.get());
+        // Bullet's box of an upright capsule is its place ± this (see btCapsuleShape::getAabb).
+        b.moverExtentKnown = b.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+        if (b.moverExtentKnown) {
+          btVector3 mn;
+          b.shape->getAabb(btTransform::getIdentity(), mn, b.moverExtent);
         }
         b.moverRadius = dims.x();
         b.moverHalfHeight = dims.y() + dims.x();

@@ -296,6 +296,36 @@ TEST(CharacterMover, CenterOffsetsTheCapsule) {
   EXPECT_NEAR(Pos(m).y, 0.08f, 2e-3);  // the capsule's centre is one unit above the object
 }
 
+// The world works out a mover's broadphase box itself: it must be, to the bit, the box Bullet
+// gives it, at any size, offset and place.
+TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
+  struct Case {
+    Vec3 start;
+    MoverSpec spec;
+    Vec3 center;
+  };
+  const Case cases[] = {
+      {{0, 1.08f, 0}, {}, {}},
+      {{0.3f, 2, -0.7f}, {1.3f, 0.25f, 0.02f}, {0, 0.4f, 0.1f}},
+      {{12345.6f, 1.5f, -9876.5f}, {1.8f, 0.4f}, {}},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    Box(e, "Floor", {c.start.x, -0.5f, c.start.z}, {100, 1, 100});
+    CharacterMover* m = Walker(e, c.start, c.spec);
+    m->center = c.center;
+    auto& w = e.module<PhysicsWorld>().impl();
+    auto* b = static_cast<physics::Body*>(m->body);
+    for (int i = 0; i < 40; i++) {
+      if (i == 20) m->height *= 0.6f;  // a new shape
+      m->Move(Vec3{1.7f, -2, 0.9f} * kDt);
+      const btVector3 mn = b->proxy->m_aabbMin, mx = b->proxy->m_aabbMax;
+      w.world.updateSingleAabb(b->co.get());
+      ASSERT_TRUE(mn == b->proxy->m_aabbMin && mx == b->proxy->m_aabbMax) << "from " << c.start.x << ", frame " << i;
+    }
+  }
+}
+
 TEST(CharacterMover, CollisionMaskAndOtherMovers) {
   Engine e;
   Floor(e, 0);
