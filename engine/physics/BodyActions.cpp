@@ -111,20 +111,20 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     const btBroadphaseProxy* p = b->proxy;
     if (!p || !TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) continue;
     if (b->kind != Kind::Rigid) {
-      if (RayAgainstShape(b->co.get(), *b, b->convex(), b->co->getWorldTransform(), from, to, best, normal)) hit = b;
+      if (RayAgainstShape(b->co, *b, b->convex(), b->co->getWorldTransform(), from, to, best, normal)) hit = b;
       continue;
     }
     for (int i = 0; i < static_cast<int>(b->children.size()); i++) {
       btTransform t;
       const btConvexShape* s = PhysicsWorld::Impl::ChildShape(*b, i, t);
-      if (s && RayAgainstShape(b->co.get(), *b->children[size_t(i)], s, t, from, to, best, normal)) hit = b;
+      if (s && RayAgainstShape(b->co, *b->children[size_t(i)], s, t, from, to, best, normal)) hit = b;
     }
   }
   if (!hit) return nullptr;
   result.m_hitPointInWorld = from.lerp(to, best);
   result.m_hitNormalInWorld = normal.safeNormalize();
   result.m_distFraction = best;
-  return hit->co.get();
+  return hit->co;
 }
 
 }  // namespace fc

@@ -1,4 +1,4 @@
-// Bullet's small blocks (its tree nodes, broadphase proxies, collision objects, shapes) come from
+// Bullet's small blocks (its tree nodes, broadphase proxies, shapes) come from
 // arenas of their own, one for each size, instead of malloc's heap among everything else. A query
 // walks the broadphase tree from its root, and in a city of thousands of walkers malloc leaves
 // every node on a cache line and a page of its own among the walkers' other data; kept side by

@@ -14,7 +14,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <emmintrin.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/CharacterMover.h"
@@ -70,7 +73,7 @@ struct alignas(64) Body {
   // so that a walker's queries need not read its Bullet object and shapes; the fields of ghosts,
   // triggers and rigid bodies follow.
   PhysicsWorld::Impl* world = nullptr;
-  std::unique_ptr<btCollisionObject> co;  // a btRigidBody for Kind::Rigid
+  btCollisionObject* co = nullptr;        // its block's object (BodyBlock): a btRigidBody for Kind::Rigid
   btBroadphaseProxy* proxy = nullptr;     // co's broadphase handle while it is in the world (not a ghost)
   GameObject* object = nullptr;
   Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
@@ -122,12 +125,43 @@ struct alignas(64) Body {
   std::vector<btActionInterface*> actions;  // stepped with it; they leave the world with it
 
   btConvexShape* convex() const { return static_cast<btConvexShape*>(shape.get()); }
-  btRigidBody* rigid() const { return static_cast<btRigidBody*>(co.get()); }  // Kind::Rigid only
+  btRigidBody* rigid() const { return static_cast<btRigidBody*>(co); }  // Kind::Rigid only
 };
 
-inline Body* BodyOf(const btCollisionObject* co) { return co ? static_cast<Body*>(co->getUserPointer()) : nullptr; }
+// A body and its Bullet object in one allocation, the object right after the body: the body of an
+// object that the broadphase hands back is found from the object's address alone, without a
+// read of the object (a walk of the tree meets many).
+template <class Object>
+struct BodyBlock {
+  Body body;
+  Object object;
+  template <class... Args>
+  explicit BodyBlock(Args&&... args) : object(std::forward<Args>(args)...) {}
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+inline constexpr std::size_t kObjectOffset = offsetof(BodyBlock<btCollisionObject>, object);
+static_assert(offsetof(BodyBlock<btRigidBody>, object) == kObjectOffset, "one offset for every kind of object");
+static_assert(offsetof(BodyBlock<btCollisionObject>, body) == 0 && offsetof(BodyBlock<btRigidBody>, body) == 0);
+#pragma GCC diagnostic pop
+
+// Every object in the world is a body's (its block's).
+inline Body* BodyOf(const btCollisionObject* co) {
+  return co ? reinterpret_cast<Body*>(reinterpret_cast<std::uintptr_t>(co) - kObjectOffset) : nullptr;
+}
+
 inline Body* BodyOf(const btBroadphaseProxy* p) {
   return p ? BodyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Frees a body with its block.
+inline void DeleteBody(Body* b) {
+  if (b->kind == Kind::Rigid) {
+    delete reinterpret_cast<BodyBlock<btRigidBody>*>(b);
+  } else {
+    delete reinterpret_cast<BodyBlock<btCollisionObject>*>(b);
+  }
 }
 
 // ---------------------------------------------------------------- shapes (Shapes.cpp)

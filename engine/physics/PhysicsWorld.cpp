@@ -113,7 +113,7 @@ void PhysicsWorld::Impl::FlushDirty() {
     if (i + 2 < count && !dirty[i + 2]->bodies.empty()) {
       const Body* ahead = dirty[i + 2]->bodies[0];
       __builtin_prefetch(ahead->owner);
-      __builtin_prefetch(ahead->co.get());
+      __builtin_prefetch(ahead->co);
       __builtin_prefetch(dirty[i + 2]->transform->parent());
     }
     Node* n = dirty[i];
@@ -187,7 +187,7 @@ void PhysicsWorld::Impl::UpdateAabb(Body& b) {
     // A box too large for a moving object is left as it was, as Bullet leaves it.
     if ((mx - mn).length2() < btScalar(1e12)) broadphase.setAabb(proxy, mn, mx, &dispatcher);
   } else {
-    world.updateSingleAabb(b.co.get());
+    world.updateSingleAabb(b.co);
   }
   broadphase.setVelocityPrediction(prediction);
   // Still inside its fattened leaf: Bullet left the tree as it was.
@@ -270,12 +270,12 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
   if (b.kind == Kind::Rigid) {
     world.addRigidBody(b.rigid(), -1, -1);
   } else {
-    world.addCollisionObject(b.co.get(), -1, -1);
+    world.addCollisionObject(b.co, -1, -1);
   }
   b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
   epoch++;
-  world.updateSingleAabb(b.co.get());
+  world.updateSingleAabb(b.co);
   treeVersion++;
 }
 
@@ -291,7 +291,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
   if (b.kind == Kind::Rigid) {
     world.removeRigidBody(b.rigid());
   } else {
-    world.removeCollisionObject(b.co.get());
+    world.removeCollisionObject(b.co);
   }
   b.proxy = nullptr;
   b.inWorld = false;
@@ -313,7 +313,8 @@ void PhysicsWorld::Impl::Join(Collider& c) {
     return;  // a bare Collider has no shape
   }
   Flush();
-  auto* b = new Body();
+  auto* block = new BodyBlock<btCollisionObject>();
+  Body* b = &block->body;
   b->world = this;
   b->kind = kind;
   b->owner = &c;
@@ -324,8 +325,7 @@ void PhysicsWorld::Impl::Join(Collider& c) {
   b->ghost = kind != Kind::Mover && !c.collides();
   Transform& t = b->object->transform();
   BuildShape(*b, t.lossyScale());
-  b->co = std::make_unique<btCollisionObject>();
-  b->co->setUserPointer(b);
+  b->co = &block->object;
   b->co->setCollisionShape(b->shape.get());
   int flags = kind == Kind::Mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (b->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::Leave(Collider& c, bool quiet) {
   if (b->trigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), b), triggers.end());
   DetachNode(*b);
   c.body = nullptr;
-  delete b;
+  DeleteBody(b);
 }
 
 }  // namespace fc

@@ -139,7 +139,7 @@ void PhysicsWorld::Impl::SweepShape(const SweptShape& shape, const btVector3& fr
   for (Body* o : QueryAabb(mn, mx)) {
     if (!cb.needsCollision(o->proxy)) continue;
     if (o->kind == Kind::Box && SweepAgainstBoxFace(shape, from, to, *o, cb)) continue;
-    btCollisionObject* co = o->co.get();
+    btCollisionObject* co = o->co;
     btCollisionWorld::objectQuerySingle(shape.shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
   }
 }
@@ -194,7 +194,7 @@ bool PhysicsWorld::Impl::SweepAgainstBoxFace(const SweptShape& shape, const btVe
       at[axis] = side * h[axis];
       btVector3 normal = tb.getBasis().getColumn(axis) * side;
       btVector3 point = tb(at);
-      btCollisionWorld::LocalConvexResult r(box.co.get(), nullptr, normal, point, fraction);
+      btCollisionWorld::LocalConvexResult r(box.co, nullptr, normal, point, fraction);
       cb.addSingleResult(r, true);
       return true;
     }
@@ -272,7 +272,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
       if (!cb.needsCollision(b->proxy)) continue;
       // A ray from well inside a shape meets nothing of it: no need for Bullet to find that out.
       if (b->kind != Kind::Rigid && BodyPointDistance(*b, from) < -1e-3f) continue;
-      btCollisionObject* co = b->co.get();
+      btCollisionObject* co = b->co;
       btCollisionWorld::rayTestSingle(f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb);
     }
   } else {

@@ -71,7 +71,10 @@ Rigidbody* AddRigidbody(GameObject& object) {
 void PhysicsWorld::Impl::JoinRigid(Rigidbody& r) {
   if (r.body) return;
   Flush();
-  auto* b = new Body();
+  auto shape = std::make_unique<btEmptyShape>();
+  const btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+  auto* block = new BodyBlock<btRigidBody>(info);
+  Body* b = &block->body;
   b->world = this;
   b->kind = Kind::Rigid;
   b->owner = &r;
@@ -79,13 +82,11 @@ void PhysicsWorld::Impl::JoinRigid(Rigidbody& r) {
   r.body = b;
   Transform& t = b->object->transform();
   b->builtScale = t.lossyScale();
-  b->shape = std::make_unique<btEmptyShape>();
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b->shape.get());
-  auto rb = std::make_unique<btRigidBody>(info);
-  rb->setUserPointer(b);
+  b->shape = std::move(shape);
+  btRigidBody* rb = &block->object;
   rb->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
   rb->setInterpolationWorldTransform(rb->getWorldTransform());
-  b->co = std::move(rb);
+  b->co = rb;
   // The non-trigger colliders already on the object become the body's shape; their overlaps
   // with triggers carry over.
   for (const auto& comp : b->object->components()) {
@@ -124,7 +125,7 @@ void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
   rigids.erase(std::remove(rigids.begin(), rigids.end(), b), rigids.end());
   DetachNode(*b);
   r.body = nullptr;
-  delete b;
+  DeleteBody(b);
 }
 
 btRigidBody* PhysicsWorld::Impl::BulletBody(const Rigidbody& r) {
@@ -245,7 +246,7 @@ void PhysicsWorld::Impl::WriteBack() {
   const size_t count = rigids.size();
   for (size_t i = 0; i < count; i++) {
     if (i + 6 < count) {
-      __builtin_prefetch(rigids[i + 6]->co.get());
+      __builtin_prefetch(rigids[i + 6]->co);
       __builtin_prefetch(&rigids[i + 6]->object->transform());
     }
     if (i + 3 < count) __builtin_prefetch(rigids[i + 3]->object->transform().children().data());

@@ -22,7 +22,7 @@ Result Of(const btCollisionWorld::ClosestConvexResultCallback& cb, float length)
 void ExpectSameAsBullet(Engine& e, GameObject& box, const btConvexShape& shape) {
   auto& w = e.module<PhysicsWorld>().impl();
   w.Flush();
-  btCollisionObject* co = static_cast<physics::Body*>(box.GetComponent<BoxCollider>()->body)->co.get();
+  btCollisionObject* co = static_cast<physics::Body*>(box.GetComponent<BoxCollider>()->body)->co;
   std::mt19937 random(7);
   std::uniform_real_distribution<float> around(-2.5f, 2.5f), reach(0.01f, 3);
   int hits = 0;
