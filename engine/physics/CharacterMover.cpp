@@ -65,7 +65,7 @@ struct Mover {
     }
   }
 
-  float Bottom(const btVector3& p) const { return float(p.y()) - b.moverHalfHeight - skin; }
+  float Bottom(const btVector3& p) const { return float(p.y()) - b.moverHalfHeight() - skin; }
 
   // Collide and slide along what it meets, one sweep for each plane the solver can hold.
   btVector3 Slide(btVector3 p, btVector3 motion, Pass pass, float stepOffset) {
@@ -163,7 +163,7 @@ struct Mover {
 
   // Pushes the real capsule out of whatever it overlaps, to skin width away.
   void Recover(btVector3& p) {
-    const float r = b.moverRadius, hh = b.moverHalfHeight;
+    const float r = b.moverRadius(), hh = b.moverHalfHeight();
     for (int it = 0; it < 4; it++) {
       btVector3 ext(r + 1e-3f, hh + 1e-3f, r + 1e-3f);
       w.stats.overlapTests++;
@@ -216,7 +216,7 @@ int CharacterMover::Move(Vec3 displacement) {
   const uint64_t epochAtStart = w.epoch;
 
   const QueryFilter meets{collisionMask, false, &b};  // no triggers, nothing of its own object
-  Mover m{w, b, meets, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin};
+  Mover m{w, b, meets, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin()};
   btVector3 p = start;
   if (b.recover) {
     m.Recover(p);

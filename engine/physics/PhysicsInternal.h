@@ -34,16 +34,7 @@ inline Quat ToFc(const btQuaternion& q) { return {float(q.x()), float(q.y()), fl
 
 struct Body;
 
-// One per transform that carries bodies: queued in the world's dirty list when it moves.
-struct Node final : TransformWatcher {
-  PhysicsWorld::Impl* world = nullptr;
-  Transform* transform = nullptr;
-  std::vector<Body*> bodies;
-  bool queued = false;
-  void TransformChanged(Transform&) override;
-};
-
-enum class Kind { Box, Sphere, Capsule, Mover, Rigid };
+enum class Kind : uint8_t { Box, Sphere, Capsule, Mover, Rigid };
 
 // A trigger's current overlap with another collider (`other` is the Bullet body that holds it).
 struct TriggerPair {
@@ -68,7 +59,9 @@ struct SweptShape {
   static SweptShape Of(const btConvexShape* shape);
 };
 
-struct alignas(64) Body {
+// The first body on a transform watches it for all of its bodies (`nextOnTransform` chains them in
+// the order they came): it is queued in the world's dirty list when the transform moves.
+struct alignas(64) Body final : TransformWatcher {
   // What each move, cast and sync of a walker reads comes first, in its first three cache lines,
   // so that a walker's queries need not read its Bullet object and shapes; the fields of ghosts,
   // triggers and rigid bodies follow.
@@ -78,7 +71,6 @@ struct alignas(64) Body {
   GameObject* object = nullptr;
   Collider* collider = nullptr;  // owner as a collider; nullptr for a rigid body
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
   Body* absorbedBy = nullptr;   // collider: the rigid body whose compound holds its shape
   Kind kind = Kind::Box;
   bool trigger = false, inWorld = false;
@@ -86,22 +78,23 @@ struct alignas(64) Body {
   // of ghosts, not in Bullet's broadphase, so no contact, cast or mover ever meets it.
   bool ghost = false;
   bool synced = false;
-  btVector3 builtDims{-1, -1, -1};  // what the Bullet shape was built from
-  Vec3 offset;  // centre in world axes from the object's position
-  Vec3 syncedPos;
-  Quat syncedRot;
+  bool queued = false;  // as its transform's watcher, in the world's dirty list
   // Mover only.
-  float moverRadius = 0, moverHalfHeight = 0, moverSkin = 0;
   bool recover = true;
   // Its shape is an upright capsule, whose box Bullet gives as its place plus or minus
   // moverExtent (so the mover's box is worked out here, without reading the shape).
   bool moverExtentKnown = false;
-  uint64_t guardEpoch = 0;  // the world's epoch when its last move checked for overlaps
-  SweptShape sweep;         // sweepShape's figures
+  btVector3 builtDims{-1, -1, -1};  // what the Bullet shape was built from
+  Vec3 offset;  // centre in world axes from the object's position
+  Vec3 syncedPos;
+  Quat syncedRot;
+  uint64_t guardEpoch = 0;  // mover: the world's epoch when its last move checked for overlaps
+  SweptShape sweep;         // mover: sweepShape's figures
   btVector3 moverExtent{0, 0, 0};
+  Body* nextOnTransform = nullptr;
 
+  std::unique_ptr<btConvexShape> sweepShape;  // mover: its capsule grown by the skin width
   Component* owner = nullptr;    // the Collider or the Rigidbody
-  Node* node = nullptr;
   btDbvtNode* ghostLeaf = nullptr;
   btVector3 ghostMin{0, 0, 0};  // its box's lower corner when its leaf last moved
   btDbvtVolume ghostVolume;     // its leaf's box, kept here: the leaf is a cache miss away
@@ -124,6 +117,12 @@ struct alignas(64) Body {
   float appliedMass = -1;
   std::vector<btActionInterface*> actions;  // stepped with it; they leave the world with it
 
+  // A mover's sizes, from what its shape was built from (see BuildShape).
+  float moverRadius() const { return builtDims.x(); }
+  float moverHalfHeight() const { return builtDims.y() + builtDims.x(); }
+  float moverSkin() const { return builtDims.z(); }
+
+  void TransformChanged(Transform&) override;
   btConvexShape* convex() const { return static_cast<btConvexShape*>(shape.get()); }
   btRigidBody* rigid() const { return static_cast<btRigidBody*>(co); }  // Kind::Rigid only
 };
@@ -282,7 +281,7 @@ struct PhysicsWorld::Impl {
   // outside it cannot meet a trigger, so it need not be moved (a city's wheels, mostly).
   btDbvtVolume triggerReach = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(-1, -1, -1));
   std::vector<physics::Body*> ghostsBehind;
-  std::vector<physics::Node*> dirty;
+  std::vector<physics::Body*> dirty;  // the watchers of moved transforms
   std::vector<physics::Body*> triggers;
   std::vector<physics::Body*> rigids;
   Vec3 appliedGravity{0, 0, 0};
@@ -316,7 +315,8 @@ struct PhysicsWorld::Impl {
     if (!dirty.empty()) FlushDirty();
   }
   void FlushDirty();
-  void SyncNode(physics::Node& node);
+  // The bodies on the watcher's transform to Bullet.
+  void SyncBodiesOf(physics::Body& watcher);
   // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
   void UpdateAabb(physics::Body& b);
@@ -329,8 +329,8 @@ struct PhysicsWorld::Impl {
   void UpdateTriggerReach();
   // Appends the ghosts whose leaves touch the box.
   void AddGhostsIn(const btVector3& mn, const btVector3& mx, std::vector<physics::Body*>& out);
-  void AttachNode(physics::Body& b);
-  void DetachNode(physics::Body& b);
+  void AttachToTransform(physics::Body& b);
+  void DetachFromTransform(physics::Body& b);
   void AddToWorld(physics::Body& b);
   void RemoveFromWorld(physics::Body& b);
   // Colliders and movers.

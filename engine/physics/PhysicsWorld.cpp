@@ -22,7 +22,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return !(ra && ra == rb);
 }
 
-void Node::TransformChanged(Transform&) {
+void Body::TransformChanged(Transform&) {
   if (queued) return;
   queued = true;
   world->dirty.push_back(this);
@@ -42,7 +42,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), engine(o.engine()) {
 
 PhysicsWorld::Impl::~Impl() {
   // Components that are still registered are being freed with the engine: let go of them quietly.
-  for (Node* n : dirty) n->queued = false;
+  for (Body* b : dirty) b->queued = false;
   dirty.clear();
   std::vector<Body*> all;
   for (int i = 0; i < world.getNumCollisionObjects(); i++)
@@ -99,38 +99,32 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::FlushDirty() {
   // Syncing never moves a transform, so the list does not grow while it is walked. With many
-  // moving objects (a thousand cars' wheels) each node, body, collider and transform is a cache
-  // miss: they are fetched a few nodes ahead, each level once the one before it has arrived.
+  // moving objects (a thousand cars' wheels) each body, collider and transform is a cache miss:
+  // they are fetched a few bodies ahead, each level once the one before it has arrived.
   const size_t count = dirty.size();
   for (size_t i = 0; i < count; i++) {
-    if (i + 12 < count) __builtin_prefetch(dirty[i + 12]);
-    if (i + 8 < count) {
-      const Node* ahead = dirty[i + 8];
-      __builtin_prefetch(ahead->bodies.data());
-      __builtin_prefetch(ahead->transform);
-    }
-    if (i + 4 < count && !dirty[i + 4]->bodies.empty()) __builtin_prefetch(dirty[i + 4]->bodies[0]);
-    if (i + 2 < count && !dirty[i + 2]->bodies.empty()) {
-      const Body* ahead = dirty[i + 2]->bodies[0];
+    if (i + 8 < count) __builtin_prefetch(dirty[i + 8]);
+    if (i + 4 < count) {
+      const Body* ahead = dirty[i + 4];
       __builtin_prefetch(ahead->owner);
       __builtin_prefetch(ahead->co);
-      __builtin_prefetch(dirty[i + 2]->transform->parent());
+      __builtin_prefetch(&ahead->object->transform());
     }
-    Node* n = dirty[i];
-    n->queued = false;
-    SyncNode(*n);
+    if (i + 2 < count) __builtin_prefetch(dirty[i + 2]->object->transform().parent());
+    Body* watcher = dirty[i];
+    watcher->queued = false;
+    SyncBodiesOf(*watcher);
   }
   stats.syncedTransforms += static_cast<long long>(dirty.size());
   dirty.clear();
 }
 
-void PhysicsWorld::Impl::SyncNode(Node& n) {
-  Transform& t = *n.transform;
-  if (n.bodies.empty()) return;
+void PhysicsWorld::Impl::SyncBodiesOf(Body& watcher) {
+  Transform& t = watcher.object->transform();
   Vec3 pos = t.position();
   Quat rot = t.rotation();
   Vec3 scale = t.lossyScale();
-  for (Body* b : n.bodies) {
+  for (Body* b = &watcher; b; b = b->nextOnTransform) {
     if (b->kind == Kind::Rigid) {
       SyncRigid(*b, pos, rot, scale);
       continue;
@@ -230,28 +224,43 @@ void PhysicsWorld::Impl::NoLongerBehind(Body& b) {
   ghostsBehind.erase(std::remove(ghostsBehind.begin(), ghostsBehind.end(), &b), ghostsBehind.end());
 }
 
-void PhysicsWorld::Impl::AttachNode(Body& b) {
+void PhysicsWorld::Impl::AttachToTransform(Body& b) {
   Transform& t = b.object->transform();
-  Node* n = static_cast<Node*>(t.watcher);
-  if (!n) {
-    n = new Node();
-    n->world = this;
-    n->transform = &t;
-    t.watcher = n;
+  auto* watcher = static_cast<Body*>(t.watcher);
+  if (!watcher) {
+    t.watcher = &b;
+    return;
   }
-  n->bodies.push_back(&b);
-  b.node = n;
+  Body* last = watcher;
+  while (last->nextOnTransform) last = last->nextOnTransform;
+  last->nextOnTransform = &b;
 }
 
-void PhysicsWorld::Impl::DetachNode(Body& b) {
-  Node* n = b.node;
-  if (!n) return;
-  b.node = nullptr;
-  n->bodies.erase(std::remove(n->bodies.begin(), n->bodies.end(), &b), n->bodies.end());
-  if (!n->bodies.empty()) return;
-  if (n->queued) dirty.erase(std::remove(dirty.begin(), dirty.end(), n), dirty.end());
-  n->transform->watcher = nullptr;
-  delete n;
+void PhysicsWorld::Impl::DetachFromTransform(Body& b) {
+  Transform& t = b.object->transform();
+  auto* watcher = static_cast<Body*>(t.watcher);
+  if (watcher == &b) {
+    // The next body watches the transform for the rest, in b's place in the dirty list.
+    Body* next = b.nextOnTransform;
+    b.nextOnTransform = nullptr;
+    t.watcher = next;
+    if (b.queued) {
+      b.queued = false;
+      if (next) {
+        next->queued = true;
+        std::replace(dirty.begin(), dirty.end(), &b, next);
+      } else {
+        dirty.erase(std::remove(dirty.begin(), dirty.end(), &b), dirty.end());
+      }
+    }
+    return;
+  }
+  for (Body* before = watcher; before; before = before->nextOnTransform)
+    if (before->nextOnTransform == &b) {
+      before->nextOnTransform = b.nextOnTransform;
+      b.nextOnTransform = nullptr;
+      return;
+    }
 }
 
 // ---------------------------------------------------------------- joining and leaving
@@ -332,7 +341,7 @@ void PhysicsWorld::Impl::Join(Collider& c) {
   b->co->setCollisionFlags(flags);
   // Never simulated: the world skips it in its per-step passes.
   b->co->forceActivationState(DISABLE_SIMULATION);
-  AttachNode(*b);
+  AttachToTransform(*b);
   Rigidbody* rigid = b->trigger || b->ghost || kind == Kind::Mover ? nullptr : c.GetComponent<Rigidbody>();
   if (rigid && rigid->body) {
     Body& rb = *static_cast<Body*>(rigid->body);
@@ -361,7 +370,7 @@ void PhysicsWorld::Impl::Leave(Collider& c, bool quiet) {
     RemoveFromWorld(*b);
   }
   if (b->trigger) triggers.erase(std::remove(triggers.begin(), triggers.end(), b), triggers.end());
-  DetachNode(*b);
+  DetachFromTransform(*b);
   c.body = nullptr;
   DeleteBody(b);
 }

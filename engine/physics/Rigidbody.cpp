@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::JoinRigid(Rigidbody& r) {
   }
   b->appliedKinematic = !r.isKinematic;  // forces the first ApplyRigidSettings
   RebuildCompound(*b);
-  AttachNode(*b);
+  AttachToTransform(*b);
   AddToWorld(*b);
   rigids.push_back(b);
 }
@@ -123,7 +123,7 @@ void PhysicsWorld::Impl::LeaveRigid(Rigidbody& r, bool quiet) {
   EndPairsOf(*b, quiet);
   RemoveFromWorld(*b);
   rigids.erase(std::remove(rigids.begin(), rigids.end(), b), rigids.end());
-  DetachNode(*b);
+  DetachFromTransform(*b);
   r.body = nullptr;
   DeleteBody(b);
 }

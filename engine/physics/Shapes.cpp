@@ -150,9 +150,6 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
           btVector3 mn;
           b.shape->getAabb(btTransform::getIdentity(), mn, b.moverExtent);
         }
-        b.moverRadius = dims.x();
-        b.moverHalfHeight = dims.y() + dims.x();
-        b.moverSkin = dims.z();
         b.recover = true;
       }
       break;

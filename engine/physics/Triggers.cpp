@@ -37,7 +37,7 @@ void PhysicsWorld::Impl::UpdateTriggerReach() {
   behind.swap(ghostsBehind);
   for (Body* b : behind) {
     b->ghostBehind = false;
-    const Transform& t = *b->node->transform;
+    const Transform& t = b->object->transform();
     Place(*b, t.position(), t.rotation());
   }
 }

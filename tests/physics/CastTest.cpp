@@ -1,4 +1,6 @@
 // Ray and sphere casts: hit records, masks, triggers, misses, and casts that start inside.
+#include <cmath>
+
 #include "tests/physics/PhysicsTestUtil.h"
 
 namespace fc {
@@ -233,6 +235,36 @@ TEST(Casts, DisabledAndDestroyedCollidersAreGone) {
   e.Destroy(box);
   e.Frame(kStep);
   EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+// The colliders of one object share the watch on its transform: the rest keep following it
+// when one goes, also when it goes with a move still waiting to be synced.
+TEST(Casts, AnObjectsOtherCollidersFollowItWhenOneGoes) {
+  Engine e;
+  GameObject* o = Box(e, "Both", {0, 0, 0}, {1, 1, 1});
+  auto* box = o->GetComponent<BoxCollider>();
+  auto* ball = o->AddComponent<SphereCollider>();
+  ball->center = {0, 0, 3};
+  auto& w = e.module<PhysicsWorld>();
+  RaycastHit hit;
+  auto hitAt = [&](float x, Collider* expected) {
+    return w.Raycast({x, 5, 0}, {0, -1, 0}, hit) && hit.collider == expected && std::fabs(hit.point.y - 0.5f) < 1e-3f;
+  };
+  ASSERT_TRUE(w.Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  o->transform().SetPosition({2, 0, -3});  // the ball at x = 2, z = 0; waits to be synced
+  box->setEnabled(false);
+  EXPECT_TRUE(hitAt(2, ball));
+  o->transform().SetPosition({4, 0, -3});
+  EXPECT_TRUE(hitAt(4, ball));
+  box->setEnabled(true);
+  o->transform().SetPosition({6, 0, -3});
+  EXPECT_TRUE(hitAt(6, ball));
+  ASSERT_TRUE(w.Raycast({6, 5, -3}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, box);
+  ball->setEnabled(false);
+  o->transform().SetPosition({8, 0, 0});
+  ASSERT_TRUE(w.Raycast({8, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, box);
 }
 
 TEST(Casts, UnchangedCollidersAreNotSyncedAgain) {
