@@ -467,8 +467,10 @@ void Engine::CallList::removeDead() {
 
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
+// Out of line and on a cache line's start, so that the time of its loop does not move with
+// where the code around it happens to put it (by a fifth, from one build to the next).
 template <void (Component::*Callback)()>
-void Engine::dispatch(CallList& list) {
+__attribute__((noinline, aligned(64))) void Engine::dispatch(CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
   // the hardware cannot guess where the next one lies: each is asked for, all of it, a few calls
   // before its own.

@@ -104,6 +104,11 @@ class Ref : private RefLink {
     }
     return *this;
   }
+  Ref& operator=(T* target) {
+    detach();
+    if (target) attach(static_cast<void*>(target), target->refList().head());
+    return *this;
+  }
   Ref& operator=(Ref&& other) noexcept {
     if (this != &other) {
       detach();
