@@ -90,9 +90,7 @@ class Ref : private RefLink {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) {
-    if (target) attach(static_cast<void*>(target), target->refList().head());
-  }
+  Ref(T* target) { attachTo(target); }
   template <class U>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
   Ref(const Ref& other) noexcept : RefLink() { attachBeside(other); }
@@ -106,7 +104,7 @@ class Ref : private RefLink {
   }
   Ref& operator=(T* target) {
     detach();
-    if (target) attach(static_cast<void*>(target), target->refList().head());
+    attachTo(target);
     return *this;
   }
   Ref& operator=(Ref&& other) noexcept {
@@ -116,7 +114,6 @@ class Ref : private RefLink {
     }
     return *this;
   }
-  ~Ref() = default;
 
   T* get() const { return static_cast<T*>(target_); }
   T* operator->() const { return get(); }
@@ -125,6 +122,11 @@ class Ref : private RefLink {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   void reset() { detach(); }
+
+ private:
+  void attachTo(T* target) {
+    if (target) attach(static_cast<void*>(target), target->refList().head());
+  }
 };
 
 }  // namespace fc

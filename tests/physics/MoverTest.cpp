@@ -301,7 +301,7 @@ TEST(CharacterMover, CenterOffsetsTheCapsule) {
 TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
   struct Case {
     Vec3 start;
-    MoverSpec spec;
+    MoverSize size;
     Vec3 center;
   };
   const Case cases[] = {
@@ -312,7 +312,7 @@ TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
   for (const Case& c : cases) {
     Engine e;
     Box(e, "Floor", {c.start.x, -0.5f, c.start.z}, {100, 1, 100});
-    CharacterMover* m = Walker(e, c.start, c.spec);
+    CharacterMover* m = Walker(e, c.start, c.size);
     m->center = c.center;
     auto& w = e.module<PhysicsWorld>().impl();
     auto* b = static_cast<physics::Body*>(m->body);

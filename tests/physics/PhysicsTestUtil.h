@@ -44,11 +44,11 @@ inline GameObject* Floor(Engine& e, float top = 0, float half = 50) {
   return Box(e, "Floor", {0, top - 0.5f, 0}, {2 * half, 1, 2 * half});
 }
 
-struct MoverSpec {
+struct MoverSize {
   float height = 2, radius = 0.5f, skin = 0.08f, slope = 45, step = 0.3f;
 };
 
-inline CharacterMover* Walker(Engine& e, Vec3 position, MoverSpec s = {}, const std::string& name = "Walker") {
+inline CharacterMover* Walker(Engine& e, Vec3 position, MoverSize s = {}, const std::string& name = "Walker") {
   GameObject* o = Make<CharacterMover>(e, name, position, [&](CharacterMover& m) {
     m.height = s.height;
     m.radius = s.radius;
