@@ -268,7 +268,16 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   Engine& engine;
-  btDefaultCollisionConfiguration config;
+  // Bullet keeps ready pools for 4,096 contact manifolds and as many pair algorithms (4.4 MB, all
+  // of it resident, in every world); past its pools it takes each from the heap. A walker has no
+  // contact manifold at all, and a city's cars a few hundred.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

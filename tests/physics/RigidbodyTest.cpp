@@ -1,4 +1,7 @@
 // Rigid bodies: added at run time, impulses, kinematic bodies, gravity, resting on the floor.
+#include <memory>
+#include <vector>
+
 #include "tests/physics/PhysicsTestUtil.h"
 
 namespace fc {
@@ -140,6 +143,22 @@ TEST(Rigidbody, ScenesWithoutDynamicBodiesAreNotSimulated) {
   AddRigidbody(*Crate(e, {0, 3, 0}));
   for (int i = 0; i < 5; i++) e.Frame(kStep);
   EXPECT_EQ(w.stats().simulatedSteps, 5);
+}
+
+// Bullet's ready pools of contacts and pair algorithms are small; a world with more touching pairs
+// takes the rest from the heap, rests them all alike, and frees both kinds at exit.
+TEST(Rigidbody, MoreTouchingPairsThanReadyPoolsRestAlike) {
+  auto e = std::make_unique<Engine>();
+  Floor(*e, 0, 30);
+  std::vector<GameObject*> crates;
+  for (int x = 0; x < 20; x++)
+    for (int z = 0; z < 20; z++) {
+      crates.push_back(Crate(*e, {x * 2.5f - 24, 1.5f, z * 2.5f - 24}));
+      AddRigidbody(*crates.back());
+    }
+  for (int i = 0; i < 150; i++) e->Frame(kStep);
+  for (GameObject* crate : crates) EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+  e.reset();
 }
 
 // A scene with rigid bodies goes away at exit without touching what it already freed: the
