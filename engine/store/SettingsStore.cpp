@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/core/Paths.h"
+#include "engine/store/StoreVfs.h"
 
 namespace fc {
 
@@ -179,7 +180,7 @@ class Checkpointer {
  public:
   static constexpr int kWakeFrames = 1000;
   explicit Checkpointer(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, StoreVfsName()) != SQLITE_OK) return;
     sqlite3_busy_timeout(db_, 1000);
     // A connection finds the log only when it first reads; until then its checkpoints copy nothing.
     int64_t appId = 0;
@@ -367,7 +368,7 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     impl->db = nullptr;
     // Used by this thread alone (the checkpointer has a connection of its own): no lock around each call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, nullptr);
+    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, StoreVfsName());
     if (rc == SQLITE_OK) sqlite3_busy_timeout(impl->db, 1000);
     return rc;
   };
