@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -179,7 +181,8 @@ std::string DefaultStorePath() { return UserFolder("XDG_DATA_HOME", ".local/shar
 class Checkpointer {
  public:
   static constexpr int kWakeFrames = 1000;
-  explicit Checkpointer(const std::string& path) {
+  // `beforeCopy` runs on the thread before each copy.
+  Checkpointer(const std::string& path, std::function<void()> beforeCopy) : beforeCopy_(std::move(beforeCopy)) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, StoreVfsName()) != SQLITE_OK) return;
     sqlite3_busy_timeout(db_, 1000);
     // A connection finds the log only when it first reads; until then its checkpoints copy nothing.
@@ -226,6 +229,7 @@ class Checkpointer {
       if (stop_) return;
       wanted_ = false;
       lock.unlock();
+      beforeCopy_();
       // Passive: it never blocks the frame's writer.
       int logFrames = 0, copiedFrames = 0;
       int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
@@ -233,6 +237,7 @@ class Checkpointer {
       lock.lock();
     }
   }
+  std::function<void()> beforeCopy_;
   sqlite3* db_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
@@ -249,10 +254,25 @@ struct SettingsStore::Impl {
   sqlite3_stmt* upserts[kRowsPerWrite] = {};  // [n - 1] writes n rows
   std::unique_ptr<Checkpointer> checkpointer;
   int wokenAtFrames = 0;  // the log's length at the checkpointer's last wake
+  int logFrames = 0;      // the log's length after the last commit
+  // A read transaction kept open from one commit to the next: a statement stepped to its row
+  // and not reset. A commit inside it takes the log's write lock alone; one that starts a read
+  // of its own also moves its read mark and takes and drops a read lock, four more calls to the
+  // kernel's file locks, which were a third of a commit's time. Other programs still read and
+  // write the file meanwhile. The log is never copied past a read's place in it, nor started
+  // over while one is open, so the read is let go in every frame that commits nothing, after
+  // kCommitsPerRead commits, before a commit copies the log itself, and by the checkpointer
+  // before each copy (frames may stop coming while the store stays open). The checkpointer uses
+  // this connection for that alone, under `inUse`.
+  static constexpr int kCommitsPerRead = 64;
+  sqlite3_stmt* heldRead = nullptr;
+  std::atomic<bool> reading = false;
+  int commitsRead = 0;
+  std::mutex inUse;
 
   ~Impl() {
     checkpointer.reset();  // first: the last connection to close folds the log into the file
-    for (sqlite3_stmt* st : {begin, commit, rollback, remove, removeAll}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {heldRead, begin, commit, rollback, remove, removeAll}) sqlite3_finalize(st);
     for (sqlite3_stmt* st : upserts) sqlite3_finalize(st);
     sqlite3_close_v2(db);
   }
@@ -263,7 +283,7 @@ struct SettingsStore::Impl {
   // kWakeFrames more pages, not after every commit, which would hold the file's locks against
   // the writer without a pause.
   void StartCheckpointer(const std::string& path) {
-    checkpointer = std::make_unique<Checkpointer>(path);
+    checkpointer = std::make_unique<Checkpointer>(path, [this] { LetReadGoFromOutside(); });
     if (!checkpointer->running()) {
       checkpointer.reset();
       return;  // SQLite's own automatic checkpoint stays on
@@ -271,21 +291,47 @@ struct SettingsStore::Impl {
     exec("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(db, &Impl::LogGrew, this);
   }
-  static int LogGrew(void* self, sqlite3* db, const char* name, int frames) {
-    constexpr int kBehindFrames = 8 * Checkpointer::kWakeFrames;
+  static constexpr int kBehindFrames = 8 * Checkpointer::kWakeFrames;
+  static int LogGrew(void* self, sqlite3*, const char*, int frames) {
     auto* impl = static_cast<Impl*>(self);
-    if (frames >= kBehindFrames) {
-      sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (frames >= Checkpointer::kWakeFrames &&
-               (frames < impl->wokenAtFrames || frames >= impl->wokenAtFrames + Checkpointer::kWakeFrames)) {
+    impl->logFrames = frames;
+    if (frames < kBehindFrames && frames >= Checkpointer::kWakeFrames &&
+        (frames < impl->wokenAtFrames || frames >= impl->wokenAtFrames + Checkpointer::kWakeFrames)) {
       impl->checkpointer->Wake();
       impl->wokenAtFrames = frames;
     }
     return SQLITE_OK;
   }
+  void HoldRead() {
+    if (reading || !heldRead) return;
+    reading = sqlite3_step(heldRead) == SQLITE_ROW;
+    if (!reading) sqlite3_reset(heldRead);  // the commit then reads on its own, and says what fails
+  }
+  // Under `inUse`.
+  void LetReadGo() {
+    if (reading) sqlite3_reset(heldRead);
+    reading = false;
+    commitsRead = 0;
+  }
+  // Outside a commit: from a frame that commits nothing, and from the checkpointer.
+  void LetReadGoFromOutside() {
+    if (!reading) return;
+    std::lock_guard<std::mutex> lock(inUse);
+    LetReadGo();
+  }
+  // After each commit. A connection cannot copy the log while it reads (SQLITE_LOCKED).
+  void Committed() {
+    if (checkpointer && logFrames >= kBehindFrames) {
+      LetReadGo();
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (++commitsRead >= kCommitsPerRead) {
+      LetReadGo();
+    }
+  }
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   int prepare() {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
+        {&heldRead, "PRAGMA user_version"},
         {&begin, "BEGIN IMMEDIATE"},
         {&commit, "COMMIT"},
         {&rollback, "ROLLBACK"},
@@ -556,48 +602,62 @@ void SettingsStore::DeleteAll() {
 // ---------------------------------------------------------------- the commit
 
 bool SettingsStore::Flush() {
-  if (pending_.empty()) return true;
   auto differs = [](const Entry& e) { return e.present != e.onDisk || (e.present && !SameValue(e.value, e.saved)); };
   bool changed = false;
   for (const auto* kv : pending_) changed = changed || differs(kv->second);
+  if (!changed && impl_) impl_->LetReadGoFromOutside();  // a frame without a commit
+  if (pending_.empty()) return true;
 
   if (changed && impl_) {
     Impl& db = *impl_;
+    std::lock_guard<std::mutex> inUse(db.inUse);
     // What the commit writes: after erasing all, every key present; else each key that differs.
     auto written = [&](const Entry& e) { return eraseAll_ ? e.present : differs(e); };
-    size_t rows = 0, deletes = 0;
+    size_t rowsWritten = 0, deletes = 0;
     for (const auto* kv : pending_)
-      if (written(kv->second)) (kv->second.present ? rows : deletes)++;
+      if (written(kv->second)) (kv->second.present ? rowsWritten : deletes)++;
     // A single statement is a transaction of its own.
-    const bool oneStatement = !eraseAll_ && deletes == 0 && rows <= Impl::kRowsPerWrite;
-    int rc = oneStatement ? SQLITE_OK : Impl::run(db.begin);
-    if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
-    size_t next = 0;  // the next pending entry to look at for rows
-    while (rc == SQLITE_OK && rows > 0) {
-      const size_t batch = std::min<size_t>(rows, Impl::kRowsPerWrite);
-      sqlite3_stmt* upsert = db.upserts[batch - 1];
-      for (size_t row = 0; row < batch; next++) {
-        const auto& [key, e] = *pending_[next];
-        if (e.present && written(e)) Impl::bindRow(upsert, static_cast<int>(3 * row++ + 1), key, e.value);
+    const bool oneStatement = !eraseAll_ && deletes == 0 && rowsWritten <= Impl::kRowsPerWrite;
+    auto write = [&] {
+      int rc = oneStatement ? SQLITE_OK : Impl::run(db.begin);
+      if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
+      size_t rows = rowsWritten, next = 0;  // the next pending entry to look at for rows
+      while (rc == SQLITE_OK && rows > 0) {
+        const size_t batch = std::min<size_t>(rows, Impl::kRowsPerWrite);
+        sqlite3_stmt* upsert = db.upserts[batch - 1];
+        for (size_t row = 0; row < batch; next++) {
+          const auto& [key, e] = *pending_[next];
+          if (e.present && written(e)) Impl::bindRow(upsert, static_cast<int>(3 * row++ + 1), key, e.value);
+        }
+        rc = Impl::run(upsert);
+        rows -= batch;
       }
-      rc = Impl::run(upsert);
-      rows -= batch;
-    }
-    for (size_t i = 0; rc == SQLITE_OK && deletes > 0 && i < pending_.size(); i++) {
-      const auto& [key, e] = *pending_[i];
-      if (e.present || !written(e)) continue;
-      sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      rc = Impl::run(db.remove);
-    }
-    if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
-    if (rc != SQLITE_OK) {
+      for (size_t i = 0; rc == SQLITE_OK && deletes > 0 && i < pending_.size(); i++) {
+        const auto& [key, e] = *pending_[i];
+        if (e.present || !written(e)) continue;
+        sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = Impl::run(db.remove);
+      }
+      if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
+      return rc;
+    };
+    db.HoldRead();
+    for (bool again = db.reading;; again = false) {
+      const int rc = write();
+      if (rc == SQLITE_OK) break;
       std::string message = sqlite3_errmsg(db.db);
+      db.LetReadGo();
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
+      // Inside a held read SQLite gives up at once on a file another program is writing, and a
+      // commit of another program leaves the read behind: a commit from a read of its own waits
+      // for the file as always.
+      if (again && (rc & 0xff) == SQLITE_BUSY) continue;
       if (saveError_.empty())
         engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");
       saveError_ = message;
       return false;  // everything stays pending
     }
+    db.Committed();
     commits_++;
     saveError_.clear();
   }

@@ -603,6 +603,27 @@ TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
 }
 
+// Another program may write the file between two frames' commits: the next commit goes in
+// beside its rows, with no failure.
+TEST_F(SettingsStoreFile, AnotherProgramsCommitBetweenFramesIsKept) {
+  for (int frame = 1; frame <= 3; frame++) {
+    store.SetInt("frame", frame);
+    engine.Frame(1.0 / 60);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    const std::string insert = "INSERT OR REPLACE INTO settings VALUES ('other', 'int', " + std::to_string(frame) + ")";
+    EXPECT_EQ(sqlite3_exec(other, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+  }
+  store.SetInt("frame", 4);
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(engine.log().lines().empty()) << engine.log().lines()[0];
+  EXPECT_EQ(store.saveError(), "");
+  const auto values = Reopen(path);
+  EXPECT_EQ(values.at("frame"), StoreValue(4));
+  EXPECT_EQ(values.at("other"), StoreValue(3));
+}
+
 TEST(SettingsStore, DefaultPathFollowsXdgDataHomeElseHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
