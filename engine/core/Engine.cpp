@@ -445,7 +445,7 @@ void Engine::CallList::add(Component& c, size_t bytes) {
   const char* last = components.empty() ? nullptr : reinterpret_cast<const char*>(components.back());
   const char* at = reinterpret_cast<const char*>(&c);
   const bool nextToLast = last && (last + lastBytes == at || at + bytes == last);
-  if (!nextToLast) fetches.push_back({components.size(), std::min(bytes, kFetchedBytes)});
+  if (!nextToLast) fetches.push_back({components.size(), std::min(bytes, kFetchedBytes), &c.gameObject()});
   components.push_back(&c);
   lastBytes = bytes;
 }
@@ -456,7 +456,7 @@ void Engine::CallList::removeDead() {
     const bool fetched = f < fetches.size() && fetches[f].index == i;
     if (fetched) f++;
     if (components[i]->dead_) continue;
-    if (fetched) fetches[fetchesKept++] = {kept, fetches[f - 1].bytes};
+    if (fetched) fetches[fetchesKept++] = {kept, fetches[f - 1].bytes, fetches[f - 1].object};
     components[kept++] = components[i];
   }
   components.resize(kept);
@@ -472,8 +472,8 @@ void Engine::CallList::removeDead() {
 template <void (Component::*Callback)()>
 __attribute__((noinline, aligned(64))) void Engine::dispatch(CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
-  // the hardware cannot guess where the next one lies: each is asked for, all of it, a few calls
-  // before its own.
+  // the hardware cannot guess where the next one lies: each is asked for, all of it, with the
+  // first two lines of its object, a few calls before its own.
   constexpr size_t kAhead = 16;
   // The components woken by the pass join the list after it, even if a callback throws, so its
   // storage is read once: read again after every call, each step waited for the call's stores.
@@ -506,6 +506,8 @@ __attribute__((noinline, aligned(64))) void Engine::dispatch(CallList& list) {
     __builtin_prefetch(first);
     __builtin_prefetch(first + fetch->bytes - 1);
     for (size_t at = kLine; at + kLine < fetch->bytes; at += kLine) __builtin_prefetch(first + at);
+    __builtin_prefetch(fetch->object);
+    __builtin_prefetch(reinterpret_cast<const char*>(fetch->object) + kLine);
     fetch++;
   }
 }

@@ -163,6 +163,7 @@ class Engine final : public RefResolver {
     struct Fetch {
       size_t index;  // in `components`
       size_t bytes;
+      const GameObject* object;  // its object, whose first two lines the calls read too
     };
     struct Arrival {
       Component* component;
