@@ -3,7 +3,8 @@
 # shared machine falls on each alike: the on-foot stack per walker (player_bench) against Godot's
 # move_and_slide plus one ray per body (bench.gd), the update of 10,000 components against a bare
 # virtual loop (core_bench), a frame committing ten changed settings against ConfigFile.save()
-# (store_bench, save_godot), and resident memory per walker at 1,000 walkers against Godot's.
+# (store_bench, save_godot), and resident memory per walker at 1,000 walkers against Godot's: ours
+# as player_bench reads it once the scene runs (and the peak, which the load sets), Godot's peak.
 # Prints medians and each ratio. Needs scripts/install-bench-deps.sh.
 # Usage: bash bench/frame_vs_peers.sh [ROUNDS] [BUILD_DIR] [PEER_DIR]
 set -eu
@@ -14,6 +15,7 @@ OUT=$(mktemp -d)
 RAW="$OUT/raw.txt"
 : >"$RAW"
 rss() { sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$1"; }
+running() { sed -n 's/.*resident while running, [^:]*: \([0-9]*\) kB.*/\1/p' "$1"; }
 for r in $(seq 1 "$ROUNDS"); do
   for n in 100 1000 10000; do
     "$BUILD/player_bench" --benchmark_filter="BM_Walkers/$n/" --benchmark_color=false 2>/dev/null |
@@ -31,11 +33,12 @@ for r in $(seq 1 "$ROUNDS"); do
   godot3-server --path "$PEERS/save_godot" 2>/dev/null |
     sed -n 's/.*configfile_save_us_per_frame[=: ]*\([0-9.]*\).*/godot_save 10 \1/p' >>"$RAW"
   if [ "$r" = 1 ]; then
-    /usr/bin/time -v "$BUILD/player_bench" --benchmark_filter='BM_Walkers/1000/' >/dev/null 2>"$OUT/t1"
-    /usr/bin/time -v "$BUILD/player_bench" --benchmark_filter='BM_EmptySceneFrame' >/dev/null 2>"$OUT/t0"
+    /usr/bin/time -v "$BUILD/player_bench" --benchmark_filter='BM_Walkers/1000/' >"$OUT/p1" 2>"$OUT/t1"
+    /usr/bin/time -v "$BUILD/player_bench" --benchmark_filter='BM_EmptySceneFrame' >"$OUT/p0" 2>"$OUT/t0"
     /usr/bin/time -v godot3-server --path "$PEERS" --fixed-fps 60 -s bench.gd n=1000 >/dev/null 2>"$OUT/g1"
     /usr/bin/time -v godot3-server --path "$PEERS" --fixed-fps 60 -s bench.gd n=0 >/dev/null 2>"$OUT/g0"
-    echo "memory_kb farecity $(rss "$OUT/t0") $(rss "$OUT/t1") godot $(rss "$OUT/g0") $(rss "$OUT/g1")" >>"$RAW"
+    echo "memory_kb farecity $(running "$OUT/p0") $(running "$OUT/p1") godot $(rss "$OUT/g0") $(rss "$OUT/g1")" \
+      "farecity_peak $(rss "$OUT/t0") $(rss "$OUT/t1")" >>"$RAW"
   fi
 done
 python3 - "$RAW" <<'PY'
@@ -62,10 +65,13 @@ print("update of 10,000 components / bare virtual loop: %.3f" % g("update_ratio"
 print("frame committing 10 changed settings: %.1f us (unchanged frame %.1f us); Godot ConfigFile.save: %.1f us; ratio %.3f"
       % (g("store_changed", 10), g("store_unchanged", 10), g("godot_save", 10), g("store_changed", 10) / g("godot_save", 10)))
 if mem:
-    f0, f1, g0, g1 = (int(x) for x in (mem[2], mem[3], mem[5], mem[6]))
-    print("resident memory: farecity %.1f MB empty, %.1f MB with 1,000 walkers: %.1f KB per walker"
+    f0, f1, g0, g1, p0, p1 = (int(x) for x in (mem[2], mem[3], mem[5], mem[6], mem[8], mem[9]))
+    print("resident memory while running: farecity %.1f MB empty, %.1f MB with 1,000 walkers: %.1f KB per walker"
           % (f0 / 1024, f1 / 1024, (f1 - f0) / 1000))
-    print("                 Godot %.1f MB empty, %.1f MB with 1,000 bodies: %.1f KB per body; ratio %.2f"
+    print("                               (peak, while loading: %.1f MB empty, %.1f MB with 1,000 walkers)"
+          % (p0 / 1024, p1 / 1024))
+    print("                               Godot %.1f MB empty, %.1f MB with 1,000 bodies (its peak; its script"
+          " makes the bodies): %.1f KB per body; ratio %.2f"
           % (g0 / 1024, g1 / 1024, (g1 - g0) / 1000, (f1 - f0) / max(g1 - g0, 1)))
 PY
 echo "raw: $RAW"

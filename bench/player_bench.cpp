@@ -5,13 +5,16 @@
 //     a wall), as a ratio to the bare frame of an empty scene;
 //   - N walking players in one scene, each with the full stack, as microseconds per player per
 //     frame, for N = 100, 1,000 and 10,000 (linear cost: the same figure at every N);
-//   - loading the scene of N walkers, as microseconds per player, for N = 1,000 and 10,000.
+//   - loading the scene of N walkers, as microseconds per player, for N = 1,000 and 10,000;
+//   - the process's resident memory while the empty scene and the scene of 1,000 walkers run
+//     (after their second of warm-up: what loading freed has gone back to the system by then).
 //
 //   build-*/player_bench        (--benchmark_filter=... as usual)
 //
 // Compare with bench-peer/bullet_floor.cpp (the bare Bullet queries of one walker) and the Godot
 // peer of bench-peer/README.md, run in the same session.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -29,6 +32,17 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrames = 600;  // every benchmark runs this many frames, after a second of warm-up
 
+// Resident memory now, in KB (the process's resident pages).
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+std::map<std::string, long> residentWhileRunning;  // KB, by scene
+
 Json ReadPlayground() { return SceneLoader::ReadFile(std::string(FARECITY_SOURCE_DIR) + "/scenes/Playground.json"); }
 
 void PushJoystick(Engine& engine, float x, float y) {
@@ -40,6 +54,7 @@ void BM_EmptySceneFrame(benchmark::State& state) {
   Engine engine;
   engine.LoadSceneNow(Json{{"name", "Empty"}, {"objects", Json::array()}}, "empty.json");
   for (int i = 0; i < 60; i++) engine.Frame(kFrame);
+  residentWhileRunning["empty"] = ResidentKilobytes();
   for (auto _ : state) engine.Frame(kFrame);
 }
 BENCHMARK(BM_EmptySceneFrame)->Iterations(kFrames * 20)->Unit(benchmark::kMicrosecond);
@@ -91,6 +106,7 @@ void BM_Walkers(benchmark::State& state) {
   engine.LoadSceneNow(Walkers(n), "walkers.json");
   PushJoystick(engine, 0, 0.6f);
   for (int i = 0; i < 60; i++) engine.Frame(kFrame);
+  residentWhileRunning[std::to_string(n) + " walkers"] = ResidentKilobytes();
   for (auto _ : state) engine.Frame(kFrame);
   state.counters["players"] = n;
   state.counters["us_per_player"] =
@@ -139,6 +155,7 @@ int main(int argc, char** argv) {
     double t = find("BM_Walkers/" + std::to_string(n) + "/");
     if (t > 0) std::printf("%5d walking players: %.2f us per player per frame (%.2f ms a frame)\n", n, t * 1e6 / n, t * 1e3);
   }
+  for (const auto& [scene, kb] : fc::residentWhileRunning) std::printf("resident while running, %s: %ld kB\n", scene.c_str(), kb);
   const double load1000 = find("BM_LoadWalkers/1000/"), load10000 = find("BM_LoadWalkers/10000/");
   if (load1000 > 0 && load10000 > 0)
     std::printf("loading the walkers' scene: %.1f us per player at 1,000 (%.0f ms), %.1f at 10,000 (%.0f ms): growth %.2fx\n",

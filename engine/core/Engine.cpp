@@ -1,11 +1,23 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace fc {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+// The scene file, the loader's work and the old scene leave megabytes freed in the middle of the
+// heap, which malloc keeps resident; a phone has little memory to spare. Walks the heap once: a
+// few milliseconds, in the first frame of a scene.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 }  // namespace
 
 Engine::Engine() = default;
@@ -84,6 +96,7 @@ void Engine::loadScene(const Json& scene, const std::string& source, const std::
   // Every object of the scene is active before the first Awake, so each can find any other.
   for (GameObject* root : roots) markCreated(*root);
   for (GameObject* root : roots) createComponents(*root);
+  loadedThisFrame_ = true;
 }
 
 GameObject* Engine::adopt(BuiltObjects& objects) {
@@ -562,6 +575,10 @@ void Engine::Frame(double unscaledDeltaTime) {
   removeDestroyed();
   if (!pendingScene_.empty()) unloadScene();
   for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
+  if (loadedThisFrame_) {
+    loadedThisFrame_ = false;
+    ReturnFreedMemory();
+  }
 }
 
 }  // namespace fc

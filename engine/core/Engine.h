@@ -13,7 +13,8 @@
 //   9. render (modules' OnRender)
 //  10. end of frame: destroyed objects removed, the old scene unloaded if a switch was
 //      requested, then modules' OnEndOfFrame (settings flushed, so writes made while the
-//      scene unloads are kept with this frame).
+//      scene unloads are kept with this frame); in the first frame of a new scene, the memory
+//      its loading freed goes back to the system.
 // Depends on engine/core.
 #pragma once
 #include <functional>
@@ -192,6 +193,7 @@ class Engine final : public RefResolver {
   Log log_;
   RenderSettings renderSettings_;
   bool quit_ = false, sceneLoaded_ = false;
+  bool loadedThisFrame_ = false;  // a scene was loaded since the last end of frame
   double fixedAccumulator_ = 0;
 
   std::map<std::string, Json> sceneJson_;
