@@ -260,14 +260,15 @@ struct SettingsStore::Impl {
   // of its own also moves its read mark and takes and drops a read lock, four more calls to the
   // kernel's file locks, which were a third of a commit's time. Other programs still read and
   // write the file meanwhile. The log is never copied past a read's place in it, nor started
-  // over while one is open, so the read is let go in every frame that commits nothing, after
-  // kCommitsPerRead commits, before a commit copies the log itself, and by the checkpointer
-  // before each copy (frames may stop coming while the store stays open). The checkpointer uses
-  // this connection for that alone, under `inUse`.
-  static constexpr int kCommitsPerRead = 64;
+  // over while one is open, and a connection cannot copy it while it reads (SQLITE_LOCKED,
+  // SQLite's own automatic copy among them): so a read is held only beside the checkpointer,
+  // and let go in every frame that commits nothing, before a commit copies the log itself, and
+  // by the checkpointer before each copy (frames may stop coming while the store stays open).
+  // The checkpointer uses this connection for that alone, under `inUse`, and only while no
+  // commit runs: it never waits for one, nor makes a commit wait for it but to let go.
   sqlite3_stmt* heldRead = nullptr;
   std::atomic<bool> reading = false;
-  int commitsRead = 0;
+  std::atomic<bool> letGoAsked = false;  // by the checkpointer while a commit ran
   std::mutex inUse;
 
   ~Impl() {
@@ -283,7 +284,7 @@ struct SettingsStore::Impl {
   // kWakeFrames more pages, not after every commit, which would hold the file's locks against
   // the writer without a pause.
   void StartCheckpointer(const std::string& path) {
-    checkpointer = std::make_unique<Checkpointer>(path, [this] { LetReadGoFromOutside(); });
+    checkpointer = std::make_unique<Checkpointer>(path, [this] { AskToLetReadGo(); });
     if (!checkpointer->running()) {
       checkpointer.reset();
       return;  // SQLite's own automatic checkpoint stays on
@@ -303,7 +304,7 @@ struct SettingsStore::Impl {
     return SQLITE_OK;
   }
   void HoldRead() {
-    if (reading || !heldRead) return;
+    if (reading || !checkpointer) return;
     reading = sqlite3_step(heldRead) == SQLITE_ROW;
     if (!reading) sqlite3_reset(heldRead);  // the commit then reads on its own, and says what fails
   }
@@ -311,21 +312,27 @@ struct SettingsStore::Impl {
   void LetReadGo() {
     if (reading) sqlite3_reset(heldRead);
     reading = false;
-    commitsRead = 0;
+    letGoAsked = false;
   }
-  // Outside a commit: from a frame that commits nothing, and from the checkpointer.
+  // From a frame that commits nothing.
   void LetReadGoFromOutside() {
     if (!reading) return;
     std::lock_guard<std::mutex> lock(inUse);
     LetReadGo();
   }
-  // After each commit. A connection cannot copy the log while it reads (SQLITE_LOCKED).
+  // From the checkpointer.
+  void AskToLetReadGo() {
+    if (!reading) return;
+    letGoAsked = true;
+    if (!inUse.try_lock()) return;  // the commit's thread lets go at its next commit
+    LetReadGo();
+    inUse.unlock();
+  }
+  // After each commit.
   void Committed() {
     if (checkpointer && logFrames >= kBehindFrames) {
       LetReadGo();
       sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (++commitsRead >= kCommitsPerRead) {
-      LetReadGo();
     }
   }
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -641,6 +648,7 @@ bool SettingsStore::Flush() {
       if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
       return rc;
     };
+    if (db.letGoAsked) db.LetReadGo();
     db.HoldRead();
     for (bool again = db.reading;; again = false) {
       const int rc = write();
