@@ -15,7 +15,12 @@ OUT=$(mktemp -d)
 RAW="$OUT/raw.txt"
 : >"$RAW"
 rss() { sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$1"; }
-running() { sed -n 's/.*resident while running, [^:]*: \([0-9]*\) kB.*/\1/p' "$1"; }
+# "-" from a player_bench that does not print it (an older build): its peak stands in.
+running() {
+  local kb
+  kb=$(sed -n 's/.*resident while running, [^:]*: \([0-9]*\) kB.*/\1/p' "$1")
+  echo "${kb:--}"
+}
 for r in $(seq 1 "$ROUNDS"); do
   for n in 100 1000 10000; do
     "$BUILD/player_bench" --benchmark_filter="BM_Walkers/$n/" --benchmark_color=false 2>/dev/null |
@@ -65,9 +70,12 @@ print("update of 10,000 components / bare virtual loop: %.3f" % g("update_ratio"
 print("frame committing 10 changed settings: %.1f us (unchanged frame %.1f us); Godot ConfigFile.save: %.1f us; ratio %.3f"
       % (g("store_changed", 10), g("store_unchanged", 10), g("godot_save", 10), g("store_changed", 10) / g("godot_save", 10)))
 if mem:
-    f0, f1, g0, g1, p0, p1 = (int(x) for x in (mem[2], mem[3], mem[5], mem[6], mem[8], mem[9]))
-    print("resident memory while running: farecity %.1f MB empty, %.1f MB with 1,000 walkers: %.1f KB per walker"
-          % (f0 / 1024, f1 / 1024, (f1 - f0) / 1000))
+    g0, g1, p0, p1 = (int(x) for x in (mem[5], mem[6], mem[8], mem[9]))
+    running = mem[2] != "-" and mem[3] != "-"
+    f0, f1 = (int(mem[2]), int(mem[3])) if running else (p0, p1)
+    print("resident memory %s: farecity %.1f MB empty, %.1f MB with 1,000 walkers: %.1f KB per walker"
+          % ("while running" if running else "(peak: this player_bench reads none while running)",
+             f0 / 1024, f1 / 1024, (f1 - f0) / 1000))
     print("                               (peak, while loading: %.1f MB empty, %.1f MB with 1,000 walkers)"
           % (p0 / 1024, p1 / 1024))
     print("                               Godot %.1f MB empty, %.1f MB with 1,000 bodies (its peak; its script"
