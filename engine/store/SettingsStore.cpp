@@ -419,7 +419,8 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   auto connect = [&]() -> int {
     if (impl->db) sqlite3_close_v2(impl->db);
     impl->db = nullptr;
-    // Used by this thread alone (the checkpointer has a connection of its own): no lock around each call.
+    // Used by this thread, and by the checkpointer (which has a connection of its own) only to let
+    // the held read go, under `inUse`: no lock of SQLite's around each call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, StoreVfsName());
     if (rc == SQLITE_OK) sqlite3_busy_timeout(impl->db, 1000);
