@@ -20,26 +20,28 @@ ClassInfo& Component::StaticClass() {
 }
 
 namespace {
-// Size classes of 8 bytes up to 1 KiB; each takes memory in growing chunks that it keeps, and
-// reuses what its components give back. A type aligned to 16 has a size that is a multiple of 16,
-// so its class's blocks lie 16 bytes apart from a chunk's aligned start. Larger components use the
+// Size classes of kBlockBytes up to 1 KiB, all taking memory from one run of growing chunks, in the
+// order the components are made: an object's components lie side by side, and the next
+// object's after them, so that a frame's passes over a large scene walk one stream of memory
+// (with a pool for each size, a walker's ten components were ten streams the hardware had to
+// follow at once). Each class reuses what its components give back. Blocks are multiples of 16
+// bytes from a chunk's aligned start, so a type aligned to 16 is too. Larger components use the
 // ordinary heap, and so does every component in a build for the sanitizers, which cannot see
 // inside a chunk.
 class ComponentPool {
  public:
   void* allocate(std::size_t size) {
     if (kHeapBlocks || size > kLargest) return ::operator new(size);
-    SizeClass& sc = classes_[index(size)];
-    if (!sc.free.empty()) return sc.free.pop();
-    const std::size_t bytes = (index(size) + 1) * kStep;
-    if (sc.cursor + bytes > sc.end) {
-      sc.chunkBytes = std::min<std::size_t>(sc.chunkBytes ? sc.chunkBytes * 2 : 16 * bytes, kMaxChunk);
-      sc.chunkBytes = std::max(sc.chunkBytes, bytes);
-      sc.cursor = static_cast<char*>(::operator new(sc.chunkBytes));
-      sc.end = sc.cursor + sc.chunkBytes;
+    FreeList& given = given_[index(size)];
+    if (!given.empty()) return given.pop();
+    const std::size_t bytes = Component::BlockSize(size);
+    if (cursor_ + bytes > end_) {
+      chunkBytes_ = std::min<std::size_t>(chunkBytes_ ? chunkBytes_ * 2 : kFirstChunk, kMaxChunk);
+      cursor_ = static_cast<char*>(::operator new(chunkBytes_));
+      end_ = cursor_ + chunkBytes_;
     }
-    void* p = sc.cursor;
-    sc.cursor += bytes;
+    void* p = cursor_;
+    cursor_ += bytes;
     return p;
   }
   void deallocate(void* p, std::size_t size) noexcept {
@@ -48,8 +50,7 @@ class ComponentPool {
       ::operator delete(p);
       return;
     }
-    SizeClass& sc = classes_[index(size)];
-    sc.free.push(p);
+    given_[index(size)].push(p);
   }
 
  private:
@@ -58,15 +59,12 @@ class ComponentPool {
 #else
   static constexpr bool kHeapBlocks = false;
 #endif
-  static constexpr std::size_t kStep = 8, kLargest = 1024, kMaxChunk = 256 * 1024;
-  struct SizeClass {
-    FreeList free;
-    char* cursor = nullptr;
-    char* end = nullptr;
-    std::size_t chunkBytes = 0;
-  };
+  static constexpr std::size_t kStep = Component::kBlockBytes, kLargest = 1024, kFirstChunk = 16 * 1024, kMaxChunk = 256 * 1024;
   static std::size_t index(std::size_t size) { return size ? (size - 1) / kStep : 0; }
-  SizeClass classes_[kLargest / kStep];
+  FreeList given_[kLargest / kStep];  // for each size class
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t chunkBytes_ = 0;
 };
 
 ComponentPool& Pool() {

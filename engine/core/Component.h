@@ -37,8 +37,11 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  // Components live in pools of their size, made one after another, so that the frame's update
-  // walks memory in order. Made and destroyed on the engine's thread only.
+  // Components live in one pool, in the order they are made, each in a block of its size rounded
+  // up to kBlockBytes, so that the frame's update walks memory in order. Made and destroyed on
+  // the engine's thread only.
+  static constexpr std::size_t kBlockBytes = 16;
+  static std::size_t BlockSize(std::size_t size) { return (size + kBlockBytes - 1) / kBlockBytes * kBlockBytes; }
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }

@@ -451,13 +451,15 @@ void Engine::CallList::add(Component& c, size_t bytes) {
     arrivals.push_back({&c, bytes});
     return;
   }
-  // Components of one class made one after another lie one after another in the pool, forwards,
-  // or backwards where they took the blocks a scene before them gave back (the last given back
-  // is the first taken): the hardware follows a steady stride either way by itself, and asking
-  // for each again only costs time.
+  // Components of one class made one after another (with nothing made between them) lie one
+  // after another in the pool, forwards, or backwards where they took the blocks a scene before
+  // them gave back (the last given back is the first taken): the hardware follows a steady
+  // stride either way by itself, and asking for each again only costs time. An object's
+  // components of different sizes side by side are no steady stride: each is asked for.
   const char* last = components.empty() ? nullptr : reinterpret_cast<const char*>(components.back());
   const char* at = reinterpret_cast<const char*>(&c);
-  const bool nextToLast = last && (last + lastBytes == at || at + bytes == last);
+  const size_t block = Component::BlockSize(bytes);
+  const bool nextToLast = last && bytes == lastBytes && (last + block == at || at + block == last);
   if (!nextToLast) fetches.push_back({components.size(), std::min(bytes, kFetchedBytes), &c.gameObject()});
   components.push_back(&c);
   lastBytes = bytes;
