@@ -246,7 +246,7 @@ int CharacterMover::Move(Vec3 displacement) {
   if (epochAtStart != b.guardEpoch) m.Recover(p);
 
   const Vec3 moved = ToFc(p - start);
-  tr.SetPosition(objectStart + moved);
+  w.MoveOwnTransform(b, tr, objectStart + moved);
   w.Place(b, tr.position(), tr.rotation(), true);
   b.guardEpoch = w.epoch;
   velocity_ = dt > 0 ? moved / dt : Vec3{};

@@ -328,6 +328,9 @@ struct PhysicsWorld::Impl {
   void SyncBodiesOf(physics::Body& watcher);
   // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
+  // Puts a mover's object where its move ended, the mover about to be placed there itself:
+  // alone on its transform, it is not queued to be synced to a place it already has.
+  void MoveOwnTransform(physics::Body& mover, Transform& t, Vec3 pos);
   void UpdateAabb(physics::Body& b);
   void MoveGhostLeaf(physics::Body& b);
   // A ghost that no trigger can meet at `at`; it is left behind (see Body::ghostBehind).

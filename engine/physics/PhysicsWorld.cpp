@@ -156,6 +156,16 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   UpdateAabb(b);
 }
 
+void PhysicsWorld::Impl::MoveOwnTransform(Body& mover, Transform& t, Vec3 pos) {
+  // Queued, the mover would be synced at the next flush (the next walker's move, or the frame's
+  // end) only to be found where it is: a walk through its body, object and shape for nothing,
+  // for every walker in every frame.
+  const bool alone = t.watcher == &mover && !mover.nextOnTransform && !mover.queued;
+  if (alone) t.watcher = nullptr;  // its children are still told
+  t.SetPosition(pos);
+  if (alone) t.watcher = &mover;
+}
+
 void PhysicsWorld::Impl::UpdateAabb(Body& b) {
   if (!b.inWorld) return;
   if (b.ghost) {

@@ -296,6 +296,41 @@ TEST(CharacterMover, CenterOffsetsTheCapsule) {
   EXPECT_NEAR(Pos(m).y, 0.08f, 2e-3);  // the capsule's centre is one unit above the object
 }
 
+// A walker's own move leaves nothing for the next flush to sync, but a collider that shares its
+// object goes along with it.
+TEST(CharacterMover, ItsOwnMoveIsNotSyncedAgainButWhatSharesItsObjectIs) {
+  for (bool withHat : {false, true}) {
+    SCOPED_TRACE(withHat ? "with a box above its head on its object" : "alone on its object");
+    Engine e;
+    Floor(e, 0);
+    CharacterMover* m = Walker(e, {0, 1.08f, 0});
+    if (withHat) {
+      auto* hat = m->gameObject().AddComponent<BoxCollider>();
+      hat->size = {0.2f, 0.2f, 0.2f};
+      hat->center = {0, 1.5f, 0};  // its top 1.6 above the object, over the capsule's at 1
+    }
+    auto& w = e.module<PhysicsWorld>();
+    e.Frame(kStep);
+    const long long before = w.stats().syncedTransforms;
+    for (int i = 0; i < 10; i++) {
+      m->Move(Vec3{3, 0, 0} * kStep);
+      e.Frame(kStep);
+    }
+    EXPECT_NEAR(Pos(m).x, 0.6f, 1e-3);
+    RaycastHit hit;
+    ASSERT_TRUE(w.Raycast({0.6f, 5, 0}, {0, -1, 0}, hit));
+    if (withHat) {
+      EXPECT_EQ(w.stats().syncedTransforms, before + 10);
+      EXPECT_NE(hit.collider, m);
+      EXPECT_NEAR(hit.point.y, Pos(m).y + 1.6f, 0.01);
+    } else {
+      EXPECT_EQ(w.stats().syncedTransforms, before);
+      EXPECT_EQ(hit.collider, m);
+      EXPECT_NEAR(hit.point.y, Pos(m).y + 1, 2e-3);
+    }
+  }
+}
+
 // The world works out a mover's broadphase box itself: it must be, to the bit, the box Bullet
 // gives it, at any size, offset and place.
 TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
