@@ -150,9 +150,11 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   // A mover's basis is the identity: built as such, not worked out from a quaternion each move.
   const btTransform t = b.kind == Kind::Mover ? btTransform(btMatrix3x3::getIdentity(), ToBt(at)) : btTransform(ToBt(r), ToBt(at));
   b.co->setWorldTransform(t);
-  // Bullet grows the box of a non-static object to hold its interpolation transform too: keep it
-  // here, or every mover's box would reach back to where it started.
-  b.co->setInterpolationWorldTransform(t);
+  // Bullet may grow the box of a non-static object to hold its interpolation transform too: it is
+  // kept here. A mover whose box is worked out here (UpdateAabb, from its world transform alone)
+  // leaves it be, a line of each walker's Bullet object less to write in every move; AddToWorld,
+  // which has Bullet work out that box, sets it first.
+  if (!b.moverExtentKnown) b.co->setInterpolationWorldTransform(t);
   UpdateAabb(b);
 }
 
@@ -290,6 +292,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
     world.addRigidBody(b.rigid(), -1, -1);
   } else {
     world.addCollisionObject(b.co, -1, -1);
+    b.co->setInterpolationWorldTransform(b.co->getWorldTransform());  // see Place
   }
   b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
