@@ -23,8 +23,8 @@ namespace {
 // Size classes of kBlockBytes up to 1 KiB, all taking memory from one run of growing chunks, in the
 // order the components are made: an object's components lie side by side, and the next
 // object's after them, so that a frame's passes over a large scene walk one stream of memory
-// (with a pool for each size, a walker's ten components were ten streams the hardware had to
-// follow at once). Each class reuses what its components give back. Blocks are multiples of 16
+// (a pool for each size would make them follow as many streams at once as an object has kinds
+// of component). Each class reuses what its components give back. Blocks are multiples of 16
 // bytes from a chunk's aligned start, so a type aligned to 16 is too. Larger components use the
 // ordinary heap, and so does every component in a build for the sanitizers, which cannot see
 // inside a chunk.
