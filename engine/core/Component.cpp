@@ -59,9 +59,9 @@ class ComponentPool {
 #else
   static constexpr bool kHeapBlocks = false;
 #endif
-  static constexpr std::size_t kStep = Component::kBlockBytes, kLargest = 1024, kFirstChunk = 16 * 1024, kMaxChunk = 256 * 1024;
-  static std::size_t index(std::size_t size) { return size ? (size - 1) / kStep : 0; }
-  FreeList given_[kLargest / kStep];  // for each size class
+  static constexpr std::size_t kLargest = 1024, kFirstChunk = 16 * 1024, kMaxChunk = 256 * 1024;
+  static std::size_t index(std::size_t size) { return size ? (size - 1) / Component::kBlockBytes : 0; }
+  FreeList given_[kLargest / Component::kBlockBytes];  // for each size class
   char* cursor_ = nullptr;
   char* end_ = nullptr;
   std::size_t chunkBytes_ = 0;

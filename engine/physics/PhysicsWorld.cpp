@@ -292,7 +292,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
     world.addRigidBody(b.rigid(), -1, -1);
   } else {
     world.addCollisionObject(b.co, -1, -1);
-    b.co->setInterpolationWorldTransform(b.co->getWorldTransform());  // see Place
+    if (b.moverExtentKnown) b.co->setInterpolationWorldTransform(b.co->getWorldTransform());  // see Place
   }
   b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
