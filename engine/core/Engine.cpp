@@ -420,10 +420,7 @@ void Engine::removeDestroyed() {
   }
   for (GameObject* o : doomedObjects) {
     Transform* parent = o->transform().parent();
-    if (parent && !parent->gameObject().destroying_) {
-      auto& siblings = parent->children_;
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform()), siblings.end());
-    }
+    if (parent && !parent->gameObject().destroying_) parent->children_.remove(&o->transform());
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
@@ -446,6 +443,21 @@ void Engine::destroyScene(bool keepSurvivors) {
 // ---------------------------------------------------------------- the frame
 // Modules are walked by index: a module's callback may make another module.
 
+namespace {
+
+// The object's component that no frame pass calls whose block in the pool ends at `end`.
+const Component* UncalledEndingAt(const GameObject& o, const char* end) {
+  for (const auto& c : o.components()) {
+    const ClassInfo& info = c->classInfo();
+    const char* start = reinterpret_cast<const char*>(c.get());
+    if (!info.hasUpdate && !info.hasFixedUpdate && !info.hasLateUpdate && start + Component::BlockSize(info.size) == end)
+      return c.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void Engine::CallList::add(Component& c, size_t bytes) {
   if (inPass) {
     arrivals.push_back({&c, bytes});
@@ -460,7 +472,18 @@ void Engine::CallList::add(Component& c, size_t bytes) {
   const char* at = reinterpret_cast<const char*>(&c);
   const size_t block = Component::BlockSize(bytes);
   const bool nextToLast = last && bytes == lastBytes && (last + block == at || at + block == last);
-  if (!nextToLast) fetches.push_back({components.size(), std::min(bytes, kFetchedBytes), &c.gameObject()});
+  if (!nextToLast) {
+    // Its object's components that no pass calls (a mover, a sound source) are read by the
+    // calls of the others: those lying right before it are asked for with it.
+    size_t before = 0;
+    while (before < kFetchedBytesBefore) {
+      const Component* previous = UncalledEndingAt(c.gameObject(), at - before);
+      if (!previous) break;
+      before = static_cast<size_t>(at - reinterpret_cast<const char*>(previous));
+    }
+    fetches.push_back({static_cast<uint32_t>(components.size()), static_cast<uint16_t>(std::min(before, kFetchedBytesBefore)),
+                       static_cast<uint16_t>(std::min(bytes, kFetchedBytes)), &c.gameObject()});
+  }
   components.push_back(&c);
   lastBytes = bytes;
 }
@@ -471,7 +494,10 @@ void Engine::CallList::removeDead() {
     const bool fetched = f < fetches.size() && fetches[f].index == i;
     if (fetched) f++;
     if (components[i]->dead_) continue;
-    if (fetched) fetches[fetchesKept++] = {kept, fetches[f - 1].bytes, fetches[f - 1].object};
+    if (fetched) {
+      fetches[fetchesKept] = fetches[f - 1];
+      fetches[fetchesKept++].index = static_cast<uint32_t>(kept);
+    }
     components[kept++] = components[i];
   }
   components.resize(kept);
@@ -517,12 +543,16 @@ __attribute__((noinline, aligned(64))) void Engine::dispatch(CallList& list) {
     // Its first and last bytes, and the lines between them: a small component costs two
     // prefetches.
     constexpr size_t kLine = 64;
-    const char* first = reinterpret_cast<const char*>(components[fetch->index]);
+    const char* first = reinterpret_cast<const char*>(components[fetch->index]) - fetch->before;
+    const size_t bytes = fetch->before + fetch->bytes;
     __builtin_prefetch(first);
-    __builtin_prefetch(first + fetch->bytes - 1);
-    for (size_t at = kLine; at + kLine < fetch->bytes; at += kLine) __builtin_prefetch(first + at);
-    __builtin_prefetch(fetch->object);
-    __builtin_prefetch(reinterpret_cast<const char*>(fetch->object) + kLine);
+    __builtin_prefetch(first + bytes - 1);
+    for (size_t at = kLine; at + kLine < bytes; at += kLine) __builtin_prefetch(first + at);
+    // The object's fields that the calls read come first in it: on three lines at most.
+    const char* object = reinterpret_cast<const char*>(fetch->object);
+    __builtin_prefetch(object);
+    __builtin_prefetch(object + kLine);
+    __builtin_prefetch(object + 2 * kLine);
     fetch++;
   }
 }

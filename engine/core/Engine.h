@@ -160,11 +160,12 @@ class Engine final : public RefResolver {
   // prefetching. Kept apart, so that a run of components one after another is a loop of calls
   // and nothing else.
   struct CallList {
-    static constexpr size_t kFetchedBytes = 512;
+    static constexpr size_t kFetchedBytes = 512, kFetchedBytesBefore = 256;
     struct Fetch {
-      size_t index;  // in `components`
-      size_t bytes;
-      const GameObject* object;  // its object, whose first two lines the calls read too
+      uint32_t index;   // in `components`
+      uint16_t before;  // bytes of its object's uncalled components that lie right before it
+      uint16_t bytes;
+      const GameObject* object;  // its object, whose engine, transform, layer and flags the calls read too
     };
     struct Arrival {
       Component* component;

@@ -7,6 +7,23 @@
 
 namespace fc {
 
+void ChildList::push_back(Transform* t) {
+  if (size_ == capacity_) {
+    const uint32_t grown = capacity_ * 4;
+    auto* moved = new Transform*[grown];
+    std::copy(begin(), end(), moved);
+    if (capacity_ > 1) delete[] many_;
+    many_ = moved;
+    capacity_ = grown;
+  }
+  (capacity_ > 1 ? many_ : &one_)[size_++] = t;
+}
+
+void ChildList::remove(const Transform* t) {
+  Transform** first = capacity_ > 1 ? many_ : &one_;
+  size_ = static_cast<uint32_t>(std::remove(first, first + size_, t) - first);
+}
+
 void Transform::markChanged() {
   if (watcher) watcher->TransformChanged(*this);
   hasChanged = true;
@@ -23,10 +40,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   Vec3 p = position();
   Quat r = rotation();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  if (parent_) parent_->children_.remove(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

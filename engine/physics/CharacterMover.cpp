@@ -207,6 +207,7 @@ int CharacterMover::Move(Vec3 displacement) {
   }
   Body& b = *bp;
   PhysicsWorld::Impl& w = *b.world;
+  w.NoteMove(b);
   w.Flush();
   w.BuildShape(b, tr.lossyScale());  // height, radius, skin width or center may have changed
   const Vec3 objectStart = tr.position();

@@ -315,6 +315,15 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
   std::vector<const btDbvtNode*> gatherStack;  // Gather's walk; kept, so that a frame allocates nothing
+  // What each mover's move read, by its place in the step's order of moves (see NoteMove); the
+  // entries past this step's moves so far are the last step's. Addresses only: they may be stale
+  // when they are asked for.
+  struct MoveAhead {
+    uintptr_t body, proxy;
+    uintptr_t nodes[3];  // its leaf and the two nodes above it
+  };
+  std::vector<MoveAhead> moves;
+  size_t movesThisStep = 0;
 
   // ---- the world (PhysicsWorld.cpp)
   // Applies the rigid bodies' settings and simulates them (only while any is dynamic).
@@ -328,6 +337,8 @@ struct PhysicsWorld::Impl {
   void SyncBodiesOf(physics::Body& watcher);
   // byItsOwnMove: a mover placing itself at the end of a move (its sweeps kept it clear).
   void Place(physics::Body& b, Vec3 pos, Quat rot, bool byItsOwnMove = false);
+  // Called as a mover's move starts.
+  void NoteMove(const physics::Body& mover);
   // Puts a mover's object where its move ended, the mover about to be placed there itself:
   // alone on its transform, it is not queued to be synced to a place it already has.
   void MoveOwnTransform(physics::Body& mover, Transform& t, Vec3 pos);

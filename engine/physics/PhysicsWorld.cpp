@@ -68,6 +68,7 @@ const PhysicsWorld::Stats& PhysicsWorld::stats() const { return impl_->stats; }
 
 void PhysicsWorld::OnFixedStep(float dt) {
   Impl& w = *impl_;
+  w.movesThisStep = 0;
   w.stats.steps++;
   w.Flush();
   w.Step(dt);
@@ -166,6 +167,43 @@ void PhysicsWorld::Impl::MoveOwnTransform(Body& mover, Transform& t, Vec3 pos) {
   if (alone) t.watcher = nullptr;  // its children are still told
   t.SetPosition(pos);
   if (alone) t.watcher = &mover;
+}
+
+// A walker's probes and move read its body, its Bullet object, its broadphase handle and the
+// tree's nodes about its leaf. In a large city none of these is still in the cache from the last
+// step, and the frame's dispatch cannot ask for them ahead (they are no component's). The movers
+// move in the same order step after step, so each move asks for what the mover that came two
+// places after it in the last step read: mere addresses, harmless to ask for if that mover has
+// gone since.
+void PhysicsWorld::Impl::NoteMove(const Body& mover) {
+  constexpr size_t kAhead = 2, kLine = 64;
+  const size_t at = movesThisStep++;
+  if (at + kAhead < moves.size()) {
+    const MoveAhead& a = moves[at + kAhead];
+    auto ask = [](uintptr_t address) { __builtin_prefetch(reinterpret_cast<const void*>(address)); };
+    for (uintptr_t line = a.body; line < a.body + 3 * kLine; line += kLine) ask(line);  // what Body puts first
+    // Its Bullet object's transform, and its last line, where each write of the transform counts.
+    const uintptr_t object = a.body + kObjectOffset;
+    ask(object);
+    ask(object + kLine);
+    ask(object + sizeof(btCollisionObject) - 1);
+    if (a.proxy) {
+      ask(a.proxy);
+      ask(a.proxy + sizeof(btDbvtProxy) - 1);
+      for (uintptr_t n : a.nodes)
+        if (n) ask(n);
+    }
+  }
+  MoveAhead m{reinterpret_cast<uintptr_t>(&mover), reinterpret_cast<uintptr_t>(mover.proxy), {0, 0, 0}};
+  if (mover.proxy) {
+    const btDbvtNode* n = static_cast<const btDbvtProxy*>(mover.proxy)->leaf;
+    for (size_t i = 0; i < std::size(m.nodes) && n; i++, n = n->parent) m.nodes[i] = reinterpret_cast<uintptr_t>(n);
+  }
+  if (at < moves.size()) {
+    moves[at] = m;
+  } else {
+    moves.push_back(m);
+  }
 }
 
 void PhysicsWorld::Impl::UpdateAabb(Body& b) {

@@ -189,6 +189,44 @@ TEST_F(Transforms, ChangesAreFlaggedDownTheHierarchy) {
   EXPECT_TRUE(child.transform().hasChanged);
 }
 
+// The first child is held in the parent itself, more in a list that grows: the order stays the
+// order they came in, through growing, leaving and being destroyed, and a move of the parent
+// reaches every child.
+TEST_F(Transforms, ChildrenKeepTheOrderTheyCameInAsTheyComeAndGo) {
+  GameObject& parent = Make("P", {0, 0, 0}, {0, 0, 0});
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; i++) {
+    kids.push_back(&Make("C" + std::to_string(i), {0, 0, 0}, {0, 0, 0}));
+    kids.back()->transform().SetParent(&parent.transform());
+  }
+  auto names = [&] {
+    std::string s;
+    for (const Transform* t : parent.transform().children()) s += t->gameObject().name() + " ";
+    EXPECT_EQ(parent.transform().childCount(), static_cast<int>(parent.transform().children().size()));
+    return s;
+  };
+  EXPECT_EQ(names(), "C0 C1 C2 C3 C4 C5 ");
+  EXPECT_EQ(parent.transform().GetChild(4), &kids[4]->transform());
+  EXPECT_EQ(parent.transform().GetChild(6), nullptr);
+  kids[0]->transform().SetParent(nullptr);
+  kids[3]->transform().SetParent(nullptr);
+  engine.Destroy(kids[5]);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(names(), "C1 C2 C4 ");
+  kids[0]->transform().SetParent(&parent.transform());
+  EXPECT_EQ(names(), "C1 C2 C4 C0 ");
+  for (GameObject* k : {kids[0], kids[1], kids[2], kids[4]}) k->transform().hasChanged = false;
+  parent.transform().Translate({0, 1, 0});
+  for (GameObject* k : {kids[0], kids[1], kids[2], kids[4]}) {
+    EXPECT_TRUE(k->transform().hasChanged) << k->name();
+    ExpectNear(k->transform().position(), {0, 1, 0});
+  }
+  for (GameObject* k : {kids[0], kids[1], kids[2], kids[4]}) k->transform().SetParent(nullptr);
+  EXPECT_EQ(names(), "");
+  kids[3]->transform().SetParent(&parent.transform());
+  EXPECT_EQ(names(), "C3 ");
+}
+
 TEST_F(Transforms, AnObjectCannotBecomeItsOwnAncestor) {
   GameObject& a = Make("A", {1, 0, 0}, {0, 0, 0});
   GameObject& b = Make("B", {2, 0, 0}, {0, 0, 0});
