@@ -315,15 +315,18 @@ struct PhysicsWorld::Impl {
   std::vector<physics::TriggerPair> triggerNow, triggerMerged;
   btAlignedObjectArray<const btDbvtNode*> nodeStack;
   std::vector<const btDbvtNode*> gatherStack;  // Gather's walk; kept, so that a frame allocates nothing
-  // What each mover's move read, by its place in the step's order of moves (see NoteMove); the
-  // entries past this step's moves so far are the last step's. Addresses only: they may be stale
-  // when they are asked for.
+  // What each mover's move read, by its place in the order of the moves of a pass over the
+  // components, the fixed step's or the frame's (see NoteMove); the entries past this pass's moves
+  // so far are the last such pass's. Addresses only: they may be stale when they are asked for.
   struct MoveAhead {
     uintptr_t body, proxy;
     uintptr_t nodes[3];  // its leaf and the two nodes above it
   };
-  std::vector<MoveAhead> moves;
-  size_t movesThisStep = 0;
+  struct PassMoves {
+    std::vector<MoveAhead> moves;
+    size_t count = 0;  // in this pass so far
+  };
+  PassMoves fixedStepMoves, frameMoves;
 
   // ---- the world (PhysicsWorld.cpp)
   // Applies the rigid bodies' settings and simulates them (only while any is dynamic).

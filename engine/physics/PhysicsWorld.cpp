@@ -68,7 +68,7 @@ const PhysicsWorld::Stats& PhysicsWorld::stats() const { return impl_->stats; }
 
 void PhysicsWorld::OnFixedStep(float dt) {
   Impl& w = *impl_;
-  w.movesThisStep = 0;
+  w.fixedStepMoves.count = 0;
   w.stats.steps++;
   w.Flush();
   w.Step(dt);
@@ -76,7 +76,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
   w.UpdateTriggers();
 }
 
-void PhysicsWorld::OnEndOfFrame() { impl_->Flush(); }
+void PhysicsWorld::OnEndOfFrame() {
+  impl_->Flush();
+  impl_->frameMoves.count = 0;
+}
 
 void PhysicsWorld::Impl::Step(float dt) {
   const bool anyDynamic = ApplyAllRigidSettings();
@@ -172,12 +175,14 @@ void PhysicsWorld::Impl::MoveOwnTransform(Body& mover, Transform& t, Vec3 pos) {
 // A walker's probes and move read its body, its Bullet object, its broadphase handle and the
 // tree's nodes about its leaf. In a large city none of these is still in the cache from the last
 // step, and the frame's dispatch cannot ask for them ahead (they are no component's). The movers
-// move in the same order step after step, so each move asks for what the mover that came two
-// places after it in the last step read: mere addresses, harmless to ask for if that mover has
-// gone since.
+// move in the same order pass after pass (in the fixed step's or in the frame's), so each move
+// asks for what the mover that came two places after it in the last such pass read: mere
+// addresses, harmless to ask for if that mover has gone since.
 void PhysicsWorld::Impl::NoteMove(const Body& mover) {
   constexpr size_t kAhead = 2, kLine = 64;
-  const size_t at = movesThisStep++;
+  PassMoves& pass = engine.time().inFixedStep ? fixedStepMoves : frameMoves;
+  std::vector<MoveAhead>& moves = pass.moves;
+  const size_t at = pass.count++;
   if (at + kAhead < moves.size()) {
     const MoveAhead& a = moves[at + kAhead];
     auto ask = [](uintptr_t address) { __builtin_prefetch(reinterpret_cast<const void*>(address)); };
