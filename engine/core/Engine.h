@@ -155,10 +155,10 @@ class Engine final : public RefResolver {
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
   // The components a frame callback goes to, in the order they woke, and those the dispatch
-  // fetches ahead of their call with their bytes: not one that lies right after the one before
-  // it, and beyond a few cache lines the rest of a large one is left to the hardware's own
-  // prefetching. Kept apart, so that a run of components one after another is a loop of calls
-  // and nothing else.
+  // fetches ahead of their call with their bytes (and those of their object's uncalled
+  // components right before them): not one that lies right after the one before it, and beyond
+  // a few cache lines the rest of a large one is left to the hardware's own prefetching. Kept
+  // apart, so that a run of components one after another is a loop of calls and nothing else.
   struct CallList {
     static constexpr size_t kFetchedBytes = 512, kFetchedBytesBefore = 256;
     struct Fetch {
