@@ -508,10 +508,16 @@ void Engine::CallList::removeDead() {
 
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
-// Out of line and on a cache line's start, so that the time of its loop does not move with
-// where the code around it happens to put it (by a fifth, from one build to the next).
+// Out of line, and its loops on cache lines' starts, so that the time of its loop of calls does
+// not move with the code around it: where the function or the code before the loop happened to
+// put it moved its time by a fifth from one build to the next.
+#if defined(__clang__)
+#define FC_LOOPS_ON_LINES
+#else
+#define FC_LOOPS_ON_LINES __attribute__((optimize("align-loops=64")))
+#endif
 template <void (Component::*Callback)()>
-__attribute__((noinline, aligned(64))) void Engine::dispatch(CallList& list) {
+__attribute__((noinline, aligned(64))) FC_LOOPS_ON_LINES void Engine::dispatch(CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
   // the hardware cannot guess where the next one lies: each is asked for, all of it, with the
   // first two lines of its object, a few calls before its own.
