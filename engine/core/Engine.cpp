@@ -520,7 +520,8 @@ template <void (Component::*Callback)()>
 __attribute__((noinline, aligned(64))) FC_LOOPS_ON_LINES void Engine::dispatch(CallList& list) {
   // The components of a large scene do not stay in the cache from one frame to the next, and
   // the hardware cannot guess where the next one lies: each is asked for, all of it, with the
-  // first two lines of its object, a few calls before its own.
+  // uncalled components of its object right before it and the lines of its object that the
+  // calls read, a few calls before its own.
   constexpr size_t kAhead = 16;
   // The components woken by the pass join the list after it, even if a callback throws, so its
   // storage is read once: read again after every call, each step waited for the call's stores.

@@ -16,12 +16,11 @@ void ChildList::push_back(Transform* t) {
     many_ = moved;
     capacity_ = grown;
   }
-  (capacity_ > 1 ? many_ : &one_)[size_++] = t;
+  data()[size_++] = t;
 }
 
 void ChildList::remove(const Transform* t) {
-  Transform** first = capacity_ > 1 ? many_ : &one_;
-  size_ = static_cast<uint32_t>(std::remove(first, first + size_, t) - first);
+  size_ = static_cast<uint32_t>(std::remove(data(), data() + size_, t) - data());
 }
 
 void Transform::markChanged() {

@@ -39,7 +39,7 @@ class ChildList {
   ChildList(const ChildList&) = delete;
   ChildList& operator=(const ChildList&) = delete;
 
-  Transform* const* begin() const { return capacity_ > 1 ? many_ : &one_; }
+  Transform* const* begin() const { return const_cast<ChildList*>(this)->data(); }
   Transform* const* end() const { return begin() + size_; }
   size_t size() const { return size_; }
   Transform* operator[](size_t i) const { return begin()[i]; }
@@ -47,6 +47,7 @@ class ChildList {
   void remove(const Transform* t);
 
  private:
+  Transform** data() { return capacity_ > 1 ? many_ : &one_; }
   union {
     Transform* one_ = nullptr;
     Transform** many_;
