@@ -112,7 +112,9 @@ void BM_Walkers(benchmark::State& state) {
   state.counters["us_per_player"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Walkers)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+// A hundred walkers' frames take a tenth of a second in all, which one stall of a shared machine
+// can double: the median of five runs.
+BENCHMARK(BM_Walkers)->Arg(100)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walkers)->Arg(1000)->Iterations(kFrames / 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walkers)->Arg(10000)->Iterations(kFrames / 10)->Unit(benchmark::kMillisecond);
 
