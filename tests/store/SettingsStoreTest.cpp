@@ -200,7 +200,7 @@ TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFileOffTheFrame) {
 TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   engine.CreateObject("Counter")->AddComponent<StoreTestCounter>();
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(store.commits(), 1);  // three keys, one transaction
+  EXPECT_EQ(store.commits(), 1);  // its writes and erases, one transaction
   engine.Frame(1.0 / 60);
   engine.Frame(1.0 / 60);
   EXPECT_EQ(store.commits(), 3);  // one a frame
