@@ -633,6 +633,34 @@ TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
 }
 
+// A frame's commit does not wait for another program's write lock: it keeps its changes, and a
+// later frame commits them once the lock is gone. (The other program lets go 200 ms after the
+// frame starts: a commit that waited for it would go in within that frame.)
+TEST_F(SettingsStoreFile, AFrameDoesNotWaitForAnotherProgramsLock) {
+  store.SetInt("a", 1);
+  engine.Frame(1.0 / 60);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread letGo([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  store.SetInt("a", 2);
+  store.DeleteKey("a");
+  store.SetInt("b", 3);
+  engine.Frame(1.0 / 60);
+  const std::string during = store.saveError();
+  letGo.join();
+  sqlite3_close(other);
+  EXPECT_NE(during, "") << "the frame waited for the lock";
+  EXPECT_EQ(store.commits(), 1);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.saveError(), "");
+  EXPECT_EQ(store.commits(), 2);
+  EXPECT_EQ(Reopen(path), (std::map<std::string, StoreValue>{{"b", 3}}));
+}
+
 // Another program may write the file between two frames' commits: the next commit goes in
 // beside its rows, with no failure.
 TEST_F(SettingsStoreFile, AnotherProgramsCommitBetweenFramesIsKept) {
