@@ -175,26 +175,21 @@ TEST_F(SettingsStoreFile, NoDiskWorkForAFrameWithoutChanges) {
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), walSize);
 }
 
-// Frames only append to the log; copying it back into the database file happens beside them.
-// The file alone (a copy without its log) comes to hold values of those frames.
-TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFileOffTheFrame) {
+// Frames append to the log, and SQLite's automatic checkpoint copies it back into the database
+// file as it grows: the file alone (a copy without its log) comes to hold values of those frames.
+TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFile) {
   constexpr int kFrames = 1500;  // well past the log length that starts a copy
   for (int i = 1; i <= kFrames; i++) {
     store.SetInt("frame", i);
     engine.Frame(1.0 / 60);
   }
   const std::string alone = dir.file("alone.db");
-  int copied = 0;
-  for (int tries = 0; tries < 1000 && copied == 0; tries++) {
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(alone + suffix);
-    WriteBytes(alone, ReadBytes(path));
-    Engine other;
-    auto& look = other.module<SettingsStore>();
-    if (look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false})) copied = look.GetInt("frame");
-    if (copied == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_GT(copied, 0) << "the database file never got the log's frames";
-  EXPECT_LE(copied, kFrames);
+  WriteBytes(alone, ReadBytes(path));
+  Engine other;
+  auto& look = other.module<SettingsStore>();
+  ASSERT_TRUE(look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false}));
+  EXPECT_GT(look.GetInt("frame"), 0) << "the database file never got the log's frames";
+  EXPECT_LE(look.GetInt("frame"), kFrames);
 }
 
 TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
