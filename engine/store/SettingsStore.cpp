@@ -596,7 +596,9 @@ bool SettingsStore::Flush(std::chrono::milliseconds wait) {
     }
     if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
     if (rc != SQLITE_OK) {
-      std::string message = sqlite3_errmsg(db.db);
+      const int code = rc & 0xff;
+      std::string message =
+          code == SQLITE_BUSY || code == SQLITE_LOCKED ? "another program is using the file" : sqlite3_errmsg(db.db);
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
       if (saveError_.empty())
         engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");
