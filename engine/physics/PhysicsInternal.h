@@ -1,6 +1,6 @@
 // Inside the physics world: the Bullet objects behind colliders, movers and rigid bodies, and the
 // list of moved transforms. Included by engine/physics, its tests, and parts built on Bullet that
-// join the world (a vehicle is an action on `world`, on the btRigidBody of its Rigidbody).
+// join the world (the raycast vehicle is an action on `world`, through BodyActions.h).
 //
 // The world's implementation, one concept a file:
 //   PhysicsWorld.cpp    the world: its step, moved transforms synced, colliders joining and leaving
