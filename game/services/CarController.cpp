@@ -66,7 +66,6 @@ struct CarController::Vehicle final : VehicleRays, btRaycastVehicle {
   std::vector<size_t> wheelOf;  // vehicle wheel i is wheels[wheelOf[i]]
 };
 
-FC_REGISTER(CarController)
 void CarController::Bind(ClassBuilder<CarController>& c) {
   c.field("wheels", &CarController::wheels)
       .field("maxMotorTorque", &CarController::maxMotorTorque)
