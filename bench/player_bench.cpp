@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/PlayerController.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -138,6 +139,7 @@ BENCHMARK(BM_LoadWalkers)->Arg(10000)->Iterations(2)->Unit(benchmark::kMilliseco
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::IterationTimes reporter;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -30,7 +31,6 @@ class StoreBenchWriter : public Component {
   static constexpr const char* kKeys[10] = {"Money",  "Hunger", "Sanity", "MusicVolume", "Bench4",
                                             "Bench5", "Bench6", "Bench7", "Bench8",      "Bench9"};
 };
-FC_REGISTER(StoreBenchWriter)
 void StoreBenchWriter::Bind(ClassBuilder<StoreBenchWriter>& c) { c.field("change", &StoreBenchWriter::change); }
 
 // Some other work in the frame, as a scene has.
@@ -40,7 +40,6 @@ class StoreBenchSpinner : public Component {
   float angle = 0;
   void Update() override { angle += 90 * time().deltaTime; }
 };
-FC_REGISTER(StoreBenchSpinner)
 void StoreBenchSpinner::Bind(ClassBuilder<StoreBenchSpinner>&) {}
 
 struct Setup {
@@ -132,4 +131,4 @@ BENCHMARK(BM_StoreListPerKeyRatio)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace fc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return fc::RunBenchmarks(argc, argv); }

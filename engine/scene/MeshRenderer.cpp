@@ -31,7 +31,6 @@ void MeshRenderer::SetMesh(const std::string& name) {
   primitive_ = p;
 }
 
-FC_REGISTER(MeshRenderer)
 void MeshRenderer::Bind(ClassBuilder<MeshRenderer>& c) {
   c.property("mesh", &MeshRenderer::mesh, &MeshRenderer::SetMesh);
   c.field("color", &MeshRenderer::color);

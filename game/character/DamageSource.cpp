@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(DamageSource)
 void DamageSource::Bind(ClassBuilder<DamageSource>& c) {
   c.readOnly("_isCausingDamage", &DamageSource::isCausingDamage_)
       .field("DamageRepeatRate", &DamageSource::DamageRepeatRate)

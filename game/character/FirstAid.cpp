@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(FirstAid)
 void FirstAid::Bind(ClassBuilder<FirstAid>& c) { c.field("HealthPoints", &FirstAid::HealthPoints); }
 
 void FirstAid::OnUse() {

@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(HealthBar)
 void HealthBar::Bind(ClassBuilder<HealthBar>& c) {
   c.field("ImgHealthBar", &HealthBar::ImgHealthBar);
   c.field("TxtHealth", &HealthBar::TxtHealth);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(Hunger)
 void Hunger::Bind(ClassBuilder<Hunger>& c) {
   c.field("decreaseRate", &Hunger::decreaseRate);
   c.field("foodText", &Hunger::foodText);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(ItemInteractions)
 void ItemInteractions::Bind(ClassBuilder<ItemInteractions>& c) {
   c.property("hit", &ItemInteractions::hitRef);
   c.field("distance", &ItemInteractions::distance);

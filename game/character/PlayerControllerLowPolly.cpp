@@ -11,7 +11,6 @@
 
 namespace fc {
 
-FC_REGISTER(PlayerControllerLowPolly)
 void PlayerControllerLowPolly::Bind(ClassBuilder<PlayerControllerLowPolly>& c) {
   using P = PlayerControllerLowPolly;
   c.readOnly("_animator", &P::animator_)

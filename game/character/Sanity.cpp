@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(Sanity)
 void Sanity::Bind(ClassBuilder<Sanity>& c) {
   c.field("decreaseRate", &Sanity::decreaseRate);
   c.field("sanityText", &Sanity::sanityText);

@@ -20,10 +20,6 @@
 
 namespace fc {
 
-FC_REGISTER(UIInteractionButton)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<UIInteractionButton>();
-// E clicks the use button in a desktop window or an input script.
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("E", "UseButton", DesktopControls::Press::Tap);
 void UIInteractionButton::Bind(ClassBuilder<UIInteractionButton>& c) {
   c.readOnly("interactionReference", &UIInteractionButton::interactionReference)
       .readOnly("buyPanel", &UIInteractionButton::buyPanel)

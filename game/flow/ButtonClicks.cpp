@@ -9,7 +9,6 @@
 
 namespace fc {
 
-FC_REGISTER(ButtonClicks)
 void ButtonClicks::Bind(ClassBuilder<ButtonClicks>& c) {
   c.field("GoToMenuPanel", &ButtonClicks::GoToMenuPanel);
   c.field("GoToShopPanel", &ButtonClicks::GoToShopPanel);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(MovingPlatform)
 void MovingPlatform::Bind(ClassBuilder<MovingPlatform>& c) {
   c.field("Speed", &MovingPlatform::Speed)
       .readOnly("mCurrentIndex", &MovingPlatform::mCurrentIndex_)

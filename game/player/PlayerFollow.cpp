@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(PlayerFollow)
 void PlayerFollow::Bind(ClassBuilder<PlayerFollow>& c) {
   using F = PlayerFollow;
   c.field("PlayerTransform", &F::PlayerTransform)

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(InteractableItemBase)
 void InteractableItemBase::Bind(ClassBuilder<InteractableItemBase>& c) {
   c.field("itemName", &InteractableItemBase::itemName)
       .field("picture", &InteractableItemBase::picture)

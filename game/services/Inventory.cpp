@@ -14,7 +14,6 @@ void InventoryEvent::Raise(const InventoryEventArgs& args) {
     }
 }
 
-FC_REGISTER(Inventory)
 void Inventory::Bind(ClassBuilder<Inventory>& c) {
   c.field("slotCount", &Inventory::slotCount).property("items", &Inventory::items);
 }

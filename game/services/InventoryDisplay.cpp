@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(InventoryDisplay)
 void InventoryDisplay::Bind(ClassBuilder<InventoryDisplay>& c) {
   c.field("inventory", &InventoryDisplay::inventory)
       .field("messagePanel", &InventoryDisplay::messagePanel)

@@ -45,7 +45,6 @@ Vec3 HalfSize(const GameObject& item) {
 }
 }  // namespace
 
-FC_REGISTER(InventoryItemBase)
 void InventoryItemBase::Bind(ClassBuilder<InventoryItemBase>& c) {
   c.field("slot", &InventoryItemBase::slot)
       .field("pickPosition", &InventoryItemBase::pickPosition)

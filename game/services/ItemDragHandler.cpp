@@ -7,8 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(ItemDragHandler)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<ItemDragHandler>();
 void ItemDragHandler::Bind(ClassBuilder<ItemDragHandler>& c) {
   c.property("Item", &ItemDragHandler::Item, &ItemDragHandler::SetItem);
 }

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(ItemDropHandler)
 void ItemDropHandler::Bind(ClassBuilder<ItemDropHandler>& c) { c.field("_Inventory", &ItemDropHandler::Inventory_); }
 
 void ItemDropHandler::OnDropped(GameObject& dragged, Vec2 screenPoint) {

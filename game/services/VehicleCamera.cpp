@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(VehicleCamera)
 void VehicleCamera::Bind(ClassBuilder<VehicleCamera>& c) {
   c.field("target", &VehicleCamera::target)
       .field("distance", &VehicleCamera::distance)

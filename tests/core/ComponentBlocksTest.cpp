@@ -11,7 +11,6 @@ class BlockOfForty : public Component {  // 40 bytes: a multiple of 8, not of 16
  public:
   char bytes[16] = {};
 };
-FC_REGISTER(BlockOfForty)
 void BlockOfForty::Bind(ClassBuilder<BlockOfForty>&) {}
 
 class BlockOnSixteen : public Component {
@@ -19,7 +18,6 @@ class BlockOnSixteen : public Component {
  public:
   alignas(16) float lanes[4] = {};
 };
-FC_REGISTER(BlockOnSixteen)
 void BlockOnSixteen::Bind(ClassBuilder<BlockOnSixteen>&) {}
 
 namespace {

@@ -30,9 +30,6 @@ constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMouse = PointerRouter::kMouseFinger;
 
-// The game binds its own buttons' keys; this one stands in for them.
-[[maybe_unused]] const bool kJumpKey = DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
-
 // An overlay over the whole window while it shows: it takes every pointer and writes what it got.
 struct Cover : Overlay {
   bool shown = false;
@@ -71,6 +68,8 @@ struct Windowed : ::testing::Test {
   Window& window = engine.module<Window>();
 
   void SetUp() override {
+    // The game binds its own buttons' keys; this one stands in for them.
+    DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
     ProbeLog().clear();
     std::string error;
     if (!window.Open(kWidth, kHeight, "farecity test", &error)) GTEST_SKIP() << "no window here: " << error;
