@@ -212,7 +212,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   // What could not be saved is lost when the game ends: the run did not succeed.
-  if (!store.Flush()) {
+  if (!store.Flush(SettingsStore::kLastCommitWait)) {
     err << "farecity: progress could not be saved to " << store.path() << " (" << store.saveError() << ")\n";
     status = 1;
   }

@@ -121,7 +121,7 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   } else {
     store.DeleteAll();
   }
-  if (!store.Flush()) {
+  if (!store.Flush(SettingsStore::kLastCommitWait)) {
     const auto& lines = engine.log().lines();
     Say(err, lines.empty() ? "the change could not be saved" : lines.back());
     return 1;

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 #include "app/StoreTool.h"
@@ -163,17 +165,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoreToolUnreadable, RefusesAndLeavesTheFileAlone) {
   TempDir dir;
   const std::string path = dir.file("settings.db");
-  const std::string garbage(4096, '\x5a');
-  WriteBytes(path, garbage);
-  for (std::vector<std::string> args : {std::vector<std::string>{"list"}, {"get", "Money"}, {"set", "Money", "int", "1"},
-                                        {"erase"}}) {
-    args.push_back("--store");
-    args.push_back(path);
-    Result r = Tool(args);
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-    EXPECT_EQ(ReadBytes(path), garbage);
+  const std::string shaped = dir.file("shaped.db");  // the store's marks, and another program's trigger
+  {
+    Engine engine;
+    ASSERT_TRUE(engine.module<SettingsStore>().Open(shaped));
+    engine.module<SettingsStore>().SetFloat("Hunger", 50);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(shaped.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER t AFTER INSERT ON settings BEGIN DELETE FROM settings; END;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  WriteBytes(path, std::string(4096, '\x5a'));
+  for (const std::string& file : {path, shaped}) {
+    const std::string before = ReadBytes(file);
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"}, {"get", "Money"}, {"set", "Money", "int", "1"},
+                                          {"erase"}}) {
+      args.push_back("--store");
+      args.push_back(file);
+      Result r = Tool(args);
+      EXPECT_EQ(r.status, 2) << args[0] << " " << file;
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+      EXPECT_EQ(ReadBytes(file), before) << file;
+      EXPECT_FALSE(std::filesystem::exists(file + "-wal")) << file;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
   // A folder where the file should be.

@@ -200,7 +200,7 @@ TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFileOffTheFrame) {
 TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   engine.CreateObject("Counter")->AddComponent<StoreTestCounter>();
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(store.commits(), 1);  // three keys, one transaction
+  EXPECT_EQ(store.commits(), 1);  // its writes and erases, one transaction
   engine.Frame(1.0 / 60);
   engine.Frame(1.0 / 60);
   EXPECT_EQ(store.commits(), 3);  // one a frame
@@ -362,9 +362,33 @@ void MakeStoreWithMoney(const std::string& path) {
   store.Flush();
 }
 
+// This game's store, then shaped by another program's SQL.
+void MakeShapedStore(const std::string& path, const char* sql) {
+  MakeStoreWithMoney(path);
+  MakeOtherDatabase(path, sql);
+}
+
 // Makes a file of that sort at the path.
 void MakeUnreadable(const std::string& kind, const std::string& path) {
-  if (kind == "garbage") {
+  if (kind == "trigger") {
+    MakeShapedStore(path, "CREATE TRIGGER t AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key = 'Hunger'; END;");
+  } else if (kind == "trigger-that-raises") {
+    MakeShapedStore(path, "CREATE TRIGGER t BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  } else if (kind == "unique-index-on-value") {
+    MakeShapedStore(path, "CREATE UNIQUE INDEX v ON settings(value);");
+  } else if (kind == "view") {
+    MakeShapedStore(path, "CREATE VIEW money AS SELECT value FROM settings WHERE key = 'Money';");
+  } else if (kind == "other-table") {
+    MakeShapedStore(path, "CREATE TABLE notes (text);");
+  } else if (kind == "extra-column") {
+    MakeShapedStore(path, "ALTER TABLE settings ADD COLUMN note TEXT;");
+  } else if (kind == "table-without-its-checks") {
+    // The game's id and version on a table of the same columns that takes any row.
+    MakeOtherDatabase(path,
+                      "PRAGMA application_id=1178817364; PRAGMA user_version=1;"
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO settings VALUES ('Money', 'float', 50.0);");
+  } else if (kind == "garbage") {
     std::string bytes;
     for (int i = 0; i < 5000; i++) bytes += static_cast<char>((i * 7919) % 251);
     WriteBytes(path, bytes);
@@ -427,12 +451,16 @@ TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
   EXPECT_NE(engine.log().lines()[0].find(moved), std::string::npos) << engine.log().lines()[0];
   EXPECT_EQ(ReadBytes(moved), before);  // kept as it was
 
-  // The new store works and is what the next launch finds.
+  // The new store works and is what the next launch finds, every key of it.
   store.SetFloat("MusicVolume", 0.7f);
+  store.SetFloat("Hunger", 80);
+  store.SetFloat("Sanity", 80);
   engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.saveError(), "");
   Engine next;
   auto& again = next.module<SettingsStore>();
   ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.values(), store.values());
   EXPECT_EQ(again.GetFloat("MusicVolume"), 0.7f);
   EXPECT_TRUE(next.log().lines().empty());
 }
@@ -440,7 +468,9 @@ TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                          ::testing::Values("garbage", "text", "other-database", "same-table-name-wrong-columns",
                                            "newer-schema", "bad-row", "float-too-big", "schema-format-byte",
-                                           "damaged-store"),
+                                           "damaged-store", "trigger", "trigger-that-raises",
+                                           "unique-index-on-value", "view", "other-table", "extra-column",
+                                           "table-without-its-checks"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
