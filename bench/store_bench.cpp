@@ -60,7 +60,6 @@ class StoreBenchMeters : public Component {
     store.SetFloat("Sanity", store.GetFloat("Sanity") - 0.25f);
   }
 };
-FC_REGISTER(StoreBenchMeters)
 void StoreBenchMeters::Bind(ClassBuilder<StoreBenchMeters>&) {}
 
 struct Setup {
