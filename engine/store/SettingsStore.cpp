@@ -382,8 +382,12 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     impl.reset();
     entries_.clear();
     present_ = 0;
-    for (const std::string& file : made)
-      if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+    // What the attempt left: an empty file or log, a log's index without its log.
+    for (const std::string& file : made) {
+      const bool index = file.ends_with("-shm");
+      if (fs::is_regular_file(file, ec) && (index ? !fs::exists(path + "-wal", ec) : fs::file_size(file, ec) == 0))
+        fs::remove(file, ec);
+    }
     if (existed && !readWithoutWriting(path, &why)) return fail("cannot read " + where + ": " + why);
     readOnly_ = true;
     saveError_ = why;

@@ -175,26 +175,21 @@ TEST_F(SettingsStoreFile, NoDiskWorkForAFrameWithoutChanges) {
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), walSize);
 }
 
-// Frames only append to the log; copying it back into the database file happens beside them.
-// The file alone (a copy without its log) comes to hold values of those frames.
-TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFileOffTheFrame) {
+// Frames append to the log, and SQLite's automatic checkpoint copies it back into the database
+// file as it grows: the file alone (a copy without its log) comes to hold values of those frames.
+TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFile) {
   constexpr int kFrames = 1500;  // well past the log length that starts a copy
   for (int i = 1; i <= kFrames; i++) {
     store.SetInt("frame", i);
     engine.Frame(1.0 / 60);
   }
   const std::string alone = dir.file("alone.db");
-  int copied = 0;
-  for (int tries = 0; tries < 1000 && copied == 0; tries++) {
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(alone + suffix);
-    WriteBytes(alone, ReadBytes(path));
-    Engine other;
-    auto& look = other.module<SettingsStore>();
-    if (look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false})) copied = look.GetInt("frame");
-    if (copied == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_GT(copied, 0) << "the database file never got the log's frames";
-  EXPECT_LE(copied, kFrames);
+  WriteBytes(alone, ReadBytes(path));
+  Engine other;
+  auto& look = other.module<SettingsStore>();
+  ASSERT_TRUE(look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false}));
+  EXPECT_GT(look.GetInt("frame"), 0) << "the database file never got the log's frames";
+  EXPECT_LE(look.GetInt("frame"), kFrames);
 }
 
 TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
@@ -631,6 +626,34 @@ TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(store.saveError(), "");
   EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
+}
+
+// A frame's commit does not wait for another program's write lock: it keeps its changes, and a
+// later frame commits them once the lock is gone. (The other program lets go 200 ms after the
+// frame starts: a commit that waited for it would go in within that frame.)
+TEST_F(SettingsStoreFile, AFrameDoesNotWaitForAnotherProgramsLock) {
+  store.SetInt("a", 1);
+  engine.Frame(1.0 / 60);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread letGo([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  store.SetInt("a", 2);
+  store.DeleteKey("a");
+  store.SetInt("b", 3);
+  engine.Frame(1.0 / 60);
+  const std::string during = store.saveError();
+  letGo.join();
+  sqlite3_close(other);
+  EXPECT_NE(during, "") << "the frame waited for the lock";
+  EXPECT_EQ(store.commits(), 1);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.saveError(), "");
+  EXPECT_EQ(store.commits(), 2);
+  EXPECT_EQ(Reopen(path), (std::map<std::string, StoreValue>{{"b", 3}}));
 }
 
 // Another program may write the file between two frames' commits: the next commit goes in
