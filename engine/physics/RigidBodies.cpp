@@ -215,18 +215,7 @@ void RigidBodies::HoldBoxes() {
 }
 
 void RigidBodies::WriteBack() {
-  // As FlushDirty: with many bodies each one's Bullet object, transform and children's
-  // transforms are cache misses, so they are fetched a few bodies ahead.
-  const size_t count = bodies_.size();
-  for (size_t i = 0; i < count; i++) {
-    if (i + 6 < count) {
-      __builtin_prefetch(bodies_[i + 6]->co.get());
-      __builtin_prefetch(&bodies_[i + 6]->object->transform());
-    }
-    if (i + 3 < count) __builtin_prefetch(bodies_[i + 3]->object->transform().children().data());
-    if (i + 1 < count)
-      for (const Transform* c : bodies_[i + 1]->object->transform().children()) __builtin_prefetch(c);
-    Body* b = bodies_[i];
+  for (Body* b : bodies_) {
     RigidState& s = *b->rigid;
     if (!s.dynamic || !b->co->isActive()) continue;
     Transform& tr = b->object->transform();
