@@ -133,6 +133,7 @@ void PhysicsWorld::Impl::SyncBodiesOf(Body& watcher) {
   Quat rot = t.rotation();
   Vec3 scale = t.lossyScale();
   for (Body* b = &watcher; b; b = b->nextOnTransform) {
+    triggers.Moved(*b);  // a new parent may change which rigid body it belongs to
     if (b->kind == Kind::Rigid) {
       rigids.Sync(*b, pos, rot, scale);
       continue;
@@ -178,6 +179,7 @@ void PhysicsWorld::Impl::UpdateAabb(Body& b) {
   if (b.kind == Kind::Mover) broadphase.setVelocityPrediction(kMoverLeafPrediction);
   world.updateSingleAabb(b.co.get());
   broadphase.setVelocityPrediction(prediction);
+  triggers.Moved(b);
   // Still inside its fattened leaf: Bullet left the tree as it was.
   if (leaf && proxy->leaf == leaf && !NotEqual(leaf->volume, before)) return;
   queries.TreeChanged();
@@ -238,6 +240,7 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
   }
   b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
+  triggers.Moved(b);
   movers.Disturb();
   world.updateSingleAabb(b.co.get());
   queries.TreeChanged();

@@ -45,6 +45,7 @@ void RigidBodies::Join(Rigidbody& r) {
   w_.AttachToTransform(*b);
   w_.AddToWorld(*b);
   bodies_.push_back(b);
+  w_.triggers.RetestAll();
 }
 
 void RigidBodies::Leave(Rigidbody& r, bool quiet) {
@@ -66,6 +67,8 @@ void RigidBodies::Leave(Rigidbody& r, bool quiet) {
   w_.RemoveFromWorld(*b);
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   w_.DetachFromTransform(*b);
+  w_.triggers.Leave(*b);
+  w_.triggers.RetestAll();
   r.body = nullptr;
   delete b;
 }
@@ -217,6 +220,7 @@ void RigidBodies::HoldBoxes() {
 void RigidBodies::WriteBack() {
   for (Body* b : bodies_) {
     RigidState& s = *b->rigid;
+    if (s.dynamic) w_.triggers.Moved(*b);  // simulated: Bullet may have moved it, awake or falling asleep
     if (!s.dynamic || !b->co->isActive()) continue;
     Transform& tr = b->object->transform();
     if (!s.startSet) {  // where it was before its first simulated step
