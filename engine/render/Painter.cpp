@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/render/GL.h"
-#include "engine/render/Mat4.h"
+#include "engine/scene/Mat4.h"
 
 namespace fc {
 

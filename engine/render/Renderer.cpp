@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "engine/render/GL.h"
-#include "engine/render/Light.h"
-#include "engine/render/Mat4.h"
-#include "engine/render/MeshData.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Mat4.h"
+#include "engine/scene/MeshData.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 
 namespace fc {
 

@@ -5,13 +5,13 @@
 // colour towards the far clip plane. Opaque things first, then the see-through ones from
 // back to front. Needs a current OpenGL 3.3 context.
 //
-// Depends on engine/core, OpenGL.
+// Depends on engine/core, engine/scene, OpenGL.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Mat4.h"
+#include "engine/scene/Mat4.h"
 #include "engine/render/Shader.h"
 
 namespace fc {

@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerRouter.h"
 

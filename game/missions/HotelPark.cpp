@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/MoneyFormat.h"
 #include "game/flow/SaveKeys.h"

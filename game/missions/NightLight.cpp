@@ -1,7 +1,7 @@
 #include "game/missions/NightLight.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/missions/DayNightCycle.h"
 
 namespace fc {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/missions/DeliveryPanel.h"
 #include "game/missions/WheelZone.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace fc {
 

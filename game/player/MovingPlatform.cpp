@@ -1,6 +1,6 @@
 #include "game/player/MovingPlatform.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/character/PlayerControllerLowPolly.h"
 
 namespace fc {

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 
 namespace fc {
 

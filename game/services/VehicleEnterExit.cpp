@@ -5,7 +5,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
 #include "game/services/VehicleCamera.h"

@@ -355,7 +355,7 @@ TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
       if (i == 20) m->height *= 0.6f;  // a new shape
       m->Move(Vec3{1.7f, -2, 0.9f} * kDt);
       const btVector3 mn = b->proxy->m_aabbMin, mx = b->proxy->m_aabbMax;
-      w.world.updateSingleAabb(b->co);
+      w.world.updateSingleAabb(b->co.get());
       ASSERT_TRUE(mn == b->proxy->m_aabbMin && mx == b->proxy->m_aabbMax) << "from " << c.start.x << ", frame " << i;
     }
   }

@@ -1,4 +1,4 @@
-#include "engine/render/Light.h"
+#include "engine/scene/Light.h"
 
 namespace fc {
 

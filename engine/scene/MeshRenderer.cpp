@@ -1,4 +1,4 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 #include <cmath>
 

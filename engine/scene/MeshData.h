@@ -1,13 +1,13 @@
 // The geometry of the built-in meshes: positions and normals in the object's own space, and
 // triangles. Built on the CPU, so it is the same headless and in the window.
 //
-// Depends on engine/core.
+// Depends on engine/core, engine/scene (MeshRenderer).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace fc {
 

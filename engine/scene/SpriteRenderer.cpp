@@ -1,4 +1,4 @@
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 
 namespace fc {
 
