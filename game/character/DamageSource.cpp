@@ -1,6 +1,6 @@
 #include "game/character/DamageSource.h"
 
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 #include "game/player/PlayerController.h"
 
 namespace fc {

@@ -1,7 +1,7 @@
 #include "game/character/FirstAid.h"
 
 #include "engine/core/Engine.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 #include "game/flow/GameManager.h"
 
 namespace fc {

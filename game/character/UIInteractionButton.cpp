@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/character/DoorScript.h"
 #include "game/character/EatableItems.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "game/economy/AtmManager.h"
 #include "game/economy/BuyableItem.h"
 #include "game/economy/CarMechanicDisabler.h"

@@ -1,7 +1,7 @@
 #include "game/player/MovingPlatform.h"
 
 #include "engine/scene/MeshRenderer.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 namespace fc {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/player/PlayerFollow.h"
 
 namespace fc {
 

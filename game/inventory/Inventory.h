@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

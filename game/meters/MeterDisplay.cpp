@@ -1,4 +1,4 @@
-#include "game/character/MeterDisplay.h"
+#include "game/meters/MeterDisplay.h"
 
 #include "engine/core/Math.h"
 #include "engine/ui/Widgets.h"

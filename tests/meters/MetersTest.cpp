@@ -1,5 +1,5 @@
 #include "engine/ui/Widgets.h"
-#include "game/character/HealthBar.h"
+#include "game/meters/HealthBar.h"
 #include "tests/flow/GameTest.h"
 
 namespace fc::gametest {

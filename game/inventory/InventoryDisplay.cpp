@@ -1,7 +1,7 @@
-#include "game/services/InventoryDisplay.h"
+#include "game/inventory/InventoryDisplay.h"
 
 #include "engine/ui/Widgets.h"
-#include "game/services/ItemDragHandler.h"
+#include "game/inventory/ItemDragHandler.h"
 
 namespace fc {
 

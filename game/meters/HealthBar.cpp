@@ -1,8 +1,8 @@
-#include "game/character/HealthBar.h"
+#include "game/meters/HealthBar.h"
 
 #include <cstdint>
 
-#include "game/character/MeterDisplay.h"
+#include "game/meters/MeterDisplay.h"
 
 namespace fc {
 

@@ -1,4 +1,4 @@
-#include "game/flow/ButtonClicks.h"
+#include "game/missions/ButtonClicks.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"

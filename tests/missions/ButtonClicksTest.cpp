@@ -1,7 +1,7 @@
 // The city screen's buttons: putting the car back on its wheels (only when it is slow and not
 // kinematic), and the home and shop buttons with their confirmation panels.
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/ButtonClicks.h"
+#include "game/missions/ButtonClicks.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/ParkHereChecker.h"
 #include "game/services/CarController.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/services/Inventory.h"
+#include "game/inventory/Inventory.h"
 
 namespace fc {
 

@@ -5,7 +5,7 @@
 // Depends on engine/core, engine/ui.
 #pragma once
 #include "engine/core/Component.h"
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

@@ -1,4 +1,4 @@
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "tests/flow/GameTest.h"
 
 namespace fc::gametest {

@@ -1,6 +1,6 @@
-#include "game/character/Sanity.h"
+#include "game/meters/Sanity.h"
 
-#include "game/character/MeterDisplay.h"
+#include "game/meters/MeterDisplay.h"
 #include "game/flow/SaveKeys.h"
 
 namespace fc {

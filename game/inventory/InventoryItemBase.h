@@ -3,7 +3,7 @@
 //
 // Depends on engine/core, engine/physics, engine/render (Camera), engine/input.
 #pragma once
-#include "game/services/InteractableItemBase.h"
+#include "game/inventory/InteractableItemBase.h"
 
 namespace fc {
 

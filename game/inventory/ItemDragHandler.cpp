@@ -1,9 +1,9 @@
-#include "game/services/ItemDragHandler.h"
+#include "game/inventory/ItemDragHandler.h"
 
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/InventoryDisplay.h"
-#include "game/services/ItemDropHandler.h"
+#include "game/inventory/InventoryDisplay.h"
+#include "game/inventory/ItemDropHandler.h"
 
 namespace fc {
 

@@ -1,6 +1,6 @@
-#include "game/character/Hunger.h"
+#include "game/meters/Hunger.h"
 
-#include "game/character/MeterDisplay.h"
+#include "game/meters/MeterDisplay.h"
 #include "game/flow/SaveKeys.h"
 
 namespace fc {

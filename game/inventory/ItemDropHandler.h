@@ -5,7 +5,7 @@
 // Depends on engine/core, engine/ui.
 #pragma once
 #include "engine/core/Component.h"
-#include "game/services/Inventory.h"
+#include "game/inventory/Inventory.h"
 
 namespace fc {
 

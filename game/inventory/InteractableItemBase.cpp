@@ -1,4 +1,4 @@
-#include "game/services/InteractableItemBase.h"
+#include "game/inventory/InteractableItemBase.h"
 
 namespace fc {
 

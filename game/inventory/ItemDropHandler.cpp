@@ -1,7 +1,7 @@
-#include "game/services/ItemDropHandler.h"
+#include "game/inventory/ItemDropHandler.h"
 
 #include "engine/ui/RectTransform.h"
-#include "game/services/ItemDragHandler.h"
+#include "game/inventory/ItemDragHandler.h"
 
 namespace fc {
 

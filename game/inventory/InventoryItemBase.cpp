@@ -1,4 +1,4 @@
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 #include <algorithm>
 

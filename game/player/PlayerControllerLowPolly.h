@@ -12,9 +12,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/physics/CharacterMover.h"
-#include "game/character/HealthBar.h"
-#include "game/services/Inventory.h"
-#include "game/services/InventoryDisplay.h"
+#include "game/meters/HealthBar.h"
+#include "game/inventory/Inventory.h"
+#include "game/inventory/InventoryDisplay.h"
 
 namespace fc {
 

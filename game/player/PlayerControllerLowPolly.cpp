@@ -1,4 +1,4 @@
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/services/Inventory.h"
+#include "game/inventory/Inventory.h"
 
 #include <algorithm>
 
