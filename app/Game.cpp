@@ -113,12 +113,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   engine.random().Seed(seed);
   // A recording's frames keep their steps when played headless, and the run ends with them.
   const std::vector<double> steps = o.headless ? script.FrameSteps() : std::vector<double>{};
-  // The recording's file is made before the store is opened: a path it cannot write is bad input.
+  // The recording's file is made before the store is opened: a path it cannot write, or one of the
+  // files the run reads, is bad input.
   InputRecorder* recorder = nullptr;
+  const std::string storePath = o.store.empty() ? DefaultStorePath() : o.store;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
     if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
-                        &error)) {
+                        {o.input, sceneFile, storePath}, &error)) {
       Say(err, error);
       return 2;
     }
@@ -139,7 +141,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+  if (!store.Open(storePath, &error)) {
     Say(err, error);
     return 2;
   }
@@ -216,7 +218,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     err << "farecity: progress could not be saved to " << store.path() << " (" << store.saveError() << ")\n";
     status = 1;
   }
-  if (recorder) recorder->Close();
+  if (recorder && !recorder->Close(&error)) {
+    Say(err, error);
+    status = 1;
+  }
   return status;
 }
 
