@@ -116,11 +116,13 @@ int GameRun::CheckInputs() {
 int GameRun::MakeModules() {
   std::string error;
   engine.random().Seed(seed);
-  // The recording's file is made before the store is opened: a path it cannot write is bad input.
+  // The recording's file is made before the store is opened: a path it cannot write, or one of the
+  // files the run reads, is bad input.
+  const std::string storePath = o.store.empty() ? DefaultStorePath() : o.store;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
     if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
-                        &error)) {
+                        {o.input, sceneFile, storePath}, &error)) {
       Say(err, error);
       return 2;
     }
@@ -140,7 +142,7 @@ int GameRun::MakeModules() {
       return 2;
     }
   }
-  if (!store->Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+  if (!store->Open(storePath, &error)) {
     Say(err, error);
     return 2;
   }
@@ -221,7 +223,10 @@ int GameRun::Finish() {
     err << "farecity: progress could not be saved to " << store->path() << " (" << store->saveError() << ")\n";
     status = 1;
   }
-  if (recorder) recorder->Close();
+  if (recorder && !recorder->Close(&error)) {
+    Say(err, error);
+    status = 1;
+  }
   return status;
 }
 

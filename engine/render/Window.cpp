@@ -4,8 +4,10 @@
 #include <functional>
 
 #include <SDL2/SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +35,28 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMouseFinger = PointerRouter::kMouseFinger;
 using Clock = std::chrono::steady_clock;
+
+// SIGTERM and SIGINT end a windowed run as closing the window does (progress saved): the handler
+// only sets a flag that the next input phase reads. It is armed once (SA_RESETHAND), so a second
+// signal ends a program whose frame never ends; SDL's own handlers re-arm and are kept off.
+volatile std::sig_atomic_t gQuitSignal = 0;
+struct sigaction gSignalsBefore[2];
+constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
+void OnQuitSignal(int) { gQuitSignal = 1; }
+void CatchQuitSignals(bool on) {
+  for (int i = 0; i < 2; i++) {
+    if (!on) {
+      sigaction(kQuitSignals[i], &gSignalsBefore[i], nullptr);
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(kQuitSignals[i], &action, &gSignalsBefore[i]);
+    if (gSignalsBefore[i].sa_handler == SIG_IGN) sigaction(kQuitSignals[i], &gSignalsBefore[i], nullptr);  // nohup
+  }
+}
 
 // A point as an input script writes it, each float in full.
 std::string Exact(Vec2 p) {
@@ -122,6 +146,7 @@ struct Window::Impl {
   std::vector<Finger> fingers;
   bool mouseDown = false;            // the primary button, as the mouse finger
   bool captured = false;             // the pointer is held for mouse-look
+  bool signalsCaught = false;        // SIGTERM and SIGINT quit (CatchQuitSignals)
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
   std::vector<const char*> keysHeld;
 
@@ -187,6 +212,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   };
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not a touch screen
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches also move the pointer; ignored below
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours instead: see CatchQuitSignals
   // Without a display named, SDL would settle for a driver that shows nothing and run the game
   // unseen (after libraries print their own complaints): say so instead.
   const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -228,6 +254,8 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   input.screenSize = m.screen();
   engine().module<PointerRouter>();
   m.lastShown = Clock::now();
+  CatchQuitSignals(true);
+  m.signalsCaught = true;
   return true;
 }
 
@@ -244,6 +272,8 @@ void Window::Impl::releaseGl() {
 
 void Window::Close() {
   Impl& m = *impl_;
+  if (m.signalsCaught) CatchQuitSignals(false);
+  m.signalsCaught = false;
   m.releaseGl();
   if (m.context) SDL_GL_DeleteContext(m.context);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -542,6 +572,10 @@ void Window::OnInput() {
   if (!m.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.handle(e);
+  if (gQuitSignal) {
+    gQuitSignal = 0;
+    engine().Quit();
+  }
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
   if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal())) m.capture(false);
   // This module may come after the router in the input phase: route what came in now.
