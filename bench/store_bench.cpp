@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/SettingsStore.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -35,7 +36,6 @@ class StoreBenchWriter : public Component {
   static constexpr const char* kKeys[10] = {"Money",  "Hunger", "Sanity", "MusicVolume", "Bench4",
                                             "Bench5", "Bench6", "Bench7", "Bench8",      "Bench9"};
 };
-FC_REGISTER(StoreBenchWriter)
 void StoreBenchWriter::Bind(ClassBuilder<StoreBenchWriter>& c) { c.field("change", &StoreBenchWriter::change); }
 
 // Some other work in the frame, as a scene has.
@@ -45,7 +45,6 @@ class StoreBenchSpinner : public Component {
   float angle = 0;
   void Update() override { angle += 90 * time().deltaTime; }
 };
-FC_REGISTER(StoreBenchSpinner)
 void StoreBenchSpinner::Bind(ClassBuilder<StoreBenchSpinner>&) {}
 
 // Drains "Hunger" and "Sanity" by a little every `period` frames, as the game's meters do.
@@ -61,7 +60,6 @@ class StoreBenchMeters : public Component {
     store.SetFloat("Sanity", store.GetFloat("Sanity") - 0.25f);
   }
 };
-FC_REGISTER(StoreBenchMeters)
 void StoreBenchMeters::Bind(ClassBuilder<StoreBenchMeters>&) {}
 
 struct Setup {
@@ -198,4 +196,4 @@ BENCHMARK(BM_StoreListPerKeyRatio)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace fc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return fc::RunBenchmarks(argc, argv); }
