@@ -328,7 +328,7 @@ def walker():
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
                                          "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
             "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 0, 0],
-                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12},
+                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 0.2},
                                          "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}},
                           # Carried goods in the lower right of the view, shown while a load is carried.
                           "children": [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
@@ -391,7 +391,7 @@ def canvas():
         b["name"] = n
     city.append(button("OptionsButton", (1, 1), (-85, -306), (140, 54), "Options", ["Canvas/OptionsPanel:Panel.Toggle"], font=24))
     options = {"name": "OptionsPanel", "active": False,
-               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 340)), "Image": {"color": PANEL}, "Panel": {}},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 410)), "Image": {"color": PANEL}, "Panel": {}},
                "children": [
                    label("Title", (0.5, 1), (0, -40), (400, 50), "Options", 38),
                    label("MusicLabel", (0.5, 1), (-170, -110), (160, 40), "Music", 28),
@@ -403,6 +403,11 @@ def canvas():
                                                               "Image": {"color": [0.3, 0.34, 0.4, 1]},
                                                               "Dropdown": {"value": 1, "options": ["Low", "Medium", "High"],
                                                                            "onValueChanged": ["Options:OptionsManager.ChangeGraphics"]}}},
+                   label("LookLabel", (0.5, 1), (-170, -250), (160, 40), "Look speed", 28),
+                   {"name": "LookSlider", "components": {"RectTransform": rt((0.5, 1), (80, -250), (300, 36)),
+                                                         "Image": {"color": [0.3, 0.34, 0.4, 1]},
+                                                         "Slider": {"value": 0, "minValue": -2, "maxValue": 2,
+                                                                    "onValueChanged": ["Options:OptionsManager.ChangeLookSensitivity"]}}},
                    button("MenuButton", (0.5, 0), (-120, 50), (200, 64), "Main menu", ["Menu:ChoseScene.LoadScene:MainMenu"], font=26),
                    button("CloseButton", (0.5, 0), (120, 50), (200, 64), "Close", ["Canvas/OptionsPanel:Panel.Hide"], font=26)]}
     dead = {"name": "DeadPanel", "active": False,
@@ -491,7 +496,8 @@ def scene():
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
-                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown"}}},
+                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown",
+                                                              "lookSlider": "Canvas/OptionsPanel/LookSlider"}}},
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
