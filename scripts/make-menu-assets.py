@@ -149,6 +149,14 @@ def item(kind):
             r = math.hypot(u + 0.22, v)
             if 0.07 < r < 0.17 or (abs(v) < 0.045 and -0.08 < u < 0.38) or (0.22 < u < 0.3 and 0 < v < 0.14):
                 return (235, 200, 60, 255)
+        elif kind == "apple":
+            if math.hypot(u, v + 0.04) < 0.34:
+                shade = 1 - 0.35 * max(0.0, (u + v) * 1.4)
+                return (int(215 * shade), int(40 * shade), int(35 * shade), 255)
+            if abs(u - 0.03) < 0.035 and -0.46 < v < -0.3:
+                return (110, 70, 35, 255)
+            if (u - 0.13) ** 2 / 0.012 + (v + 0.4) ** 2 / 0.003 < 1:
+                return (70, 160, 60, 255)
         elif kind == "firstaid":
             if abs(u) < 0.4 and abs(v) < 0.32:
                 if (abs(u) < 0.07 and abs(v) < 0.22) or (abs(v) < 0.07 and abs(u) < 0.22):
@@ -172,7 +180,7 @@ def main():
                                       ("face_sad", (240, 140, 60), -0.6, False),
                                       ("face_dead", (150, 150, 150), -0.3, True)]:
         write_png(name, *face(colour, mouth, dead))
-    for kind in ("axe", "gem", "key", "firstaid"):
+    for kind in ("axe", "gem", "key", "firstaid", "apple"):
         write_png("item_" + kind, *item(kind))
 
 

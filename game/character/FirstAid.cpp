@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "game/character/PlayerControllerLowPolly.h"
-#include "game/flow/GameManager.h"
 
 namespace fc {
 
@@ -10,13 +9,10 @@ FC_REGISTER(FirstAid)
 void FirstAid::Bind(ClassBuilder<FirstAid>& c) { c.field("HealthPoints", &FirstAid::HealthPoints); }
 
 void FirstAid::OnUse() {
-  GameManager* manager = GameManager::Instance.get();
-  GameObject* player = manager ? manager->Player.get() : nullptr;
-  auto* character = player ? player->GetComponent<PlayerControllerLowPolly>() : nullptr;
+  PlayerControllerLowPolly* character = PlayerControllerLowPolly::OfGameManager();
   if (!character) return;
   character->Rehab(HealthPoints);
-  if (Inventory* inventory = character->Inventory.get()) inventory->RemoveItem(*this);
-  engine().Destroy(&gameObject());
+  character->UseUp(*this);
 }
 
 }  // namespace fc

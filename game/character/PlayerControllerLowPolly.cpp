@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/flow/GameManager.h"
 
 namespace fc {
 
@@ -105,6 +106,17 @@ void PlayerControllerLowPolly::IncreaseHunger() {
     CancelInvoke();  // the hunger ticks and a pending "DoDropItem"
     Die();
   }
+}
+
+PlayerControllerLowPolly* PlayerControllerLowPolly::OfGameManager() {
+  GameManager* manager = GameManager::Instance.get();
+  GameObject* player = manager ? manager->Player.get() : nullptr;
+  return player ? player->GetComponent<PlayerControllerLowPolly>() : nullptr;
+}
+
+void PlayerControllerLowPolly::UseUp(InventoryItemBase& item) {
+  if (fc::Inventory* inventory = Inventory.get()) inventory->RemoveItem(item);
+  engine().Destroy(&item.gameObject());
 }
 
 void PlayerControllerLowPolly::TakeDamage(int amount) {
