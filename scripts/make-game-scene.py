@@ -318,15 +318,18 @@ def walker():
             "components": {
                 "CharacterMover": {"height": 2, "radius": 0.5, "skinWidth": 0.08, "slopeLimit": 45, "stepOffset": 0.3},
                 "PlayerController": {"RunJoystickAngle": 90, "RunSpeed": 8, "WalkSpeed": 4, "StrafeSpeed": 3,
-                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpVelocity": 7, "Gravity": -19.6,
-                                     "GroundLayer": 1},
+                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpWhileCrouching": False,
+                                     "CrouchHeight": 1, "JumpVelocity": 7, "Gravity": -19.6, "GroundLayer": 1},
                 "InputManager": {}, "PlayerState": {}, "VehiclePlayer": {},
+                # As in the Playground: crouching while running slides.
+                "Sliding": {"SlidingVelocity": 3.5, "SlideDuration": 1, "EndOfSlideCancelsCrouch": True},
                 "AudioSource": {"volume": 0.8},
                 "MovementAudioManager": {"AudioSource": "FpsPlayer", "TimeBetweenWalkingSteps": 0.5,
                                          "TimeBetweenRunningSteps": 0.3,
                                          "WalkingAudioClips": ["footstep_1", "footstep_2", "footstep_3"],
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
-                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
+                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"],
+                                         "SlidingAudioClip": "slide"}},
             "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 0, 0],
                           "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 0.2},
                                          "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}},
@@ -361,6 +364,17 @@ def confirm(name, question, accept, decline, accept_text="Yes", decline_text="No
             "children": [label("Question", (0.5, 1), (0, -60), (480, 60), question, 36),
                          button("AcceptButton", (0.5, 0), (-115, 60), (190, 76), accept_text, accept, (0.2, 0.5, 0.25, 0.95)),
                          button("DeclineButton", (0.5, 0), (115, 60), (190, 76), decline_text, decline)]}
+
+
+def walk_moves():
+    # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
+    # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
+    move = lambda name, offset, size, text, color, kind: {
+        "name": name, "components": {"RectTransform": rt((1, 0), offset, size), "Image": {"color": color},
+                                     "Text": {"text": text, "fontSize": 20}, kind: {}}}
+    return [move("JumpButton", (-290, 110), (120, 120), "JUMP", [0.3, 0.7, 1, 0.55], "JumpButton"),
+            move("CrouchButton", (-430, 90), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
+            move("SprintButton", (-290, 260), (110, 110), "SPRINT", [1, 0.4, 0.35, 0.55], "SprintButton")]
 
 
 def canvas():
@@ -420,7 +434,8 @@ def canvas():
     walking = {"name": "WalkControls", "children": [
         {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
-        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]}
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
+        + walk_moves()}
     pedal = lambda name, anchor, offset, size, text, axis, value, color: {
         "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
                                      "Text": {"text": text, "fontSize": 26}, "DrivingButton": {"axis": axis, "value": value}}}
