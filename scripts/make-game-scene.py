@@ -366,6 +366,11 @@ def confirm(name, question, accept, decline, accept_text="Yes", decline_text="No
                          button("DeclineButton", (0.5, 0), (115, 60), (190, 76), decline_text, decline)]}
 
 
+def low_meter_warning(meter):
+    # The bar flashes and a beep sounds while the meter is below 20.
+    return {"LowMeterWarning": {"meter": meter}, "AudioSource": {"clip": "warning", "volume": 0.7}}
+
+
 def walk_moves():
     # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
     # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
@@ -387,13 +392,13 @@ def canvas():
                 {"name": "FoodBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
                                                        "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "FoodBar", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
-                                                   "Image": {"color": [1, 0.6, 0.15, 1]}}},
+                                                   "Image": {"color": [1, 0.6, 0.15, 1]}, **low_meter_warning("Hunger")}},
                 label("FoodText", (0.5, 0.5), (90, 26), (160, 30), "100 %", 20),
                 label("HealthLabel", (0.5, 0.5), (-40, -26), (90, 32), "Sanity", 20),
                 {"name": "HealthBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
                                                          "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "HealthBar", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
-                                                     "Image": {"color": [0.35, 0.7, 1, 1]}}},
+                                                     "Image": {"color": [0.35, 0.7, 1, 1]}, **low_meter_warning("Sanity")}},
                 label("HealthText", (0.5, 0.5), (90, -26), (160, 30), "100 %", 20)]}
     money = {"name": "MoneyPanel", "components": {"RectTransform": rt((1, 1), (-140, -50), (250, 64)),
                                                    "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
@@ -460,7 +465,7 @@ def canvas():
                                                "Text": {"text": "USE", "fontSize": 26}, "UIInteractionButton": {}}}
     prompt = label("UsePrompt", (0.5, 0.5), (0, -60), (420, 44), "Tap USE", 26) | {"active": False}
     refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
-               "components": {"RectTransform": rt((0.5, 0.5), (0, -130), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 150), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
                               "Text": {"text": "You can't carry more", "fontSize": 30}}}
     # Active at the start: the use button finds it by its tag, then hides it.
     sell = {"name": "SellPanel", "tag": "SellPanel",

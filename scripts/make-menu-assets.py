@@ -75,6 +75,12 @@ def error():
     return note(330, 0.14, 0.35, release=0.04, shape="square") + note(220, 0.2, 0.35, release=0.08, shape="square")
 
 
+def warning():
+    """Two short high beeps: a meter is running low."""
+    length = int(0.36 * RATE)
+    return mix(length, [(0, note(1318.5, 0.1, 0.3, release=0.03)), (int(0.18 * RATE), note(1318.5, 0.1, 0.3, release=0.03))])
+
+
 def buy():
     length = int(0.45 * RATE)
     return mix(length, [(0, note(880, 0.2, 0.3)), (int(0.09 * RATE), note(1174.66, 0.2, 0.3)),
@@ -174,6 +180,7 @@ def main():
     write_wav("click", click())
     write_wav("error", error())
     write_wav("buy", buy())
+    write_wav("warning", warning())
     for name, colour, mouth, dead in [("face_very_happy", (110, 210, 90), 1.0, False),
                                       ("face_happy", (180, 215, 80), 0.5, False),
                                       ("face_normal", (240, 205, 70), 0.0, False),

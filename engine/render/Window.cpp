@@ -299,8 +299,11 @@ void Window::Impl::drawFrame() {
   if (!ensureFramebuffer(nullptr)) return;
   drawScene();
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
+  for (const auto& o : overlays)
+    if (o->underControls()) o->Draw(painter, font, screen());
   ui.Draw(engine, painter, font);
-  for (const auto& o : overlays) o->Draw(painter, font, screen());
+  for (const auto& o : overlays)
+    if (!o->underControls()) o->Draw(painter, font, screen());
   painter.End();
   haveFrame = true;
 }

@@ -389,6 +389,34 @@ TEST_F(Windowed, AModalOverlayTakesThePointersAndTheKeysPressNoControl) {
   EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit"}));
 }
 
+// An overlay of the scene's own (a route on the road) is drawn under the controls: a button
+// shows over it, while the view around the button has the overlay's colour.
+TEST_F(Windowed, AnOverlayUnderTheControlsLeavesThemOnTop) {
+  struct Paint : Cover {
+    bool under = false;
+    bool modal() const override { return false; }
+    bool underControls() const override { return under; }
+  };
+  auto owned = std::make_unique<Paint>();
+  Paint& paint = *owned;
+  paint.shown = true;
+  window.AddOverlay(std::move(owned));
+  auto magentaAt = [&](int x, int yFromBottom) {
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    const unsigned char* p = &rgba[(static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4];
+    return p[0] == 255 && p[1] == 0 && p[2] == 255;
+  };
+  for (bool under : {false, true}) {
+    SCOPED_TRACE(under);
+    paint.under = under;
+    EXPECT_EQ(magentaAt(kWidth - 160, 60), !under);  // the jump button's middle
+    EXPECT_TRUE(magentaAt(kWidth / 2, kHeight / 2));
+  }
+}
+
 TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
   engine.time().targetFrameRate = 20;
   frame();
