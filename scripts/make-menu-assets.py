@@ -173,6 +173,31 @@ def item(kind):
     return size, pixel
 
 
+def star():
+    """The taxi rating's star: five points, gold with a darker rim, on a clear background."""
+    size = 96
+    c = size / 2
+
+    def inside(x, y, scale):
+        # A point is inside the star when its radius is under the star's edge at its angle.
+        dx, dy = x - c, c - y
+        r = math.hypot(dx, dy)
+        a = (math.atan2(dx, dy) % (2 * math.pi / 5)) / (2 * math.pi / 5)  # 0 at a point, 0.5 between
+        outer, inner = 46 * scale, 19 * scale
+        t = abs(a - 0.5) * 2  # 1 at a point, 0 halfway between two
+        return r < inner + (outer - inner) * t ** 1.6
+
+    def pixel(x, y):
+        if inside(x, y, 0.86):
+            shade = 1 - 0.25 * max(0.0, (x - y) / size)
+            return (int(255 * shade), int(205 * shade), int(40 * shade), 255)
+        if inside(x, y, 1.0):
+            return (150, 95, 15, 255)
+        return (0, 0, 0, 0)
+
+    return size, pixel
+
+
 def main():
     os.makedirs(os.path.join(HERE, "sounds"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "sprites"), exist_ok=True)
@@ -187,6 +212,7 @@ def main():
                                       ("face_sad", (240, 140, 60), -0.6, False),
                                       ("face_dead", (150, 150, 150), -0.3, True)]:
         write_png(name, *face(colour, mouth, dead))
+    write_png("star", *star())
     for kind in ("axe", "gem", "key", "firstaid", "apple"):
         write_png("item_" + kind, *item(kind))
 
