@@ -235,6 +235,11 @@ def commute():
     return [{"name": "Commute", "children": bay + [sign, office]}, zone]
 
 
+# A town car's figures (tests/services/DrivingTest.cpp measures them): 70 km/h at most, a quick
+# pace for 110 m blocks, and brakes that stop it from there in about 22 m (0.9 g, as a small car
+# on dry asphalt), not the 2.3 g of a race car's.
+CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
+
 WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
                 "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
 
@@ -265,7 +270,7 @@ def car(name, index, color, cabin_color, body_h, body_l, cabin_h, cabin_l, wheel
                 "NewCarData": {"carIndex": index},
                 "Rigidbody": {"mass": 1200},
                 "BoxCollider": {"size": [1.8, 0.9, body_l], "center": [0, 0.5, 0]},
-                "CarController": {"wheels": [f"{name}/{w['name']}" for w in wheels], "maxSpeed": 120},
+                "CarController": dict({"wheels": [f"{name}/{w['name']}" for w in wheels]}, **CITY_DRIVING),
                 "CarSound": {"engineSound": f"{name}/EngineSound", "tyreSound": f"{name}/TyreSound"}},
             "children": parts + wheels + [
                 {"name": "EngineSound", "components": {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}}},
