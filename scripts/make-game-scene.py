@@ -240,6 +240,13 @@ def commute():
 # on dry asphalt), not the 2.3 g of a race car's.
 CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 
+# What the city pays (the per-minute figures are in the commit that set them): a rewarded advert
+# at the cash machine pays 30 and the machine then waits 40 s, so with the advert's own 20 s it
+# pays at most 30 a minute; a crate carried a few steps to the buyer is pocket change, so that a
+# taxi fare (15 to 57 for a trip of a minute or so) is what pays.
+CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
+CRATE_PRICES = [1, 2]
+
 WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
                 "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
 
@@ -296,13 +303,13 @@ def goods():
         "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
         "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
                        "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
-                       "cashAmount": 20}}}
+                       **CITY_ATM}}}
     stacks = []
     for i, x in enumerate([-20.0, -17.0]):
         body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
         body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collide=False)]
         stacks.append({"name": f"Goods{i + 1}", "position": [x, KERB, -50.7],
-                       "components": {"SalableData": {"sellPrice": 25 + 10 * i}}, "children": [body]})
+                       "components": {"SalableData": {"sellPrice": CRATE_PRICES[i]}}, "children": [body]})
     buyer = {"name": "Buyer", "tag": "CarMechanicObjective", "active": False, "position": [-13.5, KERB, -51.2],
              "rotation": [0, 180, 0],
              "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
