@@ -247,6 +247,42 @@ CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
 CRATE_PRICES = [1, 2]
 
+# The way shown: the minimap's and the world markers' colours, one per kind of place.
+MARKER_COLORS = {"Work": [0.3, 0.55, 1, 1], "Shop": [0.95, 0.55, 0.2, 1], "Home": [0.4, 0.85, 0.4, 1],
+                 "Club": [1, 0.45, 0.85, 1], "Cash machine": [0.3, 0.85, 0.55, 1], "Buyer": [0.25, 0.65, 1, 1],
+                 "Pickup": [1, 0.85, 0.2, 1], "Hotel": [0.85, 0.4, 1, 1]}
+
+
+def map_marker(label, symbol=""):
+    return {"MapMarker": {"label": label, "symbol": symbol, "color": MARKER_COLORS[label]}}
+
+
+def way_shown(objects):
+    """Map markers on the places the player goes (the commute bay, the club's door, the cash
+    machine, the buyer), a marker each for the home and the shop (their buttons take the player
+    there; the markers stand at the buildings they stand for), the use prompt that names what
+    USE acts on, and the crosshair on foot."""
+    by_name = {o["name"]: o for o in objects}
+    by_name["CommuteZone"]["components"] |= map_marker("Work")
+    by_name["Atm"]["components"] |= map_marker("Cash machine", "$")
+    for o in by_name["Yard"]["children"]:
+        if o["name"] == "Buyer":
+            o["components"] |= map_marker("Buyer")
+    for o in by_name["Club"]["children"]:
+        if o["name"] == "ClubDoor":
+            o["components"] |= map_marker("Club")
+    objects += [
+        {"name": "HomeMarker", "position": [-44, KERB, -30], "components": map_marker("Home")},
+        {"name": "ShopMarker", "position": [30, KERB, -52], "components": map_marker("Shop")},
+        {"name": "Hud", "components": {"UsePrompt": {"prompt": "Canvas/UsePrompt"}}}]
+    canvas = by_name["Canvas"]
+    for c in canvas["children"]:
+        if c["name"] == "WalkControls":
+            c["children"].append({"name": "Crosshair", "components": {
+                "RectTransform": rt((0.5, 0.5), (0, 0), (10, 10)), "Image": {"color": [1, 1, 1, 0.8]}}})
+    return objects
+
+
 WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
                 "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
 
@@ -507,6 +543,7 @@ def scene():
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
+    objects = way_shown(objects)
     return {"name": "GameScene",
             "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
                             "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},

@@ -26,4 +26,12 @@ class Overlay {
   virtual void Draw(Painter& painter, Font& font, Vec2 screenSize) const = 0;
 };
 
+// An overlay that only draws (a map, a marker): it never takes a pointer.
+class DrawingOverlay : public Overlay {
+ public:
+  bool modal() const override { return false; }
+  bool PointerDown(Vec2, Vec2) override { return false; }
+  void PointerUp(Vec2, Vec2) override {}
+};
+
 }  // namespace fc

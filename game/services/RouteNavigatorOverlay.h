@@ -9,12 +9,9 @@
 
 namespace fc {
 
-class RouteNavigatorOverlay : public Overlay {
+class RouteNavigatorOverlay : public DrawingOverlay {
  public:
   explicit RouteNavigatorOverlay(Engine& engine) : engine_(engine) {}
-  bool modal() const override { return false; }
-  bool PointerDown(Vec2, Vec2) override { return false; }
-  void PointerUp(Vec2, Vec2) override {}
   void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
 
   // The way to go seen from the camera: degrees to the right of straight ahead (-180..180),
