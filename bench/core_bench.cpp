@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "bench/BenchMain.h"
 
 // Every allocation of this program, to show that a running frame makes none.
 namespace {
@@ -61,7 +62,6 @@ class BenchSpinner : public Component {
   float angle = 0;
   void Update() override { angle += 1.0f; }
 };
-FC_REGISTER(BenchSpinner)
 void BenchSpinner::Bind(ClassBuilder<BenchSpinner>& c) { c.field("angle", &BenchSpinner::angle); }
 
 // A component with a timed sequence and a repeating call, for the allocation count.
@@ -81,7 +81,6 @@ class BenchTicker : public Component {
     }
   }
 };
-FC_REGISTER(BenchTicker)
 void BenchTicker::Bind(ClassBuilder<BenchTicker>& c) { c.op("TickOnceInAWhile", &BenchTicker::TickOnceInAWhile); }
 
 
@@ -178,4 +177,7 @@ BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace fc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  fc::RegisterComponents<fc::BenchSpinner>();  // scenes of the benchmark name it
+  return fc::RunBenchmarks(argc, argv);
+}

@@ -18,6 +18,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 
@@ -54,7 +55,6 @@ class BenchWalker : public Component {
   CharacterMover* mover_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
 };
-FC_REGISTER(BenchWalker)
 void BenchWalker::Bind(ClassBuilder<BenchWalker>&) {}
 
 namespace {
@@ -134,6 +134,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::GrowthReporter reporter;

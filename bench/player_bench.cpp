@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/PlayerController.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -136,6 +137,7 @@ BENCHMARK(BM_LoadWalkers)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecon
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::IterationTimes reporter;

@@ -7,8 +7,9 @@
 //     void Update() override { transform().Rotate({0, speed * time().deltaTime, 0}); }
 //   };
 //   // Spinner.cpp
-//   FC_REGISTER(Spinner)
 //   void Spinner::Bind(ClassBuilder<Spinner>& c) { c.field("speed", &Spinner::speed); }
+//   // and one line in the list of its library, RegisterGameTypes (game/GameTypes.cpp):
+//   RegisterComponents<..., Spinner, ...>();
 // Depends on engine/core.
 #pragma once
 #include <string>
@@ -100,23 +101,28 @@ class Component {
   bool running_ : 1 = false;
 };
 
-// Inside a component class: declares its class information and Bind().
+// Inside a component class: declares its class information and Bind(). The information is made
+// the first time it is asked for; the scene loader finds the class by name once its library's
+// list has asked (RegisterComponents).
 #define FC_COMPONENT(T, BaseT)                                                        \
  public:                                                                              \
   using Super = BaseT;                                                                \
-  static ::fc::ClassInfo& StaticClass();                                              \
+  static ::fc::ClassInfo& StaticClass() {                                             \
+    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(#T);                \
+    return info;                                                                      \
+  }                                                                                   \
   const ::fc::ClassInfo& classInfo() const override { return StaticClass(); }         \
   static void Bind(::fc::ClassBuilder<T>& c);                                         \
                                                                                       \
  private:
 
-// In the component's .cpp file: registers it under its own name.
-#define FC_REGISTER(T)                                                                \
-  ::fc::ClassInfo& T::StaticClass() {                                                 \
-    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(#T);                \
-    return info;                                                                      \
-  }                                                                                   \
-  [[maybe_unused]] static const bool fc_registered_##T = (T::StaticClass(), true);
+// Registers the classes under their own names, for scene files and operations by name. Called
+// from the register lists (RegisterEngineTypes, RegisterGameTypes) that main and the test mains
+// call; registering a class again does nothing.
+template <class... T>
+void RegisterComponents() {
+  (T::StaticClass(), ...);
+}
 
 template <class T>
 ClassInfo& ClassRegistry::define(const char* name) {

@@ -10,7 +10,6 @@ namespace fc {
 
 using namespace physics;
 
-FC_REGISTER(CharacterMover)
 void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
   c.field("height", &CharacterMover::height)
       .field("radius", &CharacterMover::radius)

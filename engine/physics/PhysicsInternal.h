@@ -1,6 +1,6 @@
 // Inside the physics world: the Bullet world and the parts that own each kind of body. Included
-// by engine/physics, its tests, and parts built on Bullet that join the world (a vehicle is an
-// action on `world`, on the btRigidBody of its Rigidbody).
+// by engine/physics, its tests, and parts built on Bullet that join the world (the raycast
+// vehicle is an action on `world`, through BodyActions.h).
 //
 // One part a file, each with its own state; the world itself keeps only what every body shares:
 //   PhysicsWorld.cpp    the world: its step, moved transforms synced, bodies joining and leaving

@@ -9,7 +9,6 @@ namespace fc {
 
 using namespace physics;
 
-FC_REGISTER(Rigidbody)
 void Rigidbody::Bind(ClassBuilder<Rigidbody>& c) {
   c.field("mass", &Rigidbody::mass).field("isKinematic", &Rigidbody::isKinematic).field("useGravity", &Rigidbody::useGravity);
 }

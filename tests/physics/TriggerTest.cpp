@@ -188,10 +188,10 @@ class PhysicsWheelCounter : public Component {
     if (other.gameObject().CompareTag("Wheel")) collisionCount--;
   }
 };
-FC_REGISTER(PhysicsWheelCounter)
 void PhysicsWheelCounter::Bind(ClassBuilder<PhysicsWheelCounter>& c) { c.readOnly("collisionCount", &PhysicsWheelCounter::collisionCount); }
 
 TEST(Triggers, ParkingZoneCountsWheels) {
+  RegisterComponents<PhysicsWheelCounter>();
   Engine e;
   e.LoadSceneNow(Json::parse(R"({"objects":[
     {"name":"Spot","position":[0,0.5,0],"components":{"BoxCollider":{"size":[4,1,6],"isTrigger":true},"PhysicsWheelCounter":{}}},
@@ -273,7 +273,6 @@ class PhysicsDisabler : public Component {
  public:
   void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
 };
-FC_REGISTER(PhysicsDisabler)
 void PhysicsDisabler::Bind(ClassBuilder<PhysicsDisabler>&) {}
 
 TEST(Triggers, HandlersMayDisableColliders) {

@@ -30,10 +30,10 @@ class IoInputWatcher : public Component {
     seen.push_back(s);
   }
 };
-FC_REGISTER(IoInputWatcher)
 void IoInputWatcher::Bind(ClassBuilder<IoInputWatcher>&) {}
 
 Json ControlsScene(const std::string& name = "Controls") {
+  RegisterComponents<IoInputWatcher>();
   return Json::parse(R"({"name": ")" + name + R"(", "objects": [
     {"name": "Canvas", "components": {"Canvas": {}}, "children": [
       {"name": "JumpButton", "components": {
