@@ -223,6 +223,7 @@ int GameRun::Finish() {
     err << "farecity: progress could not be saved to " << store->path() << " (" << store->saveError() << ")\n";
     status = 1;
   }
+  std::string error;
   if (recorder && !recorder->Close(&error)) {
     Say(err, error);
     status = 1;
