@@ -252,17 +252,28 @@ ScriptAction ParseScreen(const ScriptLine& p) {
   return [size](InputScriptPlayer& player) { Input::Of(player.engine()).screenSize = size; };
 }
 
-[[maybe_unused]] const bool kRecordingVerbs = ScriptVerbs::Add("frame", ParseFrame) && ScriptVerbs::Add("seed", ParseSeed) &&
-                                              ScriptVerbs::Add("screen", ParseScreen) &&
-                                              ScriptVerbs::Add("scene", ParseStart) && ScriptVerbs::Add("scene-file", ParseStart);
-
-[[maybe_unused]] const bool kEngineVerbs = ScriptVerbs::Add("joystick", ParseJoystick) && ScriptVerbs::Add("down", ParsePointer) &&
-                          ScriptVerbs::Add("up", ParsePointer) && ScriptVerbs::Add("leave", ParsePointer) &&
-                          ScriptVerbs::Add("click", ParsePointer) && ScriptVerbs::Add("key", ParseKey) &&
-                          ScriptVerbs::Add("button", ParseButton) && ScriptVerbs::Add("axis", ParseAxis) &&
-                          ScriptVerbs::Add("touch", ParseTouch) && ScriptVerbs::Add("mouse", ParseMouse) &&
-                          ScriptVerbs::Add("call", ParseCall) && ScriptVerbs::Add("set", ParseSet);
-
 }  // namespace
+
+void AddEngineVerbs() {
+  // What a recording writes first.
+  ScriptVerbs::Add("frame", ParseFrame);
+  ScriptVerbs::Add("seed", ParseSeed);
+  ScriptVerbs::Add("screen", ParseScreen);
+  ScriptVerbs::Add("scene", ParseStart);
+  ScriptVerbs::Add("scene-file", ParseStart);
+  // What a person does.
+  ScriptVerbs::Add("joystick", ParseJoystick);
+  ScriptVerbs::Add("down", ParsePointer);
+  ScriptVerbs::Add("up", ParsePointer);
+  ScriptVerbs::Add("leave", ParsePointer);
+  ScriptVerbs::Add("click", ParsePointer);
+  ScriptVerbs::Add("key", ParseKey);
+  ScriptVerbs::Add("button", ParseButton);
+  ScriptVerbs::Add("axis", ParseAxis);
+  ScriptVerbs::Add("touch", ParseTouch);
+  ScriptVerbs::Add("mouse", ParseMouse);
+  ScriptVerbs::Add("call", ParseCall);
+  ScriptVerbs::Add("set", ParseSet);
+}
 
 }  // namespace fc

@@ -59,10 +59,9 @@ std::string ScriptLine::rest(size_t from) const {
   return s;
 }
 
-bool ScriptVerbs::Add(const std::string& verb, Parser parse, Prepare prepare) {
+void ScriptVerbs::Add(const std::string& verb, Parser parse, Prepare prepare) {
   if (!Verbs().emplace(verb, Verb{std::move(parse), prepare}).second)
     throw std::logic_error("input script verb \"" + verb + "\" is registered twice");
-  return true;
 }
 
 const ScriptVerbs::Parser* ScriptVerbs::Find(const std::string& verb) {

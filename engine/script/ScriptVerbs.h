@@ -4,8 +4,8 @@
 // program before the run starts, with one message naming the file and line; an action that
 // cannot act writes one log line and the run goes on.
 //
-// The engine registers its own verbs (EngineVerbs.cpp); a service registers its own in its own
-// file, with a static initialiser, so the engine never knows it:
+// The engine adds its own verbs (AddEngineVerbs, in EngineVerbs.cpp); a service adds its own from
+// its own file, called from the game's list (RegisterGameTypes), so the engine never knows it:
 //
 //   namespace {
 //   ScriptAction ParseHonk(const ScriptLine& line) {
@@ -18,8 +18,8 @@
 //       ...
 //     };
 //   }
-//   const bool kHonk = ScriptVerbs::Add("honk", ParseHonk);
 //   }  // namespace
+//   void AddHonkVerbs() { ScriptVerbs::Add("honk", ParseHonk); }
 //
 // Also name the verb in docs/input-scripts.md. Depends on engine/core.
 #pragma once
@@ -83,13 +83,16 @@ class ScriptVerbs {
   // there (and in the report) whatever the script holds.
   using Prepare = void (*)(Engine& engine);
 
-  // Registers a verb for every script read from then on; returns true, for a static initialiser.
-  // A verb registered twice is a programming error and throws std::logic_error.
-  static bool Add(const std::string& verb, Parser parse, Prepare prepare = nullptr);
+  // Registers a verb for every script read from then on. A verb registered twice is a
+  // programming error and throws std::logic_error.
+  static void Add(const std::string& verb, Parser parse, Prepare prepare = nullptr);
   // The verb's parser, or nullptr when there is no such verb.
   static const Parser* Find(const std::string& verb);
   // Runs every verb's Prepare.
   static void PrepareAll(Engine& engine);
 };
+
+// The engine's own verbs (key, call, set, ...); RegisterEngineTypes adds them.
+void AddEngineVerbs();
 
 }  // namespace fc

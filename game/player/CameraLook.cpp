@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(CameraLook)
 void CameraLook::Bind(ClassBuilder<CameraLook>& c) {
   using L = CameraLook;
   c.readOnly("_Player", &L::Player_)

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -83,6 +85,15 @@ TEST_F(CommandLine, HeadlessRunWritesTheReport) {
   EXPECT_TRUE(report["services"]["ads"]["shown"].contains("rewarded"));
   EXPECT_TRUE(report["services"]["navigator"].contains("navigating"));
   EXPECT_TRUE(report["services"]["loading"].contains("loads"));
+  // Every phase's time, over the frames run; headless nothing is drawn.
+  const auto& profile = report["profile"];
+  EXPECT_EQ(profile["frames"], 120);
+  for (const char* phase : {"input", "fixedSteps", "physics", "update", "lateUpdate", "render", "endOfFrame"}) {
+    ASSERT_TRUE(profile["phases"].contains(phase)) << phase;
+    EXPECT_GE(profile["phases"][phase]["meanMs"].get<double>(), 0) << phase;
+    EXPECT_GE(profile["phases"][phase]["maxMs"].get<double>(), profile["phases"][phase]["meanMs"].get<double>()) << phase;
+  }
+  for (const char* count : {"draws", "instances", "triangles", "stateChanges"}) EXPECT_EQ(profile["render"][count], 0) << count;
 }
 
 TEST_F(CommandLine, SecondsCountUnscaledTime) {
@@ -110,6 +121,95 @@ TEST_F(CommandLine, ARunWhoseChangesCannotBeSavedFailsAndSaysWhy) {
   fs::permissions(store_, fs::perms::owner_write, fs::perm_options::add);
   RunResult list = run("store list --store " + store_);
   EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse(R"({"Kept": {"type": "int", "value": 1}})"));
+}
+
+// A small disk of its own (tmpfs), full: only root may mount one.
+class FullDisk {
+ public:
+  explicit FullDisk(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = ::geteuid() == 0 && std::system(("mount -t tmpfs -o size=256k tmpfs " + at_.string() + " 2>/dev/null").c_str()) == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) std::system(("umount " + at_.string()).c_str());
+  }
+  bool mounted() const { return mounted_; }
+  // Writes a file until the disk has no room left.
+  void Fill() const {
+    std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// Each file's name, size and a hash of its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[entry.path().filename().string()] =
+        std::to_string(bytes.str().size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes.str()));
+  }
+  return files;
+}
+
+// A store that cannot be written (a full disk with no store yet or with one, a writable store in
+// a folder that is not): the game plays, reads what the store holds, writes nothing to it or
+// beside it, says that progress is not saved, and exits with 1. The store tool reads it too.
+TEST_F(CommandLine, AStoreThatCannotBeWrittenIsReadAndThePlayEndsWithOne) {
+  const std::string scene = write("setup.json", R"({"objects": [{"name": "Setup", "components": {"GameSetup": {}}}]})");
+  struct Case {
+    const char* what;
+    bool fullDisk, storeBefore;
+  } cases[] = {{"a full disk, no store yet", true, false},
+               {"a full disk", true, true},
+               {"a read-only folder", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / (c.fullDisk ? "disk" : "folder");
+    FullDisk disk(folder);
+    if (c.fullDisk && !disk.mounted()) {
+      std::cout << "skipped " << c.what << ": mounting a small disk needs root\n";
+      continue;
+    }
+    const std::string store = (folder / "settings.db").string();
+    if (c.storeBefore) ASSERT_EQ(run("store set Kept int 7 --store " + store).status, 0);
+    if (c.fullDisk) disk.Fill();
+    if (!c.fullDisk) {
+      fs::permissions(store, fs::perms::all);  // the file is writable, its folder is not
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    const auto before = FilesIn(folder);
+
+    RunResult r = run("--headless --scene-file " + scene + " --frames 5 --store " + store + " --report -", AsPlayer());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("progress could not be saved to " + store), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    EXPECT_EQ(report["log"][0].get<std::string>().rfind("Settings can't be saved to " + store + " (", 0), 0u) << report["log"];
+    if (c.storeBefore) EXPECT_EQ(report["store"]["Kept"]["value"], 7) << report["store"];
+    EXPECT_TRUE(report["store"].contains("Money")) << "the run played on";
+    EXPECT_EQ(FilesIn(folder), before) << "the folder changed";
+
+    RunResult list = run("store list --store " + store, AsPlayer());
+    EXPECT_EQ(list.status, 0) << list.err;
+    const auto listed = nlohmann::json::parse(list.out, nullptr, false);
+    EXPECT_EQ(listed, c.storeBefore ? nlohmann::json::parse(R"({"Kept": {"type": "int", "value": 7}})")
+                                    : nlohmann::json::object()) << list.out;
+    RunResult set = run("store set Kept int 8 --store " + store, AsPlayer());
+    EXPECT_EQ(set.status, 1) << set.err;
+    EXPECT_EQ(FilesIn(folder), before) << "the folder changed";
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  }
 }
 
 TEST_F(CommandLine, AStorePathThatIsNotARegularFileIsBadInput) {

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(IoScriptTarget)
 void IoScriptTarget::Bind(ClassBuilder<IoScriptTarget>& c) {
   c.field("speed", &IoScriptTarget::speed)
       .field("laps", &IoScriptTarget::laps)
