@@ -1,7 +1,7 @@
 // Numbers from outside at their extremes: each input line is a number, put where the line's first
 // byte says (a `call` or `set` line's argument, a screen size, a frame's step, a time, an option,
 // a text's size to fit). The script is played headless on a small scene with the survival
-// character, a label and a bar; an option that parses must say what its text says; a text
+// character, a touch-turned camera, a label, a bar and a joystick; an option that parses must say what its text says; a text
 // fitted at any size must end in bounded steps. UBSan finds the overflows; the timeout, the loops.
 #include <cmath>
 #include <cstdio>
@@ -20,10 +20,12 @@ namespace {
 
 constexpr const char* kScene = R"({"name": "Numbers", "objects": [
   {"name": "Character", "components": {"CharacterMover": {}, "PlayerControllerLowPolly": {}}},
+  {"name": "Look", "components": {"Camera": {}, "CameraLook": {}}},
   {"name": "Canvas", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}, "Canvas": {}},
    "children": [
     {"name": "Label", "components": {"RectTransform": {"size": [300, 80, 0]}, "Image": {}, "Text": {"text": "Welcome"},
-                                     "HealthBar": {"TxtHealth": "Canvas/Label", "ImgHealthBar": "Canvas/Label", "Min": 0, "Max": 100}}}]}]})";
+                                     "HealthBar": {"TxtHealth": "Canvas/Label", "ImgHealthBar": "Canvas/Label", "Min": 0, "Max": 100}}},
+    {"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {"size": [200, 200, 0]}, "Joystick": {}}}]}]})";
 
 // Where a number goes: "%" stands for it.
 constexpr const char* kLines[] = {
