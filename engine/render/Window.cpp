@@ -147,6 +147,8 @@ struct Window::Impl {
   bool mouseDown = false;            // the primary button, as the mouse finger
   bool captured = false;             // the pointer is held for mouse-look
   bool signalsCaught = false;        // SIGTERM and SIGINT quit (CatchQuitSignals)
+  bool mayCapture = false;           // the primary button went down on the view and has not dragged
+  Vec2 pressedAt{}, capturedAt{};
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
   std::vector<const char*> keysHeld;
 
@@ -330,8 +332,11 @@ void Window::Impl::drawFrame() {
   if (!ensureFramebuffer(nullptr)) return;
   drawScene();
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
+  for (const auto& o : overlays)
+    if (o->underControls()) o->Draw(painter, font, screen());
   ui.Draw(engine, painter, font);
-  for (const auto& o : overlays) o->Draw(painter, font, screen());
+  for (const auto& o : overlays)
+    if (!o->underControls()) o->Draw(painter, font, screen());
   if (showProfile) profileOverlay.Draw(painter, font, screen());
   painter.End();
   haveFrame = true;
@@ -412,6 +417,14 @@ void Window::Impl::capture(bool on) {
   captured = on;
   SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
   input().pointerCaptured = on;
+  note(std::string("mouse capture ") + (on ? "on" : "off"));
+  if (on) {
+    capturedAt = input().mousePosition;
+  } else if (window) {
+    // The pointer comes back where it was captured, not where the hidden one drifted to.
+    SDL_WarpMouseInWindow(window, static_cast<int>(capturedAt.x), height - 1 - static_cast<int>(capturedAt.y));
+    input().mousePosition = capturedAt;
+  }
 }
 
 // The window lost the keyboard or the pointer: let go of whatever is held.
@@ -478,6 +491,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       }
       // The finger follows the pointer while it is down, so that it and the mouse agree.
       if (mouseDown) {
+        if ((p - pressedAt).length() > PointerRouter::kClickSlop) mayCapture = false;  // a drag looks, it does not capture
         in.SetTouch(kMouseFinger, TouchPhase::Moved, p);
         noteTouch("move", kMouseFinger, p);
       }
@@ -493,18 +507,20 @@ void Window::Impl::handle(const SDL_Event& e) {
       const Vec2 p = mousePoint(e.button.x, e.button.y);
       in.mousePosition = p;
       note("mouse position " + Exact(p));
-      if (captured) break;  // the pointer looks around; its buttons press nothing
+      if (captured) {
+        // The hidden pointer looks around; a click gives it back where it was captured, so that the
+        // next click can press what the player sees under it.
+        if (button == 0 && down) capture(false);
+        break;
+      }
       if (button == 0) {
         if (down) {
           if (mouseDown || mouseOverlay) break;
           mouseOverlay = overlayTaking(p);
           if (mouseOverlay) break;
-          // A click on the view, where no control is, starts mouse-look in a scene that has one.
-          if (in.mouseLooks > 0 && !overlayModal())
-            if (PointerRouter* router = engine.findModule<PointerRouter>(); router && !router->ControlAt(p)) {
-              capture(true);
-              break;
-            }
+          PointerRouter* router = engine.findModule<PointerRouter>();
+          mayCapture = !overlayModal() && router && router->CanCapture(p);
+          pressedAt = p;
           mouseDown = true;
           in.SetMouseButton(0, true);
           in.SetTouch(kMouseFinger, TouchPhase::Began, p);
@@ -521,6 +537,9 @@ void Window::Impl::handle(const SDL_Event& e) {
           in.SetMouseButton(0, false);
           noteTouch("end", kMouseFinger, p);
           note("mouse button 0 up");
+          // A click on the view, where no control is, starts mouse-look in a scene that has one.
+          PointerRouter* router = engine.findModule<PointerRouter>();
+          if (std::exchange(mayCapture, false) && !overlayModal() && router && router->CanCapture(p)) capture(true);
         }
         break;
       }
@@ -577,9 +596,11 @@ void Window::OnInput() {
     engine().Quit();
   }
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
-  if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal())) m.capture(false);
+  // An open panel gives the pointer back for its buttons.
+  PointerRouter* router = engine().findModule<PointerRouter>();
+  if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal() || (router && router->PanelOpen()))) m.capture(false);
   // This module may come after the router in the input phase: route what came in now.
-  if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
+  if (router) router->Route();
 }
 
 }  // namespace fc

@@ -78,7 +78,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
 
 ScriptAction ParseMouse(const ScriptLine& p) {
   if (p.size() < 3)
-    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\" or \"TIME mouse position X Y\"");
+    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\", \"TIME mouse position X Y\" or \"TIME mouse capture on|off\"");
   const std::string& sub = p.word(2);
   if (sub == "move" || sub == "position") {
     p.expectCount(5, sub == "move" ? "TIME mouse move DX DY" : "TIME mouse position X Y");
@@ -101,7 +101,14 @@ ScriptAction ParseMouse(const ScriptLine& p) {
       player.PointersChanged();
     };
   }
-  p.fail("unknown mouse event '" + sub + "' (move, button, position)");
+  if (sub == "capture") {
+    p.expectCount(4, "TIME mouse capture on|off");
+    const std::string& state = p.word(3);
+    if (state != "on" && state != "off") p.fail("expected \"TIME mouse capture on|off\"");
+    const bool on = state == "on";
+    return [on](InputScriptPlayer& player) { Input::Of(player.engine()).pointerCaptured = on; };
+  }
+  p.fail("unknown mouse event '" + sub + "' (move, button, position, capture)");
 }
 
 // The object a call or set line names: by path or name, active ones first, then inactive ones

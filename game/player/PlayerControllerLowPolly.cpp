@@ -9,6 +9,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/flow/GameManager.h"
 
 namespace fc {
 
@@ -114,6 +115,17 @@ int Saturated(long long v) {
   return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
+
+PlayerControllerLowPolly* PlayerControllerLowPolly::OfGameManager() {
+  GameManager* manager = GameManager::Instance.get();
+  GameObject* player = manager ? manager->Player.get() : nullptr;
+  return player ? player->GetComponent<PlayerControllerLowPolly>() : nullptr;
+}
+
+void PlayerControllerLowPolly::UseUp(InventoryItemBase& item) {
+  if (fc::Inventory* inventory = Inventory.get()) inventory->RemoveItem(item);
+  engine().Destroy(&item.gameObject());
+}
 
 void PlayerControllerLowPolly::TakeDamage(int amount) {
   if (!mCanTakeDamage_) return;

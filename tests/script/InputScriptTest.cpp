@@ -100,7 +100,7 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 touch begin 1.5 2 3\n"), "script.txt:1: expected a whole number for the finger id, got '1.5'");
   EXPECT_EQ(ErrorOf("1 touch begin 1 2\n"),
             "script.txt:1: expected \"TIME touch begin|move|stationary|end|cancel ID X Y\"");
-  EXPECT_EQ(ErrorOf("1 mouse wheel 1 2\n"), "script.txt:1: unknown mouse event 'wheel' (move, button, position)");
+  EXPECT_EQ(ErrorOf("1 mouse wheel 1 2\n"), "script.txt:1: unknown mouse event 'wheel' (move, button, position, capture)");
   EXPECT_EQ(ErrorOf("1 mouse button 9 down\n"), "script.txt:1: a mouse button is 0 to 4");
   EXPECT_EQ(ErrorOf("1 call Menu\n"), "script.txt:1: expected \"TIME call PATH Component.Operation [ARGUMENT]\"");
   EXPECT_EQ(ErrorOf("1 call Menu Click\n"), "script.txt:1: expected Component.Operation, got 'Click'");
