@@ -585,7 +585,10 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 3. Before the first frame.
   runStarts();
   // 4. Input.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Input);
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+  }
   // 5. Fixed steps.
   fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
@@ -594,30 +597,48 @@ void Engine::Frame(double unscaledDeltaTime) {
   while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && steps < maxSteps) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    dispatch<&Component::FixedUpdate>(fixedList_);
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+    {
+      FC_PROFILE_ZONE(profile_, FramePhase::FixedSteps);
+      dispatch<&Component::FixedUpdate>(fixedList_);
+    }
+    {
+      FC_PROFILE_ZONE(profile_, FramePhase::Physics);
+      for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
   }
   if (steps == maxSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;  // drop a backlog
   time_.inFixedStep = false;
   time_.deltaTime = frameDelta;
-  // 6. Frame update.
-  dispatch<&Component::Update>(updateList_);
-  // 7. Timed sequences and delayed calls that are due.
-  scheduler_.RunDue();
-  // 8. After-update.
-  dispatch<&Component::LateUpdate>(lateList_);
-  // 9. Render.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
-  // 10. End of frame.
-  removeDestroyed();
-  if (!pendingScene_.empty()) unloadScene();
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
-  if (loadedThisFrame_) {
-    loadedThisFrame_ = false;
-    ReturnFreedMemory();
+  // 6-7. Frame update, then the timed sequences and delayed calls that are due.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Update);
+    dispatch<&Component::Update>(updateList_);
+    scheduler_.RunDue();
   }
+  // 8. After-update.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::LateUpdate);
+    dispatch<&Component::LateUpdate>(lateList_);
+  }
+  // 9. Render.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Render);
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
+  }
+  // 10. End of frame.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::EndOfFrame);
+    removeDestroyed();
+    if (!pendingScene_.empty()) unloadScene();
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
+    if (loadedThisFrame_) {
+      loadedThisFrame_ = false;
+      ReturnFreedMemory();
+    }
+  }
+  profile_.EndFrame();
 }
 
 }  // namespace fc

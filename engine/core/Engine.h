@@ -28,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -118,6 +119,9 @@ class Engine final : public RefResolver {
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
   // Timed sequences and delayed calls (Component::StartCoroutine and Invoke use it).
   Scheduler& scheduler() { return scheduler_; }
+  // Each phase's time and what was drawn (Profile.h).
+  FrameProfile& profile() { return profile_; }
+  const FrameProfile& profile() const { return profile_; }
 
   // --- the component life cycle ---
   // Brings a component's callbacks in line with its enabled flag and its object's activity:
@@ -190,6 +194,7 @@ class Engine final : public RefResolver {
   void destroyScene(bool keepSurvivors);  // the root objects and all below, with their callbacks
 
   Time time_;
+  FrameProfile profile_;
   Random random_;
   Log log_;
   RenderSettings renderSettings_;

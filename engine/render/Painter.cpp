@@ -9,7 +9,7 @@ namespace fc {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -23,7 +23,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
@@ -102,6 +102,7 @@ void Painter::Begin(float screenWidth, float screenHeight) {
   gl::Uniform1i(uMode_, kSolid);
   mode_ = kSolid;
   texture_ = 0;
+  counts_ = RenderCounts{};
   vertices_.clear();
 }
 
@@ -117,6 +118,7 @@ void Painter::use(Mode mode, unsigned texture) {
   flush();
   mode_ = mode;
   texture_ = texture;
+  counts_.stateChanges++;
   gl::Uniform1i(uMode_, mode);
   if (mode != kSolid) {
     gl::ActiveTexture(GL_TEXTURE0);
@@ -130,6 +132,8 @@ void Painter::flush() {
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  if (counts_.draws++ == 0) counts_.stateChanges++;  // the program and its blending, set in Begin
+  counts_.triangles += static_cast<int>(vertices_.size() / 3);
   vertices_.clear();
 }
 

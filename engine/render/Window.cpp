@@ -19,6 +19,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/ProfileOverlay.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
@@ -108,6 +109,8 @@ struct Window::Impl {
   UiRenderer ui;
   Font font;
   std::vector<std::unique_ptr<Overlay>> overlays;  // drawn in this order; the last is on top
+  ProfileOverlay profileOverlay{engine.profile()};  // over everything, while shown (F3)
+  bool showProfile = false;
   Clock::time_point lastShown{};
 
   // Pointers: SDL finger ids -> our small ids; fingers and the mouse taken by an overlay.
@@ -299,7 +302,13 @@ void Window::Impl::drawFrame() {
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
   ui.Draw(engine, painter, font);
   for (const auto& o : overlays) o->Draw(painter, font, screen());
+  if (showProfile) profileOverlay.Draw(painter, font, screen());
   painter.End();
+  // The controls and overlays count with the scene's draws.
+  RenderCounts& counts = engine.profile().render;
+  counts.draws += painter.counts().draws;
+  counts.triangles += painter.counts().triangles;
+  counts.stateChanges += painter.counts().stateChanges;
   haveFrame = true;
 }
 
@@ -365,6 +374,7 @@ void Window::Impl::key(const char* name, bool down) {
   }
   input().SetKey(name, down);
   if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
+  if (down && std::strcmp(name, "F3") == 0) showProfile = !showProfile;
   // Under an advert or the loading screen the keys press no control (Escape still quits).
   const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
   note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
@@ -402,6 +412,9 @@ void Window::HandleEvent(const SDL_Event& e) { impl_->handle(e); }
 void Window::SetInputRecorder(std::function<void(const std::string&)> record) { impl_->record = std::move(record); }
 
 void Window::AddOverlay(std::unique_ptr<Overlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
+
+void Window::ShowProfile(bool shown) { impl_->showProfile = shown; }
+bool Window::profileShown() const { return impl_->showProfile; }
 
 void Window::Impl::handle(const SDL_Event& e) {
   Input& in = input();

@@ -79,6 +79,15 @@ TEST_F(CommandLine, HeadlessRunWritesTheReport) {
   EXPECT_TRUE(report["services"]["ads"]["shown"].contains("rewarded"));
   EXPECT_TRUE(report["services"]["navigator"].contains("navigating"));
   EXPECT_TRUE(report["services"]["loading"].contains("loads"));
+  // Every phase's time, over the frames run; headless nothing is drawn.
+  const auto& profile = report["profile"];
+  EXPECT_EQ(profile["frames"], 120);
+  for (const char* phase : {"input", "fixedSteps", "physics", "update", "lateUpdate", "render", "endOfFrame"}) {
+    ASSERT_TRUE(profile["phases"].contains(phase)) << phase;
+    EXPECT_GE(profile["phases"][phase]["meanMs"].get<double>(), 0) << phase;
+    EXPECT_GE(profile["phases"][phase]["maxMs"].get<double>(), profile["phases"][phase]["meanMs"].get<double>()) << phase;
+  }
+  for (const char* count : {"draws", "instances", "triangles", "stateChanges"}) EXPECT_EQ(profile["render"][count], 0) << count;
 }
 
 TEST_F(CommandLine, SecondsCountUnscaledTime) {

@@ -1,9 +1,11 @@
-// The parts of engine/render that need no window: the font and the key names' buttons.
+// The parts of engine/render that need no window: the font, the key names' buttons and the
+// round meshes' level of detail.
 #include <gtest/gtest.h>
 
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
 #include "engine/ui/Widgets.h"
 
@@ -84,6 +86,17 @@ TEST(Font, DecodesUtf8AndReplacesBadBytes) {
   size_t i = 0;
   EXPECT_EQ(Font::NextCodepoint(cut, i), 0xFFFDu);
   EXPECT_EQ(i, cut.size());
+}
+
+// ---------------------------------------------------------------- level of detail
+
+// A round mesh gets the fewest segments whose outline stays within half a pixel of the circle.
+TEST(Renderer, RoundMeshesGetSegmentsByTheirSizeOnTheScreen) {
+  struct Case {
+    float radiusPixels;
+    int segments;
+  } cases[] = {{0, 8}, {6, 8}, {7, 16}, {26, 16}, {27, 32}, {2000, 32}};
+  for (const Case& c : cases) EXPECT_EQ(Renderer::RoundSegments(c.radiusPixels), c.segments) << c.radiusPixels;
 }
 
 // ---------------------------------------------------------------- keys

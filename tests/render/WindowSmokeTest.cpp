@@ -359,6 +359,28 @@ TEST_F(Windowed, TheQualityLevelChangesThePicture) {
   EXPECT_EQ(picture(7).grey, high.grey);  // past the last level: the last
 }
 
+// F3 shows the debug overlay of the frame's phases over the top left corner, and hides it again.
+TEST_F(Windowed, F3ShowsAndHidesTheProfileOverlay) {
+  auto corner = [&] {
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    const size_t at = (static_cast<size_t>(20) * w + 20) * 4;  // 20 pixels in from the top left
+    return rgba[at] + rgba[at + 1] + rgba[at + 2];
+  };
+  const int sky = corner();
+  EXPECT_FALSE(window.profileShown());
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_TRUE(window.profileShown());
+  EXPECT_LT(corner(), sky - 100);  // the overlay's dark panel
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_FALSE(window.profileShown());
+  EXPECT_EQ(corner(), sky);
+}
+
 TEST(WindowClosed, DoesNothingAndCannotSaveAScreenshot) {
   Engine engine;
   Window& window = engine.module<Window>();
