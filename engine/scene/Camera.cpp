@@ -34,7 +34,6 @@ float Camera::VerticalFieldOfView(float aspect) const {
   return std::max(authored, std::min(widened, kWidestVerticalView));
 }
 
-FC_REGISTER(Camera)
 void Camera::Bind(ClassBuilder<Camera>& c) {
   c.field("fieldOfView", &Camera::fieldOfView);
   c.field("nearClipPlane", &Camera::nearClipPlane);

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Light)
 void Light::Bind(ClassBuilder<Light>& c) {
   c.field("color", &Light::color);
   c.field("intensity", &Light::intensity);

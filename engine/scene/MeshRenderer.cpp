@@ -32,7 +32,6 @@ void MeshRenderer::SetMesh(const std::string& name) {
   worldBounds.valid = false;
 }
 
-FC_REGISTER(MeshRenderer)
 void MeshRenderer::Bind(ClassBuilder<MeshRenderer>& c) {
   c.property("mesh", &MeshRenderer::mesh, &MeshRenderer::SetMesh);
   c.field("color", &MeshRenderer::color);

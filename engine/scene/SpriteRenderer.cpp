@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(SpriteRenderer)
 void SpriteRenderer::Bind(ClassBuilder<SpriteRenderer>& c) { c.field("color", &SpriteRenderer::color); }
 
 }  // namespace fc

@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(NightLight)
 void NightLight::Bind(ClassBuilder<NightLight>& c) {
   c.field("emission", &NightLight::emission);
 }

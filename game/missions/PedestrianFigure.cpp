@@ -8,7 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(PedestrianFigure)
 void PedestrianFigure::Bind(ClassBuilder<PedestrianFigure>& c) {
   c.field("shirtColor", &PedestrianFigure::shirtColor)
       .field("trousersColor", &PedestrianFigure::trousersColor)

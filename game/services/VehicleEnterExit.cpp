@@ -28,7 +28,6 @@ void EndShotsInside(const GameObject& car) {
 }
 }  // namespace
 
-FC_REGISTER(VehicleEnterExit)
 void VehicleEnterExit::Bind(ClassBuilder<VehicleEnterExit>& c) {
   c.field("enterDistance", &VehicleEnterExit::enterDistance)
       .property("player", &VehicleEnterExit::player)
@@ -167,7 +166,6 @@ bool VehicleEnterExit::ExitPoint(const CarController& car, Vec3& at) const {
   return false;
 }
 
-FC_REGISTER(VehiclePlayer)
 void VehiclePlayer::Bind(ClassBuilder<VehiclePlayer>&) {}
 
 void VehiclePlayer::Awake() { VehicleEnterExit::Of(engine()).Register(gameObject()); }
