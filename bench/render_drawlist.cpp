@@ -9,12 +9,14 @@
 #include <fstream>
 #include <string>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/SceneView.h"
 #include "engine/store/SettingsStore.h"
+#include "game/GameTypes.h"
 
 using namespace fc;
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   const std::string scene = argv[1];
   const int width = std::stoi(argv[2]), height = std::stoi(argv[3]);
   const int frames = argc > 5 ? std::stoi(argv[5]) : 30;
+  RegisterEngineTypes();
+  RegisterGameTypes();
   Engine engine;
   for (const auto& entry : std::filesystem::directory_iterator(DataPath("scenes")))
     if (entry.path().extension() == ".json") engine.RegisterScene(entry.path().stem().string(), entry.path().string());
