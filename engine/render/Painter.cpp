@@ -107,6 +107,7 @@ void Painter::Begin(float screenWidth, float screenHeight) {
   gl::Uniform1i(uMode_, kSolid);
   mode_ = kSolid;
   texture_ = 0;
+  counts_ = RenderCounts{};
   vertices_.clear();
 }
 
@@ -122,6 +123,7 @@ void Painter::use(Mode mode, unsigned texture) {
   flush();
   mode_ = mode;
   texture_ = texture;
+  counts_.stateChanges++;
   gl::Uniform1i(uMode_, mode);
   if (mode != kSolid) {
     gl::ActiveTexture(GL_TEXTURE0);
@@ -135,6 +137,8 @@ void Painter::flush() {
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  if (counts_.draws++ == 0) counts_.stateChanges++;  // the program and its blending, set in Begin
+  counts_.triangles += static_cast<int>(vertices_.size() / 3);
   vertices_.clear();
 }
 
