@@ -437,11 +437,10 @@ void Engine::destroyScene(bool keepSurvivors) {
   for (const auto& o : objects_)
     if (!o->transform().parent() && !(keepSurvivors && o->survivesSceneLoads_)) Destroy(o.get());
   removeDestroyed();
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnSceneUnloaded();
+  forEachModule([](EngineModule& m) { m.OnSceneUnloaded(); });
 }
 
 // ---------------------------------------------------------------- the frame
-// Modules are walked by index: a module's callback may make another module.
 
 namespace {
 
@@ -585,7 +584,7 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 3. Before the first frame.
   runStarts();
   // 4. Input.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+  forEachModule([](EngineModule& m) { m.OnInput(); });
   // 5. Fixed steps.
   fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
@@ -595,7 +594,7 @@ void Engine::Frame(double unscaledDeltaTime) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     dispatch<&Component::FixedUpdate>(fixedList_);
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+    forEachModule([this](EngineModule& m) { m.OnFixedStep(time_.fixedDeltaTime); });
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
   }
@@ -609,11 +608,11 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 8. After-update.
   dispatch<&Component::LateUpdate>(lateList_);
   // 9. Render.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
+  forEachModule([](EngineModule& m) { m.OnRender(); });
   // 10. End of frame.
   removeDestroyed();
   if (!pendingScene_.empty()) unloadScene();
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
+  forEachModule([](EngineModule& m) { m.OnEndOfFrame(); });
   if (loadedThisFrame_) {
     loadedThisFrame_ = false;
     ReturnFreedMemory();

@@ -31,6 +31,7 @@ struct Touch {
 
 class Input : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Input;
   explicit Input(Engine& engine) : EngineModule(engine) {}
   static Input& Of(Engine& engine) { return engine.module<Input>(); }
 

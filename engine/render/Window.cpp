@@ -220,7 +220,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   if (!m.font.Load(std::filesystem::is_regular_file(shipped, ec) ? shipped : kSystemFont, &why))
     engine().log().Write("Window: no font, text is not drawn (" + why + ")");
 
-  // The controls and the pointers they see.
+  // The controls and the pointers they see (the router routes them after this module's events).
   Input& input = m.input();
   input.screenSize = m.screen();
   engine().module<PointerRouter>();
@@ -536,8 +536,6 @@ void Window::OnInput() {
   while (SDL_PollEvent(&e)) m.handle(e);
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
   if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal())) m.capture(false);
-  // This module may come after the router in the input phase: route what came in now.
-  if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
 }
 
 }  // namespace fc

@@ -70,10 +70,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
   const int id = p.whole(3, "a whole number for the finger id");
   if (id < 0) p.fail("a finger id cannot be negative");
   const Vec2 at{p.single(4, "a number for x"), p.single(5, "a number for y")};
-  return [id, phase, at](InputScriptPlayer& player) {
-    Input::Of(player.engine()).SetTouch(id, phase, at);
-    player.PointersChanged();
-  };
+  return [id, phase, at](InputScriptPlayer& player) { Input::Of(player.engine()).SetTouch(id, phase, at); };
 }
 
 ScriptAction ParseMouse(const ScriptLine& p) {
@@ -88,7 +85,6 @@ ScriptAction ParseMouse(const ScriptLine& p) {
       Input& input = Input::Of(player.engine());
       input.mousePosition = v;
       input.mouseInWindow = true;
-      player.PointersChanged();
     };
   }
   if (sub == "button") {
@@ -96,10 +92,7 @@ ScriptAction ParseMouse(const ScriptLine& p) {
     const int button = p.whole(3, "a mouse button number");
     if (button < 0 || button > 4) p.fail("a mouse button is 0 to 4");
     const bool down = p.downUp(4);
-    return [button, down](InputScriptPlayer& player) {
-      Input::Of(player.engine()).SetMouseButton(button, down);
-      player.PointersChanged();
-    };
+    return [button, down](InputScriptPlayer& player) { Input::Of(player.engine()).SetMouseButton(button, down); };
   }
   p.fail("unknown mouse event '" + sub + "' (move, button, position)");
 }

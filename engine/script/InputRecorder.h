@@ -25,6 +25,7 @@ namespace fc {
 
 class InputRecorder : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::InputRecorder;
   explicit InputRecorder(Engine& engine) : EngineModule(engine) {}
   static InputRecorder* Find(const Engine& engine) { return engine.findModule<InputRecorder>(); }
 

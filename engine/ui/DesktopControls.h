@@ -23,6 +23,7 @@ namespace fc {
 
 class DesktopControls : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::DesktopControls;
   explicit DesktopControls(Engine& engine) : EngineModule(engine) {}
   static DesktopControls& Of(Engine& engine) { return engine.module<DesktopControls>(); }
 
