@@ -120,7 +120,7 @@ struct Window::Impl {
   bool mouseDown = false;            // the primary button, as the mouse finger
   bool captured = false;             // the pointer is held for mouse-look
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
-  std::vector<const char*> keysHeld;
+  std::vector<Key> keysHeld;
 
   Input& input() { return Input::Of(engine); }
   // The topmost overlay that takes a pointer going down there, if any.
@@ -147,7 +147,7 @@ struct Window::Impl {
   void drawScene();  // at the quality level's resolution and samples, into the frame
   void drawFrame();
   void handle(const SDL_Event& e);
-  void key(const char* name, bool down);
+  void key(Key key, bool down);
   void releaseEverything();
   void capture(bool on);
   Finger* finger(SDL_FingerID sdl) {
@@ -355,21 +355,21 @@ bool Window::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- input
 
-void Window::Impl::key(const char* name, bool down) {
-  auto it = std::find(keysHeld.begin(), keysHeld.end(), name);
+void Window::Impl::key(Key key, bool down) {
+  auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
   if (down == (it != keysHeld.end())) return;  // no change (or an auto-repeat)
   if (down) {
-    keysHeld.push_back(name);
+    keysHeld.push_back(key);
   } else {
     keysHeld.erase(it);
   }
-  input().SetKey(name, down);
-  if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
+  input().SetKey(key, down);
+  if (down && captured && key == Key::Escape) capture(false);
   // Under an advert or the loading screen the keys press no control (Escape still quits).
-  const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
-  note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
+  const bool pressesNoControl = down && overlayModal() && key != Key::Escape;
+  note(std::string("key ") + (down ? "down " : "up ") + KeyName(key) + (pressesNoControl ? " under-overlay" : ""));
   if (pressesNoControl) return;
-  DesktopControls::Of(engine).OnKey(name, down);
+  DesktopControls::Of(engine).OnKey(key, down);
 }
 
 void Window::Impl::capture(bool on) {
@@ -424,7 +424,7 @@ void Window::Impl::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (const char* name = KeyNameOf(e.key.keysym.scancode)) key(name, e.type == SDL_KEYDOWN);
+      if (const std::optional<Key> k = KeyOf(e.key.keysym.scancode)) key(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
