@@ -8,14 +8,13 @@
 #include "game/character/DoorScript.h"
 #include "game/character/EatableItems.h"
 #include "game/character/FirstAid.h"
+#include "game/character/FoodRation.h"
+#include "game/character/FruitTree.h"
 #include "game/character/Gem.h"
-#include "game/meters/HealthBar.h"
 #include "game/character/HomeSnacksManager.h"
-#include "game/meters/Hunger.h"
-#include "game/player/ItemInteractions.h"
 #include "game/character/Key.h"
-#include "game/player/PlayerControllerLowPolly.h"
-#include "game/meters/Sanity.h"
+#include "game/character/LowMeterWarning.h"
+#include "game/character/SurvivalDeathPanel.h"
 #include "game/character/UIInteractionButton.h"
 #include "game/economy/AtmManager.h"
 #include "game/economy/BuyableItem.h"
@@ -31,7 +30,6 @@
 #include "game/economy/SalableManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/ShoppingBagDisabler.h"
-#include "game/missions/ButtonClicks.h"
 #include "game/flow/ChoseScene.h"
 #include "game/flow/ComingSoonScript.h"
 #include "game/flow/DeadManager.h"
@@ -44,6 +42,18 @@
 #include "game/flow/SetTargetFrameRate.h"
 #include "game/flow/SkipWithoutClick.h"
 #include "game/flow/TriggerAd.h"
+#include "game/hud/MapMarker.h"
+#include "game/hud/UsePrompt.h"
+#include "game/inventory/InteractableItemBase.h"
+#include "game/inventory/Inventory.h"
+#include "game/inventory/InventoryDisplay.h"
+#include "game/inventory/InventoryItemBase.h"
+#include "game/inventory/ItemDragHandler.h"
+#include "game/inventory/ItemDropHandler.h"
+#include "game/meters/HealthBar.h"
+#include "game/meters/Hunger.h"
+#include "game/meters/Sanity.h"
+#include "game/missions/ButtonClicks.h"
 #include "game/missions/CutSceneEnter.h"
 #include "game/missions/CutsceneManager.h"
 #include "game/missions/DayNightCycle.h"
@@ -64,10 +74,12 @@
 #include "game/player/Climbing.h"
 #include "game/player/CrouchButton.h"
 #include "game/player/InputManager.h"
+#include "game/player/ItemInteractions.h"
 #include "game/player/JumpButton.h"
 #include "game/player/MovementAudioManager.h"
 #include "game/player/MovingPlatform.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerControllerLowPolly.h"
 #include "game/player/PlayerFollow.h"
 #include "game/player/PlayerState.h"
 #include "game/player/Sliding.h"
@@ -77,12 +89,6 @@
 #include "game/services/CarSound.h"
 #include "game/services/CarWheel.h"
 #include "game/services/DrivingButton.h"
-#include "game/inventory/InteractableItemBase.h"
-#include "game/inventory/Inventory.h"
-#include "game/inventory/InventoryDisplay.h"
-#include "game/inventory/InventoryItemBase.h"
-#include "game/inventory/ItemDragHandler.h"
-#include "game/inventory/ItemDropHandler.h"
 #include "game/services/RouteNavigator.h"
 #include "game/services/VehicleCamera.h"
 #include "game/services/VehicleEnterExit.h"
@@ -90,8 +96,9 @@
 namespace fc {
 
 void RegisterGameTypes() {
-  RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, Gem, HealthBar, HomeSnacksManager,
-                     Hunger, ItemInteractions, KeyItem, PlayerControllerLowPolly, Sanity, UIInteractionButton>();
+  RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem, HealthBar,
+                     HomeSnacksManager, Hunger, ItemInteractions, KeyItem, LowMeterWarning, PlayerControllerLowPolly, Sanity,
+                     SurvivalDeathPanel, UIInteractionButton>();
   RegisterComponents<AtmManager, BuyableItem, CarData, CarExtensionManager, CarLoader, CarMechanicDisabler,
                      CarSelection, ChosenCarLoader, Money, NewCarData, SalableData, SalableManager, ShopManager,
                      ShoppingBagDisabler>();
@@ -106,6 +113,7 @@ void RegisterGameTypes() {
   RegisterComponents<CarController, CarSound, CarWheel, DrivingButton, InteractableItemBase, Inventory,
                      InventoryDisplay, InventoryItemBase, ItemDragHandler, ItemDropHandler, RouteNavigator,
                      VehicleCamera, VehicleEnterExit, VehiclePlayer>();
+  RegisterComponents<MapMarker, UsePrompt>();
 
   PointerRouter::AddPressable<UIInteractionButton>();
   PointerRouter::AddToggle<CrouchButton, &CrouchButton::IsOn>();

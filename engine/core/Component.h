@@ -12,7 +12,6 @@
 //   RegisterComponents<..., Spinner, ...>();
 // Depends on engine/core.
 #pragma once
-#include <new>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -38,23 +37,14 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  // Components live in one pool, in the order they are made, each in a block of its size rounded
-  // up to kBlockBytes, so that the frame's update walks memory in order. Made and destroyed on
-  // the engine's thread only.
-  static constexpr std::size_t kBlockBytes = 16;
-  static std::size_t BlockSize(std::size_t size) { return (size + kBlockBytes - 1) / kBlockBytes * kBlockBytes; }
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
-  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
-
   static ClassInfo& StaticClass();
   virtual const ClassInfo& classInfo() const = 0;
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   Engine& engine() const { return object_->engine(); }
-  // Kept beside the component, not in it (see Component.cpp).
+  // Made when something first asks for it: most components are only ever watched through
+  // references.
   const AliveToken& aliveToken() const;
   const RefList& refList() const;  // the references to it (Ref)
   const std::string& name() const { return object_->name(); }
@@ -103,9 +93,9 @@ class Component {
   friend class Engine;  // keeps the life-cycle flags below
   friend class GameObject;
   GameObject* object_ = nullptr;
-  // One byte for all the flags: a derived class's first fields then fill the rest of this
-  // class's last eight bytes, so a component with one float takes 24 bytes, not 48, of the
-  // memory the frame update walks.
+  mutable AliveToken alive_;
+  RefList refs_;
+  // The life-cycle flags, one bit each.
   bool enabled_ : 1 = true, awoken_ : 1 = false, started_ : 1 = false, onEnableCalled_ : 1 = false, dead_ : 1 = false;
   // Gets the frame callbacks: enabled on an active object, and started. Kept by the engine.
   bool running_ : 1 = false;

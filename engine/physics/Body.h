@@ -51,7 +51,8 @@ struct Body final : TransformWatcher {
   Quat syncedRot;
   bool queued = false;  // as its transform's watcher, in the world's dirty list
   Body* nextOnTransform = nullptr;
-  int pairs = 0;  // trigger pairs in which it is the other side
+  int pairs = 0;         // trigger pairs in which it is the other side
+  uint64_t movedIn = 0;  // the round of trigger updates in which it last moved (TriggerVolumes)
 
   // The state of its kind, each made by its owning part (nullptr where it is not that kind).
   std::unique_ptr<MoverState> mover;

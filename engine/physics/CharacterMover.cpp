@@ -207,7 +207,6 @@ int CharacterMover::Move(Vec3 displacement) {
   Body& b = *bp;
   MoverState& state = *b.mover;
   PhysicsWorld::Impl& w = *b.world;
-  w.movers.NoteMove(b);
   w.Flush();
   w.BuildShape(b, tr.lossyScale());  // height, radius, skin width or center may have changed
   const Vec3 objectStart = tr.position();
@@ -247,7 +246,7 @@ int CharacterMover::Move(Vec3 displacement) {
   if (epochAtStart != state.guardEpoch) m.Recover(p);
 
   const Vec3 moved = ToFc(p - start);
-  w.movers.MoveOwnTransform(b, tr, objectStart + moved);
+  tr.SetPosition(objectStart + moved);
   w.Place(b, tr.position(), tr.rotation(), true);
   state.guardEpoch = w.movers.epoch();
   velocity_ = dt > 0 ? moved / dt : Vec3{};

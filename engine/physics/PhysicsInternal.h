@@ -68,7 +68,7 @@ struct PhysicsWorld::Impl {
 
   // The parts, each owning one kind of body or one service.
   physics::Queries queries{*this};
-  physics::Movers movers{*this};
+  physics::Movers movers;
   physics::TriggerVolumes triggers{*this};
   physics::RigidBodies rigids{*this};
 

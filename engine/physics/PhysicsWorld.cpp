@@ -86,7 +86,6 @@ bool PhysicsWorld::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask m
 
 void PhysicsWorld::OnFixedStep(float dt) {
   Impl& w = *impl_;
-  w.movers.StartPass(true);
   w.stats.steps++;
   w.Flush();
   w.Step(dt);
@@ -96,7 +95,6 @@ void PhysicsWorld::OnFixedStep(float dt) {
 
 void PhysicsWorld::OnEndOfFrame() {
   impl_->Flush();
-  impl_->movers.StartPass(false);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -120,20 +118,8 @@ void PhysicsWorld::Impl::Step(float dt) {
 // ---------------------------------------------------------------- moved transforms
 
 void PhysicsWorld::Impl::FlushDirty() {
-  // Syncing never moves a transform, so the list does not grow while it is walked. With many
-  // moving objects (a thousand cars' wheels) each body, collider and transform is a cache miss:
-  // they are fetched a few bodies ahead, each level once the one before it has arrived.
-  const size_t count = dirty_.size();
-  for (size_t i = 0; i < count; i++) {
-    if (i + 8 < count) __builtin_prefetch(dirty_[i + 8]);
-    if (i + 4 < count) {
-      const Body* ahead = dirty_[i + 4];
-      __builtin_prefetch(ahead->owner);
-      __builtin_prefetch(ahead->co.get());
-      __builtin_prefetch(&ahead->object->transform());
-    }
-    if (i + 2 < count) __builtin_prefetch(dirty_[i + 2]->object->transform().parent());
-    Body* watcher = dirty_[i];
+  // Syncing never moves a transform, so the list does not grow while it is walked.
+  for (Body* watcher : dirty_) {
     watcher->queued = false;
     SyncBodiesOf(*watcher);
   }
@@ -147,6 +133,7 @@ void PhysicsWorld::Impl::SyncBodiesOf(Body& watcher) {
   Quat rot = t.rotation();
   Vec3 scale = t.lossyScale();
   for (Body* b = &watcher; b; b = b->nextOnTransform) {
+    triggers.Moved(*b);  // a new parent may change which rigid body it belongs to
     if (b->kind == Kind::Rigid) {
       rigids.Sync(*b, pos, rot, scale);
       continue;
@@ -172,11 +159,8 @@ void PhysicsWorld::Impl::Place(Body& b, Vec3 pos, Quat rot, bool byItsOwnMove) {
   // A mover's basis is the identity: built as such, not worked out from a quaternion each move.
   const btTransform t = b.kind == Kind::Mover ? btTransform(btMatrix3x3::getIdentity(), ToBt(at)) : btTransform(ToBt(r), ToBt(at));
   b.co->setWorldTransform(t);
-  // Bullet may grow the box of a non-static object to hold its interpolation transform too: it is
-  // kept here. A mover whose box is worked out here (UpdateAabb, from its world transform alone)
-  // leaves it be, a line of each walker's Bullet object less to write in every move; AddToWorld,
-  // which has Bullet work out that box, sets it first.
-  if (!(b.mover && b.mover->extentKnown)) b.co->setInterpolationWorldTransform(t);
+  // Bullet may grow the box of a non-static object to hold its interpolation transform too.
+  b.co->setInterpolationWorldTransform(t);
   UpdateAabb(b);
 }
 
@@ -193,8 +177,9 @@ void PhysicsWorld::Impl::UpdateAabb(Body& b) {
   // Bullet's tree every few steps, not on each.
   const btScalar prediction = broadphase.getVelocityPrediction();
   if (b.kind == Kind::Mover) broadphase.setVelocityPrediction(kMoverLeafPrediction);
-  if (!(b.mover && proxy && movers.UpdateBox(b))) world.updateSingleAabb(b.co.get());
+  world.updateSingleAabb(b.co.get());
   broadphase.setVelocityPrediction(prediction);
+  triggers.Moved(b);
   // Still inside its fattened leaf: Bullet left the tree as it was.
   if (leaf && proxy->leaf == leaf && !NotEqual(leaf->volume, before)) return;
   queries.TreeChanged();
@@ -252,10 +237,10 @@ void PhysicsWorld::Impl::AddToWorld(Body& b) {
     world.addRigidBody(b.bulletRigid(), -1, -1);
   } else {
     world.addCollisionObject(b.co.get(), -1, -1);
-    if (b.mover) movers.Added(b);
   }
   b.proxy = b.co->getBroadphaseHandle();
   b.inWorld = true;
+  triggers.Moved(b);
   movers.Disturb();
   world.updateSingleAabb(b.co.get());
   queries.TreeChanged();

@@ -45,6 +45,7 @@ void RigidBodies::Join(Rigidbody& r) {
   w_.AttachToTransform(*b);
   w_.AddToWorld(*b);
   bodies_.push_back(b);
+  w_.triggers.RetestAll();
 }
 
 void RigidBodies::Leave(Rigidbody& r, bool quiet) {
@@ -66,6 +67,8 @@ void RigidBodies::Leave(Rigidbody& r, bool quiet) {
   w_.RemoveFromWorld(*b);
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   w_.DetachFromTransform(*b);
+  w_.triggers.Leave(*b);
+  w_.triggers.RetestAll();
   r.body = nullptr;
   delete b;
 }
@@ -215,19 +218,9 @@ void RigidBodies::HoldBoxes() {
 }
 
 void RigidBodies::WriteBack() {
-  // As FlushDirty: with many bodies each one's Bullet object, transform and children's
-  // transforms are cache misses, so they are fetched a few bodies ahead.
-  const size_t count = bodies_.size();
-  for (size_t i = 0; i < count; i++) {
-    if (i + 6 < count) {
-      __builtin_prefetch(bodies_[i + 6]->co.get());
-      __builtin_prefetch(&bodies_[i + 6]->object->transform());
-    }
-    if (i + 3 < count) __builtin_prefetch(bodies_[i + 3]->object->transform().children().data());
-    if (i + 1 < count)
-      for (const Transform* c : bodies_[i + 1]->object->transform().children()) __builtin_prefetch(c);
-    Body* b = bodies_[i];
+  for (Body* b : bodies_) {
     RigidState& s = *b->rigid;
+    if (s.dynamic) w_.triggers.Moved(*b);  // simulated: Bullet may have moved it, awake or falling asleep
     if (!s.dynamic || !b->co->isActive()) continue;
     Transform& tr = b->object->transform();
     if (!s.startSet) {  // where it was before its first simulated step

@@ -16,11 +16,19 @@ void TriggerVolumes::Join(Body& b, bool isTrigger, bool onlyTriggersSee) {
 
 void TriggerVolumes::Leave(Body& b) {
   if (b.trigger) triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), &b), triggers_.end());
+  if (b.movedIn == round_) moved_.erase(std::remove(moved_.begin(), moved_.end(), &b), moved_.end());
+}
+
+void TriggerVolumes::Moved(Body& b) {
+  if (b.movedIn == round_) return;
+  b.movedIn = round_;
+  moved_.push_back(&b);
 }
 
 // ---------------------------------------------------------------- ghosts
 
 void TriggerVolumes::AddGhost(Body& b) {
+  Moved(b);
   GhostState& g = *b.ghost;
   btVector3 mn, mx;
   b.co->getCollisionShape()->getAabb(b.co->getWorldTransform(), mn, mx);
@@ -46,6 +54,7 @@ void TriggerVolumes::MoveGhost(Body& b) {
   ghosts_.update(g.leaf, volume, motion, kMargin);
   g.min = mn;
   g.volume = g.leaf->volume;
+  Moved(b);
 }
 
 bool TriggerVolumes::LeaveGhostBehind(Body& b, Vec3 at) {
@@ -126,30 +135,58 @@ void TriggerVolumes::Update() {
   std::vector<TriggerPair>& now = now_;
   std::vector<TriggerPair>& merged = merged_;
   events.clear();
+  // What moved since the last update (a handler's moves count for the next one). A pair of which
+  // neither side moved overlaps as it did: a trigger that has not moved keeps those pairs and
+  // tests only what moved.
+  const uint64_t round = round_++;
+  std::vector<Body*>& moved = movedBefore_;
+  moved.swap(moved_);
+  moved_.clear();
+  const bool retestAll = retestAll_;
+  retestAll_ = false;
   for (Body* t : triggers_) {
     now.clear();
     btVector3 mn, mx;
     t->co->getCollisionShape()->getAabb(t->co->getWorldTransform(), mn, mx);
-    std::vector<Body*>& candidates = w_.queries.QueryAabb(mn, mx);
-    AddGhostsIn(mn, mx, candidates);
     const btTransform& tt = t->co->getWorldTransform();
     Rigidbody* own = t->collider->attachedRigidbody();
-    for (Body* o : candidates) {
-      if (o == t || o->object == t->object) continue;
-      if (o->trigger && o < t) continue;  // a pair of triggers is kept by the first one
+    auto test = [&](Body* o) {
+      if (o == t || o->object == t->object) return;
+      if (o->trigger && o < t) return;  // a pair of triggers is kept by the first one
       if (o->kind == Kind::Rigid) {
-        if (own && own == o->owner) continue;
+        if (own && own == o->owner) return;
         const std::vector<Body*>& children = o->rigid->children;
         for (int i = 0; i < static_cast<int>(children.size()); i++) {
           btTransform ct;
           const btConvexShape* cs = ChildShape(*o, i, ct);
+          w_.stats.overlapTests++;
           if (ConvexDistance(t->convex(), tt, cs, ct) < kTouching) now.push_back({o, children[size_t(i)]->collider, false});
         }
       } else {
-        if (own && own == o->collider->attachedRigidbody()) continue;
+        if (own && own == o->collider->attachedRigidbody()) return;
+        w_.stats.overlapTests++;
         if (ConvexDistance(t->convex(), tt, o->convex(), o->co->getWorldTransform()) < kTouching)
           now.push_back({o, o->collider, false});
       }
+    };
+    if (retestAll || t->movedIn == round) {
+      std::vector<Body*>& candidates = w_.queries.QueryAabb(mn, mx);
+      AddGhostsIn(mn, mx, candidates);
+      for (Body* o : candidates) test(o);
+    } else {
+      const btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+      auto near = [&](const Body* o) {
+        if (!o->inWorld) return false;
+        return Intersect(o->ghost ? o->ghost->volume : btDbvtVolume::FromMM(o->proxy->m_aabbMin, o->proxy->m_aabbMax), box);
+      };
+      const std::vector<TriggerPair>& old = t->trigger->overlaps;
+      const bool touched = std::any_of(moved.begin(), moved.end(), near) ||
+                           std::any_of(old.begin(), old.end(), [&](const TriggerPair& p) { return p.other->movedIn == round; });
+      if (!touched) continue;  // nothing it overlaps or could overlap moved: its pairs stand
+      for (const TriggerPair& p : old)
+        if (p.other->movedIn != round) now.push_back({p.other, p.collider, false});
+      for (Body* o : moved)
+        if (near(o)) test(o);
     }
     auto byCollider = [](const TriggerPair& a, const TriggerPair& b) { return a.collider < b.collider; };
     std::sort(now.begin(), now.end(), byCollider);

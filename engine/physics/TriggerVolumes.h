@@ -3,6 +3,7 @@
 // Bullet's broadphase, so that no contact, cast or mover ever meets them.
 // Depends on engine/core and Bullet.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/Body.h"
@@ -35,7 +36,12 @@ class TriggerVolumes {
 
   // A collider joins: a trigger (isTrigger, read once) or a ghost gets its state.
   void Join(Body& b, bool isTrigger, bool onlyTriggersSee);
-  void Leave(Body& b);  // after its pairs ended
+  void Leave(Body& b);  // after its pairs ended, before it is freed
+  // The body's Bullet object moved, changed shape or came into the world: its pairs are tested
+  // again at the next update.
+  void Moved(Body& b);
+  // Which colliders belong to which rigid body changed: every pair is tested again.
+  void RetestAll() { retestAll_ = true; }
 
   // Each step: the overlaps that began and ended, and their messages.
   void Update();
@@ -77,6 +83,9 @@ class TriggerVolumes {
   // outside it cannot meet a trigger, so it need not be moved (a city's wheels, mostly).
   btDbvtVolume reach_ = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(-1, -1, -1));
   std::vector<Body*> ghostsBehind_;
+  uint64_t round_ = 1;                       // of updates; Body::movedIn is the round it moved in
+  std::vector<Body*> moved_, movedBefore_;   // moved in this round, and in the one being updated
+  bool retestAll_ = false;
   std::vector<Event> events_;
   std::vector<TriggerPair> now_, merged_;
   btAlignedObjectArray<const btDbvtNode*> nodeStack_;

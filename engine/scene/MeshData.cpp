@@ -1,5 +1,6 @@
 #include "engine/scene/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fc {
@@ -8,12 +9,12 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 }
 
-MeshData MeshData::Build(PrimitiveMesh mesh) {
+MeshData MeshData::Build(PrimitiveMesh mesh, int segments) {
   switch (mesh) {
     case PrimitiveMesh::Cube: return Cube();
-    case PrimitiveMesh::Sphere: return Sphere();
-    case PrimitiveMesh::Capsule: return Capsule();
-    case PrimitiveMesh::Cylinder: return Cylinder();
+    case PrimitiveMesh::Sphere: return Sphere(segments, segments / 2);
+    case PrimitiveMesh::Capsule: return Capsule(segments, std::max(segments / 4, 2));
+    case PrimitiveMesh::Cylinder: return Cylinder(segments);
     case PrimitiveMesh::Plane: return Plane();
   }
   return Cube();
@@ -21,6 +22,12 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
 
 void MeshData::finish() {
   if (vertices.empty()) return;
+  // Each triangle turned to wind counter-clockwise about the normals of its corners.
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const MeshVertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+    if (Dot(Cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal) < 0)
+      std::swap(indices[t + 1], indices[t + 2]);
+  }
   boundsMin = boundsMax = vertices[0].position;
   for (const MeshVertex& v : vertices) {
     boundsMin = {std::min(boundsMin.x, v.position.x), std::min(boundsMin.y, v.position.y),
@@ -32,8 +39,7 @@ void MeshData::finish() {
 
 MeshData MeshData::Cube() {
   MeshData m;
-  // Each face: its normal and two axes spanning it; the renderer draws both sides, so the
-  // order of the corners does not matter.
+  // Each face: its normal and two axes spanning it (finish() winds the corners).
   const Vec3 faces[6][3] = {
       {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
       {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},

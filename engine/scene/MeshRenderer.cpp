@@ -29,6 +29,7 @@ void MeshRenderer::SetMesh(const std::string& name) {
   if (!ParsePrimitiveMesh(name, p))
     throw FieldError("unknown mesh \"" + name + "\" (meshes: cube, sphere, capsule, cylinder, plane)");
   primitive_ = p;
+  worldBounds.valid = false;
 }
 
 void MeshRenderer::Bind(ClassBuilder<MeshRenderer>& c) {

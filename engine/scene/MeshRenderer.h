@@ -3,11 +3,12 @@
 // "capsule" 1 across and 2 tall, "cylinder" 1 across and 2 tall, "plane" 10 x 10 facing up.
 // The component is data: it exists headless too, and only the window draws it.
 //
-// Depends on engine/core.
+// Depends on engine/core, engine/scene (WorldBounds).
 #pragma once
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/scene/WorldBounds.h"
 
 namespace fc {
 
@@ -29,6 +30,9 @@ class MeshRenderer : public Component {
   void SetMesh(const std::string& name);
   // The height of the drawn mesh's world bounds (its object upright).
   float boundsHeight() const;
+
+  // Kept by the drawing backend (WorldBounds.h).
+  WorldBounds worldBounds;
 
  private:
   PrimitiveMesh primitive_ = PrimitiveMesh::Cube;

@@ -84,7 +84,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
 
 ScriptAction ParseMouse(const ScriptLine& p) {
   if (p.size() < 3)
-    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\" or \"TIME mouse position X Y\"");
+    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\", \"TIME mouse position X Y\" or \"TIME mouse capture on|off\"");
   const std::string& sub = p.word(2);
   if (sub == "move" || sub == "position") {
     p.expectCount(5, sub == "move" ? "TIME mouse move DX DY" : "TIME mouse position X Y");
@@ -103,7 +103,14 @@ ScriptAction ParseMouse(const ScriptLine& p) {
     const bool down = p.downUp(4);
     return [button, down](InputScriptPlayer& player) { Input::Of(player.engine()).SetMouseButton(button, down); };
   }
-  p.fail("unknown mouse event '" + sub + "' (move, button, position)");
+  if (sub == "capture") {
+    p.expectCount(4, "TIME mouse capture on|off");
+    const std::string& state = p.word(3);
+    if (state != "on" && state != "off") p.fail("expected \"TIME mouse capture on|off\"");
+    const bool on = state == "on";
+    return [on](InputScriptPlayer& player) { Input::Of(player.engine()).pointerCaptured = on; };
+  }
+  p.fail("unknown mouse event '" + sub + "' (move, button, position, capture)");
 }
 
 // The object a call or set line names: by path or name, active ones first, then inactive ones
@@ -225,7 +232,8 @@ ScriptAction ParseSet(const ScriptLine& p) {
 // before the run; played, they do nothing.
 ScriptAction ParseFrame(const ScriptLine& p) {
   p.expectCount(3, "TIME frame STEP");
-  if (!(p.number(2, "a time step in seconds") > 0)) p.fail("a frame's step must be above 0");
+  if (!(p.number(2, "a time step in seconds") >= kShortestFrameStep))
+    p.fail("a frame's step must be at least " + JsonText(kShortestFrameStep) + " s");
   return [](InputScriptPlayer&) {};
 }
 
@@ -244,8 +252,12 @@ ScriptAction ParseStart(const ScriptLine& p) {
 // The screen's size from now on, as a window's resize sets it.
 ScriptAction ParseScreen(const ScriptLine& p) {
   p.expectCount(4, "TIME screen WIDTH HEIGHT");
-  const Vec2 size{p.single(2, "a number for the width"), p.single(3, "a number for the height")};
-  if (!(size.x >= 1 && size.y >= 1)) p.fail("a screen is at least 1 x 1 pixels");
+  const int width = p.whole(2, "a whole number of pixels for the width");
+  const int height = p.whole(3, "a whole number of pixels for the height");
+  constexpr int most = Input::kMostScreenPixels;
+  if (width < 1 || height < 1 || width > most || height > most)
+    p.fail("a screen is from 1 x 1 to " + std::to_string(most) + " x " + std::to_string(most) + " pixels");
+  const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
   return [size](InputScriptPlayer& player) { Input::Of(player.engine()).screenSize = size; };
 }
 

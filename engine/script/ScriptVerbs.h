@@ -54,11 +54,10 @@ class ScriptLine {
   // "expected \"USAGE\"" unless the line has exactly / at least n words, the time and verb included.
   void expectCount(size_t n, const char* usage) const;
   void expectAtLeast(size_t n, const char* usage) const;
-  // Word i as a finite number / a whole number; else "expected WHAT, got 'WORD'".
+  // Word i as a finite number / a whole number (an int) / a number kept as a float; else
+  // "expected WHAT, got 'WORD' (WHY)", as NumberFromText refuses it.
   double number(size_t i, const char* what) const;
   int whole(size_t i, const char* what) const;
-  // Word i as a number kept as a float: one that a float cannot hold (it would turn into infinity)
-  // is refused too.
   float single(size_t i, const char* what) const;
   // Word i as "down" (true) or "up" (false).
   bool downUp(size_t i) const;
@@ -66,6 +65,8 @@ class ScriptLine {
   std::string rest(size_t from) const;
 
  private:
+  template <class T>
+  T numberAs(size_t i, const char* what) const;
   const std::string& source_;
   int line_;
   std::vector<std::string> words_;

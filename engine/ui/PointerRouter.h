@@ -80,6 +80,16 @@ class PointerRouter : public EngineModule {
   // or holds another control), or nullptr. Found once a frame.
   GameObject* Hovered() const;
 
+  // Mouse-look in a window: a click (a press that moves less than kClickSlop pixels before it
+  // lifts) on the view, where no control is and no panel is open, in a scene whose view turns
+  // with the mouse (Input::mouseLooks), captures the pointer; a press that drags looks as a
+  // finger does. A panel that opens releases the capture, so its buttons can be clicked.
+  static constexpr float kClickSlop = 6;
+  bool CanCapture(Vec2 screenPoint) const;
+  // A panel is open: a shown control that takes pointers but is not pressable itself (a panel's
+  // background) holds a pressable control. Found once a frame.
+  bool PanelOpen() const;
+
   void OnInput() override { Route(); }
   void OnEndOfFrame() override;
 
@@ -101,6 +111,8 @@ class PointerRouter : public EngineModule {
   std::vector<Finger> fingers_;
   mutable Ref<GameObject> hovered_;
   mutable long long hoveredFrame_ = -1;
+  mutable bool panelOpen_ = false;
+  mutable long long panelFrame_ = -1;
 };
 
 }  // namespace fc

@@ -35,6 +35,13 @@ void SpawnPassenger::Bind(ClassBuilder<SpawnPassenger>& c) {
   c.op("DeclinePassenger", &SpawnPassenger::DeclinePassenger);
 }
 
+// The trip flags outlive scenes; a job scene that opens (after a death screen's restart, a
+// trip left half-way, any load) has no trip under way and no offer pending.
+void SpawnPassenger::Awake() {
+  SaveScript::isTargetSet = false;
+  SaveScript::showNewPassengerPanel = false;
+}
+
 void SpawnPassenger::Start() {
   if (GameObject* o = engine().FindWithTag("ClickSound")) clickSound_ = o->GetComponent<AudioSource>();
   StartCoroutine(GetPlayerCar());

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/flow/GameManager.h"
 
 namespace fc {
 
@@ -106,20 +108,39 @@ void PlayerControllerLowPolly::IncreaseHunger() {
   }
 }
 
+namespace {
+// An amount added to health or food comes from outside (a script's call, a scene's damage): the sum
+// is taken in 64 bits and held to an int's range, so no amount wraps round.
+int Saturated(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+PlayerControllerLowPolly* PlayerControllerLowPolly::OfGameManager() {
+  GameManager* manager = GameManager::Instance.get();
+  GameObject* player = manager ? manager->Player.get() : nullptr;
+  return player ? player->GetComponent<PlayerControllerLowPolly>() : nullptr;
+}
+
+void PlayerControllerLowPolly::UseUp(InventoryItemBase& item) {
+  if (fc::Inventory* inventory = Inventory.get()) inventory->RemoveItem(item);
+  engine().Destroy(&item.gameObject());
+}
+
 void PlayerControllerLowPolly::TakeDamage(int amount) {
   if (!mCanTakeDamage_) return;
-  Health = std::max(Health - amount, 0);
+  Health = Saturated(std::max<long long>(static_cast<long long>(Health) - amount, 0));
   if (HealthBar* bar = mHealthBar_.get()) bar->SetValue(Health);
   if (IsDead()) Die();  // the hunger ticks go on
 }
 
 void PlayerControllerLowPolly::Eat(int amount) {
-  Food = std::min(Food + amount, startFood_);
+  Food = Saturated(std::min<long long>(static_cast<long long>(Food) + amount, startFood_));
   if (HealthBar* bar = mFoodBar_.get()) bar->SetValue(Food);
 }
 
 void PlayerControllerLowPolly::Rehab(int amount) {
-  Health = std::min(Health + amount, startHealth_);
+  Health = Saturated(std::min<long long>(static_cast<long long>(Health) + amount, startHealth_));
   if (HealthBar* bar = mHealthBar_.get()) bar->SetValue(Health);
 }
 

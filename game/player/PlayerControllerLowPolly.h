@@ -48,6 +48,11 @@ class PlayerControllerLowPolly : public Component {
   void SetExternalMovement(Vec3 displacement) { mExternalMovement_ = displacement; }
   bool CanTakeDamage() const { return mCanTakeDamage_; }
 
+  // The game manager's character (GameManager::Player), or nullptr.
+  static PlayerControllerLowPolly* OfGameManager();
+  // An item used up (a kit, food): out of the inventory and gone.
+  void UseUp(InventoryItemBase& item);
+
   void TakeDamage(int amount);
   void Eat(int amount);
   void Rehab(int amount);

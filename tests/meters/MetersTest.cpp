@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/ui/Widgets.h"
 #include "game/meters/HealthBar.h"
 #include "tests/flow/GameTest.h"
@@ -219,6 +221,47 @@ TEST_F(MetersTest, BarOverTheWholeIntRangeDoesNotOverflow) {
   bar->SetValue(2147483647);  // Max - Min wrapped to -1 in an int
   EXPECT_FLOAT_EQ(bar->CurrentPercent(), 0.5f);
   EXPECT_EQ(Get<Text>("Bar")->text, "50 %");
+}
+
+// Below 20 a meter warns: its bar flashes towards red and the warning beeps once as it falls
+// below; above again (or at 0, the death screen's business) the bar has its own colour back.
+TEST_F(MetersTest, AMeterBelowTwentyFlashesItsBarAndBeepsOnceAsItFalls) {
+  Json scene = Json::parse(kMeters);
+  for (Json& bar : scene["objects"][0]["children"])
+    if (bar["name"] == "FoodBar" || bar["name"] == "SanityBar") {
+      bar["components"]["Image"]["color"] = {0, 0, 1, 1};
+      bar["components"]["LowMeterWarning"] = {{"meter", bar["name"] == "FoodBar" ? "Hunger" : "Sanity"}};
+      bar["components"]["AudioSource"] = {{"clip", "warning"}};
+    }
+  Write(store(), SaveKeys::Hunger, 20.0f);
+  Write(store(), SaveKeys::Sanity, 60.0f);
+  engine.LoadSceneNow(scene, "meters.json");
+  Frames(1);
+  auto color = [&](const char* bar) { return Get<Image>(std::string("Bars_Panel/") + bar)->color; };
+  Run(1);
+  EXPECT_EQ(Played("warning"), 0);
+  EXPECT_EQ(color("FoodBar"), (Color{0, 0, 1, 1}));
+  Write(store(), SaveKeys::Hunger, 19.5f);
+  Frames(1);
+  EXPECT_EQ(Played("warning"), 1);
+  float reddest = 0;
+  for (int i = 0; i < 30; i++) {
+    Frames(1);
+    reddest = std::max(reddest, color("FoodBar").r);
+  }
+  EXPECT_GT(reddest, 0.9f);
+  EXPECT_EQ(color("SanityBar"), (Color{0, 0, 1, 1}));  // the other meter is fine
+  Write(store(), SaveKeys::Hunger, 10.0f);
+  Run(1);
+  EXPECT_EQ(Played("warning"), 1);  // once per fall
+  Write(store(), SaveKeys::Hunger, 0.0f);
+  Frames(1);
+  EXPECT_EQ(color("FoodBar"), (Color{0, 0, 1, 1}));
+  Write(store(), SaveKeys::Hunger, 50.0f);
+  Write(store(), SaveKeys::Sanity, 5.0f);
+  Frames(1);
+  EXPECT_EQ(color("FoodBar"), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(Played("warning"), 2);
 }
 
 }  // namespace

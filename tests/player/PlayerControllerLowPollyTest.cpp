@@ -1,6 +1,8 @@
 // The survival character: hunger and death, damage, healing and eating with their bars, carrying
 // and swapping items, dropping them (with the immunity that ends after every drop), the drop key
 // read in physics steps, and walking with the keys or the on-screen joystick.
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -63,7 +65,9 @@ TEST_F(PlayerControllerLowPollyTest, EatingAndHealingStopAtTheStartValues) {
     const char* what;
     int start, amount, expected;
   };
-  for (const Case& c : {Case{"from 90 by 30", 90, 30, 100}, Case{"from 50 by 30", 50, 30, 80}, Case{"by 0", 60, 0, 60}}) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  for (const Case& c : {Case{"from 90 by 30", 90, 30, 100}, Case{"from 50 by 30", 50, 30, 80}, Case{"by 0", 60, 0, 60},
+                        Case{"by the most an int holds", 50, kMost, 100}}) {
     SCOPED_TRACE(c.what);
     Enter(Camp());
     character->Food = c.start;
@@ -75,6 +79,20 @@ TEST_F(PlayerControllerLowPollyTest, EatingAndHealingStopAtTheStartValues) {
     EXPECT_EQ(character->Health, c.expected);
     EXPECT_EQ(bar("HealthBar").CurrentValue(), c.expected);
   }
+}
+
+// Amounts from outside (a script's call line) at an int's ends: the sum never wraps round.
+TEST_F(PlayerControllerLowPollyTest, DamageAtAnIntsEndsNeitherWrapsNorSparesTheCharacter) {
+  Enter(Camp());
+  character->TakeDamage(std::numeric_limits<int>::min());  // a negative damage heals, as far as an int goes
+  EXPECT_EQ(character->Health, std::numeric_limits<int>::max());
+  EXPECT_FALSE(character->IsDead());
+  character->TakeDamage(std::numeric_limits<int>::max());
+  EXPECT_EQ(character->Health, 0);
+  EXPECT_EQ(deaths, 1);
+  character->Health = std::numeric_limits<int>::max();
+  character->Rehab(std::numeric_limits<int>::max());
+  EXPECT_EQ(character->Health, 100);
 }
 
 TEST_F(PlayerControllerLowPollyTest, UsedItemsGoToTheHandOneAtATimeAndConsumablesNever) {

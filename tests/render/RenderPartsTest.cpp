@@ -1,9 +1,14 @@
-// The parts of engine/render that need no window: the font and the key names' buttons.
+// The parts of engine/render that need no window: the font, the key names' buttons and the
+// round meshes' level of detail.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
 #include "engine/ui/Widgets.h"
 
@@ -42,11 +47,16 @@ TEST(Font, TextShrinksToFitItsBoxAndNoFurtherThanTheSmallestSize) {
       {"$ 1,234,567", 120, 60, 36, 9, true},       // one word wider than the box
       {"Buy the car for $ 1,234,567 now", 400, 40, 36, 9, true},  // wraps to lines too tall
       {"$ 1,234,567,890,123", 10, 60, 36, 9, true},  // cannot fit: the smallest size
+      // Sizes from outside at a float's end, or made infinite by a canvas's scale: bounded steps.
+      {"Welcome", 300, 80, 3.4e38f, 9, true},
+      {"Welcome", 300, 80, std::numeric_limits<float>::infinity(), 9, true},
+      {"Welcome", 3.4e38f, 3.4e38f, std::numeric_limits<float>::infinity(), 9, true},
   };
   for (const Case& c : cases) {
     std::vector<FontLine> lines;
     const float size = font.FitSize(c.text, c.width, c.height, c.size, c.smallest, lines);
     EXPECT_EQ(size < c.size, c.shrinks) << c.text;
+    EXPECT_LE(size, Font::kLargestSize) << c.text;
     ASSERT_FALSE(lines.empty()) << c.text;
     float widest = 0;
     for (const FontLine& line : lines) widest = std::max(widest, line.width);
@@ -54,7 +64,7 @@ TEST(Font, TextShrinksToFitItsBoxAndNoFurtherThanTheSmallestSize) {
       EXPECT_LE(widest, c.width) << c.text;
       EXPECT_LE(font.BlockHeight(lines.size(), size), c.height) << c.text;
       // And not smaller than it had to be: a tenth larger would not fit.
-      if (c.shrinks) {
+      if (c.shrinks && size < Font::kLargestSize) {
         std::vector<FontLine> larger;
         font.BreakLines(c.text, c.width, size / 0.9f, larger);
         float wider = 0;
@@ -84,6 +94,17 @@ TEST(Font, DecodesUtf8AndReplacesBadBytes) {
   size_t i = 0;
   EXPECT_EQ(Font::NextCodepoint(cut, i), 0xFFFDu);
   EXPECT_EQ(i, cut.size());
+}
+
+// ---------------------------------------------------------------- level of detail
+
+// A round mesh gets the fewest segments whose outline stays within half a pixel of the circle.
+TEST(Renderer, RoundMeshesGetSegmentsByTheirSizeOnTheScreen) {
+  struct Case {
+    float radiusPixels;
+    int segments;
+  } cases[] = {{0, 8}, {6, 8}, {7, 16}, {26, 16}, {27, 32}, {2000, 32}};
+  for (const Case& c : cases) EXPECT_EQ(Renderer::RoundSegments(c.radiusPixels), c.segments) << c.radiusPixels;
 }
 
 // ---------------------------------------------------------------- keys

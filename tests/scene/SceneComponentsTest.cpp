@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
@@ -10,6 +13,7 @@
 #include "engine/scene/MeshData.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/WorldBounds.h"
 
 namespace fc {
 namespace {
@@ -149,6 +153,55 @@ TEST(Mat4, TRSScalesThenTurnsThenMoves) {
   const Mat4 o = Mat4::Ortho(200, 100);
   EXPECT_NEAR(o.TransformPoint({0, 0, 0}).x, -1, 1e-6f);
   EXPECT_NEAR(o.TransformPoint({200, 100, 0}).y, 1, 1e-6f);
+}
+
+// Back faces are culled, so every triangle must wind counter-clockwise about its corners'
+// normals, at every level of detail.
+TEST(MeshData, EveryTriangleWindsCounterClockwiseAboutItsNormals) {
+  std::vector<std::pair<std::string, MeshData>> meshes = {{"cube", MeshData::Cube()}, {"plane", MeshData::Plane()},
+                                                          {"quad", MeshData::Quad()}};
+  for (PrimitiveMesh round : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+    for (int segments : {32, 16, 8})
+      meshes.emplace_back(std::string(PrimitiveMeshName(round)) + std::to_string(segments), MeshData::Build(round, segments));
+  for (const auto& [name, m] : meshes) {
+    int wound = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+      const Vec3 face = Cross(b.position - a.position, c.position - a.position);
+      if (face.sqrLength() < 1e-12f) continue;  // a sliver at a pole
+      EXPECT_GT(Dot(face, a.normal + b.normal + c.normal), 0) << name << " triangle " << t / 3;
+      wound++;
+    }
+    EXPECT_GT(wound, 0) << name;
+  }
+  // Fewer segments, fewer triangles.
+  EXPECT_LT(MeshData::Build(PrimitiveMesh::Sphere, 8).indices.size(), MeshData::Build(PrimitiveMesh::Sphere, 16).indices.size());
+  EXPECT_EQ(MeshData::Build(PrimitiveMesh::Sphere).indices.size(), MeshData::Sphere().indices.size());
+}
+
+// The bounds are remade when the object (or a parent) moves or the mesh changes, and only then.
+TEST(WorldBounds, FollowTheTransformAndAreKeptWhileItStands) {
+  Engine engine;
+  engine.LoadSceneNow(Scene(R"({"name": "Parent", "children": [
+                               {"name": "Box", "position": [0, 0, 10], "scale": [2, 4, -2], "components": {"MeshRenderer": {}}}]})"),
+                      "test");
+  auto* box = engine.FindActiveByName("Box")->GetComponent<MeshRenderer>();
+  Transform& t = box->transform();
+  const MeshData cube = MeshData::Cube();
+  const WorldBounds& b = box->worldBounds.Refresh(t, cube.boundsMin, cube.boundsMax);
+  EXPECT_EQ(b.center, (Vec3{0, 0, 10}));
+  EXPECT_NEAR(b.radius, std::sqrt(1 + 4 + 1.0f), 1e-5f);
+  EXPECT_TRUE(b.mirrored);
+  EXPECT_EQ(b.inverseScale, (Vec3{0.5f, 0.25f, -0.5f}));
+  t.hasChanged = false;  // as the backend does once it has read the object
+  // Standing still, the bounds are kept even if asked with other mesh bounds.
+  EXPECT_EQ(box->worldBounds.Refresh(t, Vec3{-9, -9, -9}, Vec3{9, 9, 9}).radius, b.radius);
+  engine.FindActiveByName("Parent")->transform().SetPosition({5, 0, 0});
+  EXPECT_EQ(box->worldBounds.Refresh(t, cube.boundsMin, cube.boundsMax).center, (Vec3{5, 0, 10}));
+  t.hasChanged = false;
+  box->SetMesh("capsule");
+  const MeshData capsule = MeshData::Capsule();
+  EXPECT_NEAR(box->worldBounds.Refresh(t, capsule.boundsMin, capsule.boundsMax).radius, std::sqrt(1 + 16 + 1.0f), 1e-5f);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void IoScriptTarget::Bind(ClassBuilder<IoScriptTarget>& c) {
       .field("target", &IoScriptTarget::target)
       .field("spot", &IoScriptTarget::spot)
       .readOnly("count", &IoScriptTarget::count)
-      .op("Aim", &IoScriptTarget::Aim);
+      .op("Aim", &IoScriptTarget::Aim)
+      .op("Lap", &IoScriptTarget::Lap);
 }
 
 }  // namespace fc
