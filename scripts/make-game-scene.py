@@ -180,7 +180,7 @@ def club():
         {"name": "ClubDoor", "tag": "ClubTrigger", "position": [-5.1, 1.3, 0], "scale": [0.2, 2.6, 2],
          "components": {"MeshRenderer": {"mesh": "cube", "color": [0.1, 0.05, 0.1, 1]}, "BoxCollider": {},
                         "CutSceneEnter": {"clubCutsceneCam": "Club/ClubCam", "buyTicketPanel": "Canvas/TicketPanel",
-                                          "clubOpensAtNightText": "Canvas/ClubOpensAtNightText",
+                                          "clubOpensAtNightText": "Canvas/ClubOpensAtNightText", "clubScreen": "Canvas/ClubScreen",
                                           "buySound": "Sounds/BuySound", "errorSound": "Sounds/ErrorSound",
                                           "clickSound": "ClickSound"}}},
         {"name": "ClubCam", "active": False, "position": [0, 3, -4], "components": {"Camera": {"fieldOfView": 70}}},
@@ -371,6 +371,20 @@ def low_meter_warning(meter):
     return {"LowMeterWarning": {"meter": meter}, "AudioSource": {"clip": "warning", "volume": 0.7}}
 
 
+def cutscene_screen(name, caption, veil, clock, clip, hide):
+    # Shown while a cutscene passes the night: a veil fading in, a caption, a running clock, a
+    # looping sound; the walking controls hide meanwhile.
+    start, end, seconds = clock
+    return {"name": name, "active": False,
+            "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
+                           "Image": {"color": veil[:3] + [0]},
+                           "AudioSource": {"clip": clip, "loop": True, "volume": 0.8},
+                           "CutsceneScreen": {"veil": f"Canvas/{name}", "darkness": veil[3], "clock": f"Canvas/{name}/Clock",
+                                              "fromHour": start, "toHour": end, "seconds": seconds, "hide": hide}},
+            "children": [label("Caption", (0.5, 1), (0, -150), (700, 60), caption, 40),
+                         label("Clock", (0.5, 1), (0, -220), (300, 70), "", 56, (1, 0.85, 0.3, 1))]}
+
+
 def walk_moves():
     # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
     # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
@@ -475,6 +489,8 @@ def canvas():
                                 (0.2, 0.5, 0.25, 0.9), 32)]}
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         bars, money, sell, walking, driving, use, prompt, refusal] + city + [
+        cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
+                        ["Canvas/WalkControls", "Canvas/UseButton"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),

@@ -372,7 +372,7 @@ def main():
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
                        ["Bars_Panel", "MoneyPanel", "WithdrawPanel", "AdNotReadyText", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
                         "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
-                        "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
+                        "OptionsButton", "ClubScreen", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
                         "OptionsPanel", "DeadPanel"]]
     for c in canvas_children:
         if c["name"] == "DriveControls":
