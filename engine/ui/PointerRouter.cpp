@@ -36,9 +36,10 @@ std::vector<PointerRouter::PressableKind>& PressableKinds() {
 }
 }  // namespace
 
-bool PointerRouter::AddPressable(const ClassInfo& component, IsOn isOn) {
+void PointerRouter::AddPressable(const ClassInfo& component, IsOn isOn) {
+  for (const PressableKind& k : PressableKinds())
+    if (k.component == &component) return;
   PressableKinds().push_back({&component, isOn});
-  return true;
 }
 
 const std::vector<PointerRouter::PressableKind>& PointerRouter::pressableKinds() { return PressableKinds(); }

@@ -53,13 +53,17 @@ class PointerRouter : public EngineModule {
     const ClassInfo* component;
     IsOn isOn;
   };
-  // Declares a kind of control a player presses, for every engine; returns true, for a static
-  // initialiser.
+  // Declares a kind of control a player presses, for every engine (from the register lists);
+  // a toggle names its member that says whether it is on. Declaring a kind again does nothing.
   template <class T>
-  static bool AddPressable(IsOn isOn = nullptr) {
-    return AddPressable(T::StaticClass(), isOn);
+  static void AddPressable() {
+    AddPressable(T::StaticClass(), nullptr);
   }
-  static bool AddPressable(const ClassInfo& component, IsOn isOn);
+  template <class T, bool (T::*on)() const>
+  static void AddToggle() {
+    AddPressable(T::StaticClass(), [](const Component& c) { return (static_cast<const T&>(c).*on)(); });
+  }
+  static void AddPressable(const ClassInfo& component, IsOn isOn);
   static const std::vector<PressableKind>& pressableKinds();
   // The object's enabled component of a pressable kind (and that kind), or nullptr.
   static const Component* PressableOf(const GameObject& object, const PressableKind** kind = nullptr);

@@ -1,11 +1,10 @@
 #include "game/character/FirstAid.h"
 
 #include "engine/core/Engine.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 namespace fc {
 
-FC_REGISTER(FirstAid)
 void FirstAid::Bind(ClassBuilder<FirstAid>& c) { c.field("HealthPoints", &FirstAid::HealthPoints); }
 
 void FirstAid::OnUse() {

@@ -1,11 +1,10 @@
 #include "game/character/FoodRation.h"
 
 #include "engine/core/Engine.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 namespace fc {
 
-FC_REGISTER(FoodRation)
 void FoodRation::Bind(ClassBuilder<FoodRation>& c) { c.field("FoodPoints", &FoodRation::FoodPoints); }
 
 void FoodRation::OnUse() {

@@ -1,11 +1,10 @@
 #include "game/character/FruitTree.h"
 
 #include "engine/core/Engine.h"
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 
-FC_REGISTER(FruitTree)
 void FruitTree::Bind(ClassBuilder<FruitTree>& c) {
   c.field("fruit", &FruitTree::fruit);
   c.field("dropOffset", &FruitTree::dropOffset);

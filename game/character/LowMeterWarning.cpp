@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(LowMeterWarning)
 void LowMeterWarning::Bind(ClassBuilder<LowMeterWarning>& c) {
   c.field("meter", &LowMeterWarning::meter);
   c.field("below", &LowMeterWarning::below);

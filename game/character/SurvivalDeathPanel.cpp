@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(SurvivalDeathPanel)
 void SurvivalDeathPanel::Bind(ClassBuilder<SurvivalDeathPanel>& c) {
   c.field("character", &SurvivalDeathPanel::character);
   c.field("deadPanel", &SurvivalDeathPanel::deadPanel);

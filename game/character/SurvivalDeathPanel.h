@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 namespace fc {
 

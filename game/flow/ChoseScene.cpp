@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(ChoseScene)
 void ChoseScene::Bind(ClassBuilder<ChoseScene>& c) {
   c.field("clickSound", &ChoseScene::clickSound);
   c.op("LoadScene", &ChoseScene::LoadScene);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(OptionsManager)
 void OptionsManager::Bind(ClassBuilder<OptionsManager>& c) {
   c.field("musicSlider", &OptionsManager::musicSlider);
   c.field("graphicsDropdown", &OptionsManager::graphicsDropdown);

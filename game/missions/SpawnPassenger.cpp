@@ -18,7 +18,6 @@ constexpr int kTripSecondsFrom = 200, kTripSecondsTo = 299;
 constexpr float kDriveOffSpeed = 1;  // km/h
 }  // namespace
 
-FC_REGISTER(SpawnPassenger)
 void SpawnPassenger::Bind(ClassBuilder<SpawnPassenger>& c) {
   c.field("newPassengerPanel", &SpawnPassenger::newPassengerPanel);
   c.field("parkHere", &SpawnPassenger::parkHere_);

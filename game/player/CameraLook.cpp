@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(CameraLook)
 void CameraLook::Bind(ClassBuilder<CameraLook>& c) {
   using L = CameraLook;
   c.readOnly("_Player", &L::Player_)

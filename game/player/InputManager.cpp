@@ -10,7 +10,6 @@
 
 namespace fc {
 
-FC_REGISTER(InputManager)
 void InputManager::Bind(ClassBuilder<InputManager>& c) {
   using I = InputManager;
   c.readOnly("Joystick", &I::Joystick)

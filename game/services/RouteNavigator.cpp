@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(RouteNavigator)
 void RouteNavigator::Bind(ClassBuilder<RouteNavigator>& c) {
   c.field("roadLayers", &RouteNavigator::roadLayers)
       .readOnly("target", &RouteNavigator::target)

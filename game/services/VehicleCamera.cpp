@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/player/PlayerFollow.h"
 
 namespace fc {
 
-FC_REGISTER(VehicleCamera)
 void VehicleCamera::Bind(ClassBuilder<VehicleCamera>& c) {
   c.field("target", &VehicleCamera::target)
       .field("distance", &VehicleCamera::distance)

@@ -1,7 +1,7 @@
 // A camera that follows a car from behind: each frame, after the car has moved, it eases towards
 // a point `distance` behind the car and `height` above it, and looks at the car.
 //
-// Depends on engine/core, game/player (PlayerFollow).
+// Depends on engine/core.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -31,9 +31,11 @@ constexpr const char* kPlay = R"(0.2 key down W
 2.2 key up S
 )";
 
-// The report without its "services" (which name the script that played).
+// The report without its "services" (which name the script that played) and its "profile"
+// (the phases' times, which differ from run to run).
 nlohmann::json Game(nlohmann::json report) {
   report.erase("services");
+  report.erase("profile");
   return report;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/HotelPark.h"

@@ -31,9 +31,6 @@ constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMouse = PointerRouter::kMouseFinger;
 
-// The game binds its own buttons' keys; this one stands in for them.
-[[maybe_unused]] const bool kJumpKey = DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
-
 // An overlay over the whole window while it shows: it takes every pointer and writes what it got.
 struct Cover : Overlay {
   bool shown = false;
@@ -75,6 +72,8 @@ struct Windowed : ::testing::Test {
   Window& window = engine.module<Window>();
 
   void SetUp() override {
+    // The game binds its own buttons' keys; this one stands in for them.
+    DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
     ProbeLog().clear();
     std::string error;
     if (!window.Open(kWidth, kHeight, "farecity test", &error)) GTEST_SKIP() << "no window here: " << error;
@@ -456,6 +455,28 @@ TEST_F(Windowed, TheQualityLevelChangesThePicture) {
   EXPECT_GT(low.grey, high.grey * 3 / 2);  // half resolution scaled up: wider, blurred edges
   for (const Counts& c : {high, low}) EXPECT_NEAR(c.white + c.grey, medium.white, medium.white / 20);
   EXPECT_EQ(picture(7).grey, high.grey);  // past the last level: the last
+}
+
+// F3 shows the debug overlay of the frame's phases over the top left corner, and hides it again.
+TEST_F(Windowed, F3ShowsAndHidesTheProfileOverlay) {
+  auto corner = [&] {
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    const size_t at = (static_cast<size_t>(20) * w + 20) * 4;  // 20 pixels in from the top left
+    return rgba[at] + rgba[at + 1] + rgba[at + 2];
+  };
+  const int sky = corner();
+  EXPECT_FALSE(window.profileShown());
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_TRUE(window.profileShown());
+  EXPECT_LT(corner(), sky - 100);  // the overlay's dark panel
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_FALSE(window.profileShown());
+  EXPECT_EQ(corner(), sky);
 }
 
 TEST(WindowClosed, DoesNothingAndCannotSaveAScreenshot) {
