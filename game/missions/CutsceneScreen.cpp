@@ -8,7 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(CutsceneScreen)
 void CutsceneScreen::Bind(ClassBuilder<CutsceneScreen>& c) {
   c.field("veil", &CutsceneScreen::veil);
   c.field("darkness", &CutsceneScreen::darkness);
