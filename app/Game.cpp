@@ -19,6 +19,8 @@
 #include "engine/render/Window.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/store/SettingsStore.h"
+#include "game/hud/GoalMarkerOverlay.h"
+#include "game/hud/MinimapOverlay.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/LoadingScreenOverlay.h"
 #include "game/services/RouteNavigatorOverlay.h"
@@ -152,6 +154,8 @@ int GameRun::MakeModules() {
     // The services' screens, over the game's controls; the loading screen over the advert; the
     // notice that nothing is being saved over everything.
     window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));
+    window->AddOverlay(std::make_unique<GoalMarkerOverlay>(engine));
+    window->AddOverlay(std::make_unique<MinimapOverlay>(engine));
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
     window->AddOverlay(std::make_unique<SaveNoticeOverlay>(engine));

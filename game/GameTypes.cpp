@@ -43,6 +43,8 @@
 #include "game/flow/SetTargetFrameRate.h"
 #include "game/flow/SkipWithoutClick.h"
 #include "game/flow/TriggerAd.h"
+#include "game/hud/MapMarker.h"
+#include "game/hud/UsePrompt.h"
 #include "game/inventory/InteractableItemBase.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
@@ -113,6 +115,7 @@ void RegisterGameTypes() {
   RegisterComponents<CarController, CarSound, CarWheel, DrivingButton, InteractableItemBase, Inventory,
                      InventoryDisplay, InventoryItemBase, ItemDragHandler, ItemDropHandler, RouteNavigator,
                      VehicleCamera, VehicleEnterExit, VehiclePlayer>();
+  RegisterComponents<MapMarker, UsePrompt>();
 
   PointerRouter::AddPressable<UIInteractionButton>();
   PointerRouter::AddToggle<CrouchButton, &CrouchButton::IsOn>();

@@ -235,6 +235,54 @@ def commute():
     return [{"name": "Commute", "children": bay + [sign, office]}, zone]
 
 
+# A town car's figures (tests/services/DrivingTest.cpp measures them): 70 km/h at most, a quick
+# pace for 110 m blocks, and brakes that stop it from there in about 22 m (0.9 g, as a small car
+# on dry asphalt), not the 2.3 g of a race car's.
+CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
+
+# What the city pays (the per-minute figures are in the commit that set them): a rewarded advert
+# at the cash machine pays 30 and the machine then waits 40 s, so with the advert's own 20 s it
+# pays at most 30 a minute; a crate carried a few steps to the buyer is pocket change, so that a
+# taxi fare (15 to 57 for a trip of a minute or so) is what pays.
+CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
+CRATE_PRICES = [1, 2]
+
+# The way shown: the minimap's and the world markers' colours, one per kind of place.
+MARKER_COLORS = {"Work": [0.3, 0.55, 1, 1], "Shop": [0.95, 0.55, 0.2, 1], "Home": [0.4, 0.85, 0.4, 1],
+                 "Club": [1, 0.45, 0.85, 1], "Cash machine": [0.3, 0.85, 0.55, 1], "Buyer": [0.25, 0.65, 1, 1],
+                 "Pickup": [1, 0.85, 0.2, 1], "Hotel": [0.85, 0.4, 1, 1]}
+
+
+def map_marker(label, symbol=""):
+    return {"MapMarker": {"label": label, "symbol": symbol, "color": MARKER_COLORS[label]}}
+
+
+def way_shown(objects):
+    """Map markers on the places the player goes (the commute bay, the club's door, the cash
+    machine, the buyer), a marker each for the home and the shop (their buttons take the player
+    there; the markers stand at the buildings they stand for), the use prompt that names what
+    USE acts on, and the crosshair on foot."""
+    by_name = {o["name"]: o for o in objects}
+    by_name["CommuteZone"]["components"] |= map_marker("Work")
+    by_name["Atm"]["components"] |= map_marker("Cash machine", "$")
+    for o in by_name["Yard"]["children"]:
+        if o["name"] == "Buyer":
+            o["components"] |= map_marker("Buyer")
+    for o in by_name["Club"]["children"]:
+        if o["name"] == "ClubDoor":
+            o["components"] |= map_marker("Club")
+    objects += [
+        {"name": "HomeMarker", "position": [-44, KERB, -30], "components": map_marker("Home")},
+        {"name": "ShopMarker", "position": [30, KERB, -52], "components": map_marker("Shop")},
+        {"name": "Hud", "components": {"UsePrompt": {"prompt": "Canvas/UsePrompt"}}}]
+    canvas = by_name["Canvas"]
+    for c in canvas["children"]:
+        if c["name"] == "WalkControls":
+            c["children"].append({"name": "Crosshair", "components": {
+                "RectTransform": rt((0.5, 0.5), (0, 0), (10, 10)), "Image": {"color": [1, 1, 1, 0.8]}}})
+    return objects
+
+
 WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
                 "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
 
@@ -265,7 +313,7 @@ def car(name, index, color, cabin_color, body_h, body_l, cabin_h, cabin_l, wheel
                 "NewCarData": {"carIndex": index},
                 "Rigidbody": {"mass": 1200},
                 "BoxCollider": {"size": [1.8, 0.9, body_l], "center": [0, 0.5, 0]},
-                "CarController": {"wheels": [f"{name}/{w['name']}" for w in wheels], "maxSpeed": 120},
+                "CarController": dict({"wheels": [f"{name}/{w['name']}" for w in wheels]}, **CITY_DRIVING),
                 "CarSound": {"engineSound": f"{name}/EngineSound", "tyreSound": f"{name}/TyreSound"}},
             "children": parts + wheels + [
                 {"name": "EngineSound", "components": {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}}},
@@ -291,13 +339,13 @@ def goods():
         "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
         "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
                        "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
-                       "cashAmount": 20}}}
+                       **CITY_ATM}}}
     stacks = []
     for i, x in enumerate([-20.0, -17.0]):
         body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
         body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collide=False)]
         stacks.append({"name": f"Goods{i + 1}", "position": [x, KERB, -50.7],
-                       "components": {"SalableData": {"sellPrice": 25 + 10 * i}}, "children": [body]})
+                       "components": {"SalableData": {"sellPrice": CRATE_PRICES[i]}}, "children": [body]})
     buyer = {"name": "Buyer", "tag": "CarMechanicObjective", "active": False, "position": [-13.5, KERB, -51.2],
              "rotation": [0, 180, 0],
              "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
@@ -554,6 +602,7 @@ def scene():
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
+    objects = way_shown(objects)
     return {"name": "GameScene",
             "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
                             "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},

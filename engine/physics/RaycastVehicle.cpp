@@ -13,12 +13,16 @@ namespace {
 
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kReverseSpeedShare = 0.25f;  // of maxSpeed
-// Share of maxBrakeTorque on the driven wheels while neither pedal is pressed.
-constexpr float kEngineBraking = 0.08f;
-// Steering narrows with speed: at this speed (km/h) the wheels turn half as far.
-constexpr float kHalfSteerSpeed = 70;
-// How fast the wheels follow the steering input, in full locks per second.
-constexpr float kSteerRate = 3;
+// With neither pedal pressed the engine holds the car back this hard (m/s²), as a car in gear
+// does: off the gas at 50 km/h it rolls some 40 m, not a block.
+constexpr float kEngineBrakeDeceleration = 2.5f;
+// Steering narrows with speed so that a full lock asks no more of the tyres than this sideways
+// acceleration (m/s², about 0.6 g): full lock at parking speeds, a wide arc at 40 km/h.
+constexpr float kSteerLateralAcceleration = 6;
+// How fast the wheels follow the steering input, in full locks per second: a short press turns
+// them all the way, and they come back to the centre faster still once it is let go.
+constexpr float kSteerRate = 6;
+constexpr float kCentreRate = 9;
 // Grip left to the wheels that take the handbrake while it is on, so the rear steps out a little.
 constexpr float kHandbrakeGrip = 0.6f;
 constexpr float kRollInfluence = 0.1f;  // tyre side forces act close to the centre of mass
@@ -90,6 +94,15 @@ bool RaycastVehicle::Attach(std::vector<Wheel> wheels) {
   Bullet& v = *bullet_;
   v.setCoordinateSystem(0, 1, 2);
   const float mass = std::max(r->mass, 1e-4f);
+  float front = -1e9f, back = 1e9f, drivenPull = 0;  // drivenPull: Σ 1/radius
+  for (const Wheel& w : wheels_) {
+    front = std::max(front, w.restCentre.z);
+    back = std::min(back, w.restCentre.z);
+    if (w.driven) drivenPull += 1 / std::max(w.radius, 0.01f);
+  }
+  wheelbase_ = wheels_.empty() ? 0 : front - back;
+  // One torque on every driven wheel, which together hold the car back by kEngineBrakeDeceleration.
+  engineBrakeTorque_ = drivenPull > 0 ? mass * kEngineBrakeDeceleration / drivenPull : 0;
   for (const Wheel& w : wheels_) {
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = w.suspensionStiffness;
@@ -115,6 +128,12 @@ bool RaycastVehicle::Attach(std::vector<Wheel> wheels) {
   return true;
 }
 
+float RaycastVehicle::SteerLimit() const {
+  const float v = speed_ / kKmhPerMs;
+  const float limit = std::atan(wheelbase_ * kSteerLateralAcceleration / std::max(v * v, 1e-3f)) * kRad2Deg;
+  return std::min(drive.maxSteerAngle, limit);
+}
+
 float RaycastVehicle::forwardSpeed() const {
   if (!bullet_) return 0;
   const btRigidBody& chassis = *bullet_->getRigidBody();
@@ -134,9 +153,10 @@ void RaycastVehicle::SetDriverInput(float forward, float right, float brake, boo
     motor = forward * drive.maxMotorTorque;
   }
   const float brakeTorque = brake * drive.maxBrakeTorque;
-  const float engineBrake = forward == 0 && brake == 0 ? kEngineBraking * drive.maxBrakeTorque : 0;
-  const float target = right * drive.maxSteerAngle / (1 + speed_ / kHalfSteerSpeed);
-  steerAngle_ = MoveTowards(steerAngle_, target, kSteerRate * drive.maxSteerAngle * dt);
+  const float engineBrake = forward == 0 && brake == 0 ? engineBrakeTorque_ : 0;
+  const float target = right * SteerLimit();
+  const bool centring = std::fabs(target) < std::fabs(steerAngle_) || target * steerAngle_ < 0;
+  steerAngle_ = MoveTowards(steerAngle_, target, (centring ? kCentreRate : kSteerRate) * drive.maxSteerAngle * dt);
   if (std::fabs(forward) > kPedalGiven || brake > kPedalGiven || right != 0) v.getRigidBody()->activate(true);
 
   for (int i = 0; i < v.getNumWheels(); i++) {

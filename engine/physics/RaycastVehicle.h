@@ -2,9 +2,10 @@
 // and each wheel is a ray down from its suspension's top, a spring and damper, and a tyre. The
 // driver's input for the coming physics step is given once per fixed step (SetDriverInput:
 // forward, right, brake, handbrake, as a driver's pedals and wheel); the vehicle turns it into
-// engine force, brakes and steering. Steering narrows with speed and follows the wheel at a
-// limited rate; the engine gives nothing past `maxSpeed`; with neither pedal pressed the engine
-// brakes the driven wheels.
+// engine force, brakes and steering. Steering narrows with speed (a full lock asks the same
+// sideways grip at any speed), follows the wheel quickly and comes back to the centre by itself;
+// the engine gives nothing past `maxSpeed`; with neither pedal pressed the engine brakes the
+// driven wheels as a car in gear does.
 //
 // The vehicle joins the world on the chassis's Bullet body and leaves it with the body: while the
 // Rigidbody is out of the world (disabled, not yet enabled) it is not attached and the input is
@@ -82,6 +83,8 @@ class RaycastVehicle {
 
  private:
   void AfterStep();
+  // The most the wheels may turn now (degrees).
+  float SteerLimit() const;
 
   Ref<Rigidbody> chassis_;
   std::vector<Wheel> wheels_;
@@ -89,6 +92,8 @@ class RaycastVehicle {
   std::vector<float> outsideBrake_;
   float speed_ = 0;
   float steerAngle_ = 0;  // degrees, eased towards what the driver asks
+  float wheelbase_ = 0;   // metres from the rearmost wheel to the foremost
+  float engineBrakeTorque_ = 0;  // N·m on each driven wheel with neither pedal pressed
   std::unique_ptr<Bullet> bullet_;
 };
 

@@ -29,4 +29,12 @@ class Overlay {
   virtual bool underControls() const { return false; }
 };
 
+// An overlay that only draws (a map, a marker): it never takes a pointer.
+class DrawingOverlay : public Overlay {
+ public:
+  bool modal() const override { return false; }
+  bool PointerDown(Vec2, Vec2) override { return false; }
+  void PointerUp(Vec2, Vec2) override {}
+};
+
 }  // namespace fc

@@ -1,11 +1,13 @@
 #include "game/missions/ButtonClicks.h"
 
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/ParkHereChecker.h"
 #include "game/services/CarController.h"
 #include "game/services/LoadingScreen.h"
+#include "game/services/RouteNavigator.h"
 
 namespace fc {
 
@@ -41,7 +43,12 @@ void ButtonClicks::RespawnCar() {
   const Rigidbody* body = playerCar->GetComponent<Rigidbody>();
   if (driveReference->speed() < kRespawnBelowSpeed && !(body && body->isKinematic)) {
     Transform& t = playerCar->transform();
-    t.SetPositionAndRotation(t.position() + kRespawnShift, Quat::Euler(0, t.eulerAngles().y, 0));
+    Vec3 place = t.position() + kRespawnShift;
+    const RouteNavigator* navigator = RouteNavigator::Find(engine());
+    Vec3 onRoad;
+    if (navigator && navigator->roads() && navigator->roads()->NearestPoint(t.position(), onRoad, kRoadReach))
+      place = onRoad + Vec3::up() * kAboveRoad;
+    t.SetPositionAndRotation(place, Quat::Euler(0, t.eulerAngles().y, 0));
   }
 }
 

@@ -1,5 +1,7 @@
 // The city screen's buttons: put the car back on its wheels, and go home or to the shop, each
-// behind a confirmation panel. Leaving the city ends any taxi trip under way.
+// behind a confirmation panel. Leaving the city ends any taxi trip under way. A car put back on
+// its wheels goes onto the nearest road of the route navigator's, where the scene has one,
+// facing as it did; elsewhere it goes up and back by kRespawnShift.
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -14,6 +16,9 @@ class ButtonClicks : public Component {
   // Below this speed the car may be put back on its wheels.
   static constexpr float kRespawnBelowSpeed = 5;
   static constexpr Vec3 kRespawnShift{0, 3, -5};  // in world axes
+  // How far the nearest road may be, and how high over it the car is put (it drops onto it).
+  static constexpr float kRoadReach = 40;
+  static constexpr float kAboveRoad = 1;
 
   Ref<GameObject> GoToMenuPanel;
   Ref<GameObject> GoToShopPanel;

@@ -44,6 +44,13 @@ void Advertising::ShowRewarded() {
   if (!IsRewardedReady()) return;
   shown_[static_cast<int>(AdKind::Rewarded)]++;
   rewardedShowing_ = true;
+  rewardedLeft_ = rewardedSeconds;
+}
+
+void Advertising::OnEndOfFrame() {
+  if (!rewardedShowing_) return;
+  rewardedLeft_ -= engine().time().unscaledDeltaTime;
+  if (rewardedLeft_ <= 0) Complete();
 }
 
 void Advertising::SetReady(AdKind kind, bool ready) { ready_[static_cast<int>(kind)] = ready; }
@@ -107,6 +114,7 @@ void Advertising::Report(Json& services) const {
     ready[AdKindName(k)] = IsReady(k);
   }
   services["ads"] = {{"shown", shown}, {"initialized", initialized_}, {"ready", ready}};
+  if (rewardedShowing_) services["ads"]["rewardedLeft"] = rewardedLeft_;
 }
 
 // ---------------------------------------------------------------- the "ad" line of input scripts

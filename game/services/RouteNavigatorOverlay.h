@@ -10,12 +10,9 @@
 
 namespace fc {
 
-class RouteNavigatorOverlay : public Overlay {
+class RouteNavigatorOverlay : public DrawingOverlay {
  public:
   explicit RouteNavigatorOverlay(Engine& engine) : engine_(engine) {}
-  bool modal() const override { return false; }
-  bool PointerDown(Vec2, Vec2) override { return false; }
-  void PointerUp(Vec2, Vec2) override {}
   void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
   bool underControls() const override { return true; }
 

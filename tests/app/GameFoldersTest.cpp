@@ -10,8 +10,8 @@ namespace fc {
 namespace {
 
 // Bottom first, as docs/architecture.md lists them.
-const std::vector<std::string> kGameFolders = {"services", "inventory", "flow",     "meters",
-                                               "player",   "economy",   "missions", "character"};
+const std::vector<std::string> kGameFolders = {"services", "inventory", "flow",      "meters", "player",
+                                               "economy",  "missions",  "character", "hud"};
 
 TEST(GameFolders, EachIncludesOnlyTheFoldersBelowIt) {
   const std::regex include(R"(#include "game/(\w+)/\w+\.h".*)");

@@ -16,8 +16,9 @@ namespace {
 class ButtonClicksTest : public GameTest {
  protected:
   // The city with a car (tagged "Player") at `carAt`, turned by `carRotation`.
-  void Begin(Vec3 carAt = {0, 0.4f, 0}, Vec3 carRotation = {}, bool kinematic = false) {
+  void Begin(Vec3 carAt = {0, 0.4f, 0}, Vec3 carRotation = {}, bool kinematic = false, const Json& extra = {}) {
     Json objects = cartest::FloorObjects();
+    for (const Json& o : extra) objects.push_back(o);
     Json car = cartest::CarObject("Car", carAt);
     car["rotation"] = {carRotation.x, carRotation.y, carRotation.z};
     car["components"]["Rigidbody"]["isKinematic"] = kinematic;
@@ -58,6 +59,23 @@ TEST_F(ButtonClicksTest, RespawnPutsASlowCarUprightThreeUpAndFiveBack) {
     Run(3);
     EXPECT_TRUE(OnItsWheels());
   }
+}
+
+// With a route navigator, the car goes onto its nearest road (a strip 8 m wide along x at z 30,
+// on the road layer, a little above the floor), upright, facing as it did.
+TEST_F(ButtonClicksTest, RespawnPutsTheCarOnTheNearestRoadOfTheNavigator) {
+  const Json extra = Json::parse(R"([
+    {"name": "Road", "layer": 8, "position": [0, -0.45, 30], "components": {"BoxCollider": {"size": [200, 1, 8]}}},
+    {"name": "Navigator", "components": {"RouteNavigator": {"roadLayers": 256}}}])");
+  Begin({12, 1.2f, 6}, {0, 30, 180}, false, extra);
+  Run(2);
+  Call("Buttons", "ButtonClicks.RespawnCar");
+  EXPECT_NEAR(car().position().z, 30, 4.1f);
+  EXPECT_NEAR(car().position().x, 12, 1);
+  EXPECT_NEAR(car().eulerAngles().y, 30, 0.5f);
+  Run(3);
+  EXPECT_TRUE(OnItsWheels());
+  EXPECT_NEAR(car().position().z, 30, 4.1f);
 }
 
 TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
