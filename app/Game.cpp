@@ -11,6 +11,7 @@
 #include "app/SaveNoticeOverlay.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/script/InputRecorder.h"
@@ -68,12 +69,13 @@ std::string FindDataRoot(const std::string& executablePath) {
   return DataRoot();  // the source tree this was built from
 }
 
-int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
-  Engine engine;
+GameRun::GameRun(const Options& options, std::ostream& out, std::ostream& err)
+    : o(options), out(out), err(err) {
   RegisterScenes(engine);
+}
 
+int GameRun::CheckInputs() {
   // Everything the run reads is checked before the store is opened, so bad input changes nothing.
-  InputScript script;
   if (!o.input.empty()) {
     try {
       script = InputScript::ReadFile(o.input);
@@ -85,10 +87,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   // A recording names the scene it started in; --scene or --scene-file overrides it.
   const bool fromOptions = !o.scene.empty() || !o.sceneFile.empty();
   const ScriptStart recorded = fromOptions ? ScriptStart{} : script.Start();
-  const std::string sceneFile = fromOptions ? o.sceneFile : recorded.sceneFile;
-  std::string startName = !o.scene.empty() ? o.scene : !recorded.scene.empty() ? recorded.scene : kFirstScene;
-  Json startScene;
-  std::string startSource;
+  sceneFile = fromOptions ? o.sceneFile : recorded.sceneFile;
+  startName = !o.scene.empty() ? o.scene : !recorded.scene.empty() ? recorded.scene : kFirstScene;
   try {
     if (!sceneFile.empty()) {
       startScene = SceneLoader::ReadFile(sceneFile);
@@ -108,32 +108,35 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     Say(err, e.what());
     return 2;
   }
-
-  std::string error;
   // A recording carries its seed, so that playing it again needs no --seed.
-  const uint64_t seed = o.seed ? *o.seed : script.Seed() ? *script.Seed() : std::random_device{}();
-  engine.random().Seed(seed);
+  seed = o.seed ? *o.seed : script.Seed() ? *script.Seed() : std::random_device{}();
   // A recording's frames keep their steps when played headless, and the run ends with them.
-  const std::vector<double> steps = o.headless ? script.FrameSteps() : std::vector<double>{};
-  // The recording's file is made before the store is opened: a path it cannot write is bad input.
-  InputRecorder* recorder = nullptr;
+  if (o.headless) steps = script.FrameSteps();
+  return 0;
+}
+
+int GameRun::MakeModules() {
+  std::string error;
+  engine.random().Seed(seed);
+  // The recording's file is made before the store is opened: a path it cannot write, or one of the
+  // files the run reads, is bad input.
+  const std::string storePath = o.store.empty() ? DefaultStorePath() : o.store;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
     if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
-                        &error)) {
+                        {o.input, sceneFile, storePath}, &error)) {
       Say(err, error);
       return 2;
     }
   }
   // The modules in the order their phases run; the store's file is opened after the window, so
   // that a run without a display ends before anything is saved.
-  auto& store = engine.module<SettingsStore>();
+  store = &engine.module<SettingsStore>();
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};
   if (!o.input.empty()) engine.module<InputScriptPlayer>().Play(std::move(script));
   auto& audio = engine.module<AudioSystem>();
 
-  Window* window = nullptr;
   if (!o.headless) {
     window = &engine.module<Window>();
     if (!window->Open(o.width, o.height, "farecity", &error)) {
@@ -141,7 +144,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (!store.Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+  if (!store->Open(storePath, &error)) {
     Say(err, error);
     return 2;
   }
@@ -156,7 +159,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
     window->AddOverlay(std::make_unique<SaveNoticeOverlay>(engine));
-    if (recorder) window->SetInputRecorder([recorder](const std::string& line) { recorder->Event(line); });
+    if (recorder) window->SetInputRecorder([this](const std::string& line) { recorder->Event(line); });
     audio.OpenDevice();
   } else {
     engine.log().echo = false;
@@ -176,35 +179,39 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (recorder)
     recorder->Event("screen " + std::to_string(static_cast<int>(input.screenSize.x)) + " " +
                     std::to_string(static_cast<int>(input.screenSize.y)));
+  last = Clock::now();
+  return 0;
+}
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  const double fixedFrame = 1.0 / o.fps;
-  for (;;) {
-    if (o.frames && engine.time().frameCount >= *o.frames) break;
-    if (o.seconds && engine.time().unscaledTime + 1e-9 >= *o.seconds) break;
-    if (engine.quitRequested()) break;
-    const auto frame = static_cast<size_t>(engine.time().frameCount);
-    if (!steps.empty() && !o.frames && !o.seconds && frame >= steps.size()) break;
-    double dt = frame < steps.size() ? steps[frame] : fixedFrame;
-    if (window) {
-      auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      // Keep to the wanted frame rate; the window's swap may also wait for the display.
-      int target = engine.time().targetFrameRate;
-      if (target > 0 && dt < 1.0 / target) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / target - dt));
-        now = Clock::now();
-        dt += std::chrono::duration<double>(now - last).count();
-        last = now;
-      }
-      dt = std::max(dt, 1e-4);
-    }
-    if (recorder) recorder->Frame(dt);
-    engine.Frame(dt);
+bool GameRun::RunFrame() {
+  if (o.frames && engine.time().frameCount >= *o.frames) return false;
+  if (o.seconds && engine.time().unscaledTime + 1e-9 >= *o.seconds) return false;
+  if (engine.quitRequested()) return false;
+  const auto frame = static_cast<size_t>(engine.time().frameCount);
+  if (!steps.empty() && !o.frames && !o.seconds && frame >= steps.size()) return false;
+  const double dt = frame < steps.size() ? steps[frame] : window ? WallStep() : 1.0 / o.fps;
+  if (recorder) recorder->Frame(dt);
+  engine.Frame(dt);
+  return true;
+}
+
+double GameRun::WallStep() {
+  auto now = Clock::now();
+  double dt = std::chrono::duration<double>(now - last).count();
+  last = now;
+  // Keep to the wanted frame rate; the window's swap may also wait for the display. In a
+  // browser the page's animation frames set the pace.
+  int target = engine.time().targetFrameRate;
+  if (!kInBrowser && target > 0 && dt < 1.0 / target) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / target - dt));
+    now = Clock::now();
+    dt += std::chrono::duration<double>(now - last).count();
+    last = now;
   }
+  return std::max(dt, 1e-4);
+}
 
+int GameRun::Finish() {
   int status = 0;
   if (!o.report.empty() && !WriteReport(engine, o.report, out, err)) status = 1;
   if (!o.screenshot.empty()) {
@@ -216,12 +223,25 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   // What could not be saved is lost when the game ends: the run did not succeed.
-  if (!store.Flush()) {
-    err << "farecity: progress could not be saved to " << store.path() << " (" << store.saveError() << ")\n";
+  if (!store->Flush(SettingsStore::kLastCommitWait)) {
+    err << "farecity: progress could not be saved to " << store->path() << " (" << store->saveError() << ")\n";
     status = 1;
   }
-  if (recorder) recorder->Close();
+  std::string error;
+  if (recorder && !recorder->Close(&error)) {
+    Say(err, error);
+    status = 1;
+  }
   return status;
+}
+
+int RunGame(const Options& options, std::ostream& out, std::ostream& err) {
+  GameRun run(options, out, err);
+  if (int status = run.CheckInputs()) return status;
+  if (int status = run.MakeModules()) return status;
+  while (run.RunFrame()) {
+  }
+  return run.Finish();
 }
 
 }  // namespace fc

@@ -366,17 +366,20 @@ def walker():
             "components": {
                 "CharacterMover": {"height": 2, "radius": 0.5, "skinWidth": 0.08, "slopeLimit": 45, "stepOffset": 0.3},
                 "PlayerController": {"RunJoystickAngle": 90, "RunSpeed": 8, "WalkSpeed": 4, "StrafeSpeed": 3,
-                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpVelocity": 7, "Gravity": -19.6,
-                                     "GroundLayer": 1},
+                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpWhileCrouching": False,
+                                     "CrouchHeight": 1, "JumpVelocity": 7, "Gravity": -19.6, "GroundLayer": 1},
                 "InputManager": {}, "PlayerState": {}, "VehiclePlayer": {},
+                # As in the Playground: crouching while running slides.
+                "Sliding": {"SlidingVelocity": 3.5, "SlideDuration": 1, "EndOfSlideCancelsCrouch": True},
                 "AudioSource": {"volume": 0.8},
                 "MovementAudioManager": {"AudioSource": "FpsPlayer", "TimeBetweenWalkingSteps": 0.5,
                                          "TimeBetweenRunningSteps": 0.3,
                                          "WalkingAudioClips": ["footstep_1", "footstep_2", "footstep_3"],
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
-                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
+                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"],
+                                         "SlidingAudioClip": "slide"}},
             "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 0, 0],
-                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12},
+                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 0.2},
                                          "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}},
                           # Carried goods in the lower right of the view, shown while a load is carried.
                           "children": [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
@@ -411,6 +414,22 @@ def confirm(name, question, accept, decline, accept_text="Yes", decline_text="No
                          button("DeclineButton", (0.5, 0), (115, 60), (190, 76), decline_text, decline)]}
 
 
+def low_meter_warning(meter):
+    # The bar flashes and a beep sounds while the meter is below 20.
+    return {"LowMeterWarning": {"meter": meter}, "AudioSource": {"clip": "warning", "volume": 0.7}}
+
+
+def walk_moves():
+    # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
+    # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
+    move = lambda name, offset, size, text, color, kind: {
+        "name": name, "components": {"RectTransform": rt((1, 0), offset, size), "Image": {"color": color},
+                                     "Text": {"text": text, "fontSize": 20}, kind: {}}}
+    return [move("JumpButton", (-290, 110), (120, 120), "JUMP", [0.3, 0.7, 1, 0.55], "JumpButton"),
+            move("CrouchButton", (-430, 90), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
+            move("SprintButton", (-290, 260), (110, 110), "SPRINT", [1, 0.4, 0.35, 0.55], "SprintButton")]
+
+
 def canvas():
     bars = {"name": "Bars_Panel", "components": {"RectTransform": rt((0, 1), (190, -70), (360, 120)),
                                                   "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
@@ -421,13 +440,13 @@ def canvas():
                 {"name": "FoodBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
                                                        "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "FoodBar", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
-                                                   "Image": {"color": [1, 0.6, 0.15, 1]}}},
+                                                   "Image": {"color": [1, 0.6, 0.15, 1]}, **low_meter_warning("Hunger")}},
                 label("FoodText", (0.5, 0.5), (90, 26), (160, 30), "100 %", 20),
                 label("HealthLabel", (0.5, 0.5), (-40, -26), (90, 32), "Sanity", 20),
                 {"name": "HealthBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
                                                          "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "HealthBar", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
-                                                     "Image": {"color": [0.35, 0.7, 1, 1]}}},
+                                                     "Image": {"color": [0.35, 0.7, 1, 1]}, **low_meter_warning("Sanity")}},
                 label("HealthText", (0.5, 0.5), (90, -26), (160, 30), "100 %", 20)]}
     money = {"name": "MoneyPanel", "components": {"RectTransform": rt((1, 1), (-140, -50), (250, 64)),
                                                    "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
@@ -439,7 +458,7 @@ def canvas():
         b["name"] = n
     city.append(button("OptionsButton", (1, 1), (-85, -306), (140, 54), "Options", ["Canvas/OptionsPanel:Panel.Toggle"], font=24))
     options = {"name": "OptionsPanel", "active": False,
-               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 340)), "Image": {"color": PANEL}, "Panel": {}},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 410)), "Image": {"color": PANEL}, "Panel": {}},
                "children": [
                    label("Title", (0.5, 1), (0, -40), (400, 50), "Options", 38),
                    label("MusicLabel", (0.5, 1), (-170, -110), (160, 40), "Music", 28),
@@ -451,6 +470,11 @@ def canvas():
                                                               "Image": {"color": [0.3, 0.34, 0.4, 1]},
                                                               "Dropdown": {"value": 1, "options": ["Low", "Medium", "High"],
                                                                            "onValueChanged": ["Options:OptionsManager.ChangeGraphics"]}}},
+                   label("LookLabel", (0.5, 1), (-170, -250), (160, 40), "Look speed", 28),
+                   {"name": "LookSlider", "components": {"RectTransform": rt((0.5, 1), (80, -250), (300, 36)),
+                                                         "Image": {"color": [0.3, 0.34, 0.4, 1]},
+                                                         "Slider": {"value": 0, "minValue": -2, "maxValue": 2,
+                                                                    "onValueChanged": ["Options:OptionsManager.ChangeLookSensitivity"]}}},
                    button("MenuButton", (0.5, 0), (-120, 50), (200, 64), "Main menu", ["Menu:ChoseScene.LoadScene:MainMenu"], font=26),
                    button("CloseButton", (0.5, 0), (120, 50), (200, 64), "Close", ["Canvas/OptionsPanel:Panel.Hide"], font=26)]}
     dead = {"name": "DeadPanel", "active": False,
@@ -463,7 +487,8 @@ def canvas():
     walking = {"name": "WalkControls", "children": [
         {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
-        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]}
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
+        + walk_moves()}
     pedal = lambda name, anchor, offset, size, text, axis, value, color: {
         "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
                                      "Text": {"text": text, "fontSize": 26}, "DrivingButton": {"axis": axis, "value": value}}}
@@ -488,7 +513,7 @@ def canvas():
                                                "Text": {"text": "USE", "fontSize": 26}, "UIInteractionButton": {}}}
     prompt = label("UsePrompt", (0.5, 0.5), (0, -60), (420, 44), "Tap USE", 26) | {"active": False}
     refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
-               "components": {"RectTransform": rt((0.5, 0.5), (0, -130), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 150), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
                               "Text": {"text": "You can't carry more", "fontSize": 30}}}
     # Active at the start: the use button finds it by its tag, then hides it.
     sell = {"name": "SellPanel", "tag": "SellPanel",
@@ -539,7 +564,8 @@ def scene():
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
-                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown"}}},
+                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown",
+                                                              "lookSlider": "Canvas/OptionsPanel/LookSlider"}}},
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]

@@ -260,7 +260,7 @@ def pedestrians():
 
 def taxi_screen():
     dark = [0.08, 0.09, 0.12, 0.92]
-    stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (70, 70), Image={"color": [1, 0.85, 0.1, 1]})
+    stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (80, 80), Image={"sprite": "star"})
              for i in range(3)]
     for s in stars:
         s["active"] = False

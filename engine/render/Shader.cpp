@@ -5,9 +5,15 @@
 namespace fc {
 
 namespace {
+// The one line every shader starts with. The sources keep to what GLSL 3.30 and GLSL ES 3.00
+// share (explicit float literals, attribute locations, one output), so a build for OpenGL ES or
+// WebGL 2 changes only this (with the precision statements ES asks for).
+constexpr const char* kPrefix = "#version 330 core\n";
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kPrefix, source};
+  gl::ShaderSource(s, 2, parts, nullptr);
   gl::CompileShader(s);
   GLint ok = 0;
   gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,4 +1,5 @@
-// A linked GLSL 3.30 program from a vertex and a fragment source.
+// A linked program from a vertex and a fragment source, each given without its #version line:
+// Shader.cpp puts the one prefix every shader shares in front.
 //
 // Depends on OpenGL.
 #pragma once

@@ -10,7 +10,6 @@
 
 namespace fc {
 
-FC_REGISTER(AtmManager)
 void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
   c.field("withrawMoneyPanel", &AtmManager::withrawMoneyPanel);
   c.field("rewardedAdIsNotReadyText", &AtmManager::rewardedAdIsNotReadyText);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Mat4.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Mat4.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/RouteNavigator.h"
 

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(MapMarker)
 void MapMarker::Bind(ClassBuilder<MapMarker>& c) {
   c.field("label", &MapMarker::label)
       .field("symbol", &MapMarker::symbol)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/physics/Colliders.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/CarController.h"
 #include "game/services/RouteNavigator.h"

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "game/services/CarController.h"
 #include "game/services/VehicleEnterExit.h"
 
 namespace fc {
 
-FC_REGISTER(UsePrompt)
 void UsePrompt::Bind(ClassBuilder<UsePrompt>& c) { c.field("prompt", &UsePrompt::prompt); }
 
 std::string_view UsePrompt::ActionFor(std::string_view tag) {

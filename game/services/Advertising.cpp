@@ -150,10 +150,11 @@ ScriptAction ParseAdLine(const ScriptLine& p) {
   p.fail("unknown advert event '" + sub + "' (interstitial, rewarded, banner, complete, skip, close)");
 }
 
-[[maybe_unused]] const bool kAdLine =
-    ScriptVerbs::Add("ad", ParseAdLine, [](Engine& engine) { engine.module<Advertising>(); });
-
 }  // namespace
+
+void AddAdvertisingVerbs() {
+  ScriptVerbs::Add("ad", ParseAdLine, [](Engine& engine) { engine.module<Advertising>(); });
+}
 
 void RewardedAdvertAnswer::Listen(Advertising& ads, Advertising::Handler completed, Advertising::Handler skipped,
                                   const AliveToken& owner) {

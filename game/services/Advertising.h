@@ -17,6 +17,9 @@ namespace fc {
 enum class AdKind { Banner, Interstitial, Rewarded };
 const char* AdKindName(AdKind kind);
 
+// Adds the input scripts' "ad" verb; RegisterGameTypes calls it.
+void AddAdvertisingVerbs();
+
 class Advertising : public EngineModule {
  public:
   using Handler = std::function<void(const std::string& network, const std::string& placement)>;

@@ -18,7 +18,6 @@ constexpr float kThrottleGiven = 0.05f;
 
 }  // namespace
 
-FC_REGISTER(CarController)
 void CarController::Bind(ClassBuilder<CarController>& c) {
   c.field("wheels", &CarController::wheels)
       .field("maxMotorTorque", &CarController::maxMotorTorque)

@@ -5,11 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
-#include "game/player/PlayerFollow.h"
 
 namespace fc {
 
-FC_REGISTER(VehicleCamera)
 void VehicleCamera::Bind(ClassBuilder<VehicleCamera>& c) {
   c.field("target", &VehicleCamera::target)
       .field("distance", &VehicleCamera::distance)

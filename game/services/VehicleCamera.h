@@ -3,7 +3,7 @@
 // inside a wall: a sphere cast from above the car to where it is going stops it in front of the
 // first solid collider (a trigger volume does not count), so it closes in on the car instead.
 //
-// Depends on engine/core, engine/physics, game/player (PlayerFollow).
+// Depends on engine/core, engine/physics.
 #pragma once
 #include "engine/core/Component.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "game/hud/GoalMarkerOverlay.h"
 #include "game/hud/MinimapOverlay.h"
 #include "game/hud/UsePrompt.h"
