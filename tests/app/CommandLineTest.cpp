@@ -443,7 +443,10 @@ TEST_F(CommandLine, InTheWindowSigtermAndSigintEndTheRunAsClosingItDoes) {
       _exit(127);
     }
     ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The store is opened after the window, which catches the signals: once the file is there, the
+    // run is past its start, however slow the machine (a sanitized build under load takes seconds).
+    for (int i = 0; i < 600 && !fs::exists(store_); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, signal);
     int status = 0;
     pid_t ended = 0;
