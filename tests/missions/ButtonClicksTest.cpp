@@ -89,7 +89,7 @@ TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
   for (const Case& c : {Case{"at speed", false, 2}, Case{"kinematic", true, 0}}) {
     SCOPED_TRACE(c.what);
     Begin({0, 0.4f, 0}, {0, 0, 0}, c.kinematic);
-    Input::Of(engine).SetAxis("Vertical", 1);
+    Input::Of(engine).SetAxis(Axis::Vertical, 1);
     Run(c.throttleSeconds + 0.5);
     if (!c.kinematic) ASSERT_GE(Get<CarController>("Car")->speed(), 5);
     const Vec3 before = car().position();
@@ -99,7 +99,7 @@ TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
     EXPECT_EQ(Played("click"), clicks + 1);
     EXPECT_TRUE(car().position() == before);
     EXPECT_TRUE(car().rotation() == turn);
-    Input::Of(engine).SetAxis("Vertical", 0);
+    Input::Of(engine).SetAxis(Axis::Vertical, 0);
   }
 }
 
