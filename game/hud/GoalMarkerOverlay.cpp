@@ -19,10 +19,10 @@ constexpr float kAboveTarget = 3;  // metres over a navigator's target
 std::string GoalMarkerOverlay::TargetName(const Engine& engine, Vec3 target) {
   const MapMarker* nearest = nullptr;
   float best = kNamingReach;
-  for (const MapMarker* m : engine.FindObjectsOfType<MapMarker>()) {
-    const float d = Distance(m->transform().position(), target);
-    if (d <= best) best = d, nearest = m;
-  }
+  MapMarker::ForEachShown(engine, [&](const MapMarker& m) {
+    const float d = Distance(m.transform().position(), target);
+    if (d <= best) best = d, nearest = &m;
+  });
   return nearest && !nearest->label.empty() ? nearest->label : "Goal";
 }
 
@@ -56,8 +56,9 @@ void GoalMarkerOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
 
   if (const RouteNavigator* nav = RouteNavigator::Find(engine_); nav && nav->navigating && nav->target)
     pin(*nav->target + Vec3{0, kAboveTarget, 0}, TargetName(engine_, *nav->target));
-  for (const MapMarker* m : engine_.FindObjectsOfType<MapMarker>())
-    if (m->goal) pin(m->transform().position() + Vec3{0, m->height, 0}, m->label);
+  MapMarker::ForEachShown(engine_, [&](const MapMarker& m) {
+    if (m.goal) pin(m.transform().position() + Vec3{0, m.height, 0}, m.label);
+  });
 }
 
 }  // namespace fc
