@@ -99,7 +99,7 @@ namespace fc {
 
 void RegisterGameTypes() {
   RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem, HealthBar,
-                     HomeSnacksManager, Hunger, ItemInteractions, Key, LowMeterWarning, PlayerControllerLowPolly, Sanity,
+                     HomeSnacksManager, Hunger, ItemInteractions, KeyItem, LowMeterWarning, PlayerControllerLowPolly, Sanity,
                      SurvivalDeathPanel, UIInteractionButton>();
   RegisterComponents<AtmManager, BuyableItem, CarData, CarExtensionManager, CarLoader, CarMechanicDisabler,
                      CarSelection, ChosenCarLoader, Money, NewCarData, SalableData, SalableManager, ShopManager,
@@ -125,9 +125,9 @@ void RegisterGameTypes() {
   PointerRouter::AddPressable<ItemDragHandler>();
 
   // Keys that press the on-screen controls, in a desktop window or an input script.
-  DesktopControls::Bind("E", "UseButton", DesktopControls::Press::Tap);  // also gets into and out of cars
-  DesktopControls::Bind("C", "CrouchButton", DesktopControls::Press::Tap);
-  DesktopControls::Bind("Space", "JumpButton", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::E, "UseButton", DesktopControls::Press::Tap);  // also gets into and out of cars
+  DesktopControls::Bind(Key::C, "CrouchButton", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::Space, "JumpButton", DesktopControls::Press::Tap);
   DesktopControls::SetEscape(&PauseMenu::Toggle);
 
   AddAdvertisingVerbs();

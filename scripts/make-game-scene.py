@@ -247,6 +247,25 @@ CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
 CRATE_PRICES = [1, 2]
 
+ROAD_LAYER = 8  # the route navigator's roads
+
+
+def road_guide():
+    """The route navigator's roads: a collider on the road layer over each road, flush with the
+    asphalt (undrawn: the asphalt sheet shows), so that its mesh is the roads alone and "Flip car"
+    finds the nearest of them; the pavements' people walk on a mesh of layer 0, which they leave
+    as they were."""
+    strips = []
+    span = 2 * (LOOP + ROAD_HALF)
+    for i, line in enumerate([-LOOP, 0.0, LOOP]):
+        strips.append({"name": f"RoadAlongZ{i}", "layer": ROAD_LAYER, "position": [line, -0.05, 0],
+                       "components": {"BoxCollider": {"size": [2 * ROAD_HALF, 0.1, span]}}})
+        strips.append({"name": f"RoadAlongX{i}", "layer": ROAD_LAYER, "position": [0, -0.05, line],
+                       "components": {"BoxCollider": {"size": [span, 0.1, 2 * ROAD_HALF]}}})
+    return [{"name": "RoadGuide", "children": strips},
+            {"name": "Navigator", "components": {"RouteNavigator": {"roadLayers": 1 << ROAD_LAYER}}}]
+
+
 # The way shown: the minimap's and the world markers' colours, one per kind of place.
 MARKER_COLORS = {"Work": [0.3, 0.55, 1, 1], "Shop": [0.95, 0.55, 0.2, 1], "Home": [0.4, 0.85, 0.4, 1],
                  "Club": [1, 0.45, 0.85, 1], "Cash machine": [0.3, 0.85, 0.55, 1], "Buyer": [0.25, 0.65, 1, 1],
@@ -602,7 +621,7 @@ def scene():
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
-    objects = way_shown(objects)
+    objects = way_shown(objects) + road_guide()
     return {"name": "GameScene",
             "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
                             "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},
