@@ -453,13 +453,13 @@ def cutscene_screen(name, caption, veil, clock, clip, hide):
 
 
 def goal_panel():
-    # The first run's goal under way, under the meters, with Skip; pointers pass through it but
-    # for Skip, so it never counts as an open panel.
-    r = rt((0, 1), (190, -172), (360, 84)) | {"raycastTarget": False}
+    # The first run's goal under way, at the top in the middle, under the navigator's arrow, with
+    # Skip; pointers pass through it but for Skip, so it never counts as an open panel.
+    r = rt((0.5, 1), (0, -165), (480, 72)) | {"raycastTarget": False}
     return {"name": "GoalPanel", "active": False,
             "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
-            "children": [label("GoalText", (0.5, 0.5), (-28, 0), (296, 80), "", 17, (1, 0.9, 0.5, 1)),
-                         button("SkipButton", (1, 0.5), (-32, 0), (56, 34), "Skip", ["Goals:GoalChain.Skip"], font=16)]}
+            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (408, 68), "", 18, (1, 0.9, 0.5, 1)),
+                         button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
 
 
 def goal_chain(targets):

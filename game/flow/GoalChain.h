@@ -23,7 +23,7 @@ class GoalChain : public Component {
   enum Goal { GetTheTaxi, SellACrate, DriveToWork, TakeAFare, Done };
   static constexpr const char* kNames[] = {"Get the taxi", "Sell a crate", "Drive to work", "Take a fare"};
   static constexpr const char* kHints[] = {
-      "Your borrowed taxi waits: tap Buy (it costs nothing), then Play",
+      "Your borrowed taxi: tap Buy (it costs nothing), then Play",
       "Pick up a crate of goods (USE) and take it to the buyer",
       "Drive into the commute bay and go to work",
       "Accept a passenger, pick them up and drive them to the hotel",

@@ -9,6 +9,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/HotelPark.h"
 #include "game/missions/ParkCar.h"
@@ -119,6 +120,7 @@ TEST_F(TaxiTripTest, ATripAfterTheSceneReloadsMidTripStartsClean) {
 }
 
 TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
+  Write(store(), SaveKeys::GoalStep, static_cast<int>(GoalChain::TakeAFare));  // the first run's last goal
   LoadStreet();
   const double offered = WaitForOffer();
   EXPECT_GE(offered, 19 - 1e-6);
@@ -191,11 +193,14 @@ TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
   ASSERT_TRUE(Shown("Canvas/Earn"));
   EXPECT_EQ(Declared<int>(hotel(), "star"), 3);
   EXPECT_EQ(StarsShown(), 3);
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), static_cast<int>(GoalChain::TakeAFare));  // not paid yet
   const int fare = Fare();
   EXPECT_EQ(Get<Text>("Canvas/Earn/Fare")->text, "You earned: " + std::to_string(fare));
 
   Call("Canvas/Earn/NoThanks", "Button.Click");
   EXPECT_FLOAT_EQ(money(), 100.0f + fare);
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), static_cast<int>(GoalChain::Done));  // the fare was the goal
+  EXPECT_TRUE(Logged("Goal done: Take a fare"));
   EXPECT_EQ(hotel().inGameMoney, fare);
   EXPECT_EQ(Get<Text>("Canvas/Money")->text, std::to_string(fare));
   EXPECT_EQ(ads().shown(AdKind::Interstitial), 1);
