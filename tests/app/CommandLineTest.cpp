@@ -430,7 +430,7 @@ TEST_F(CommandLine, InTheWindowSigtermAndSigintEndTheRunAsClosingItDoes) {
                                          "Canvas": {"referenceResolution": [640, 360, 0]}},
      "children": [
       {"name": "Huge", "components": {"RectTransform": {"size": [300, 80, 0]}, "Text": {"text": "Welcome", "fontSize": 3.4e38}}},
-      {"name": "Wide", "components": {"RectTransform": {"anchorMax": [3.4e38, 1, 0]}, "Text": {"text": "Wide", "fontSize": 3.4e38}}}]}]})");
+      {"name": "Wide", "components": {"RectTransform": {"anchorMax": [3.4e38, 1, 0]}, "Image": {}, "Text": {"text": "Wide", "fontSize": 3.4e38}}}]}]})");
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     fs::remove(store_);
