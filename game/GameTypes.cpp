@@ -36,6 +36,7 @@
 #include "game/flow/GameAds.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/LogoScene.h"
 #include "game/flow/OptionsManager.h"
 #include "game/flow/PauseMenu.h"
@@ -56,6 +57,7 @@
 #include "game/missions/ButtonClicks.h"
 #include "game/missions/CutSceneEnter.h"
 #include "game/missions/CutsceneManager.h"
+#include "game/missions/CutsceneScreen.h"
 #include "game/missions/DayNightCycle.h"
 #include "game/missions/GoToWork.h"
 #include "game/missions/HotelPark.h"
@@ -103,7 +105,7 @@ void RegisterGameTypes() {
   RegisterComponents<InteractableItemBase, Inventory, InventoryDisplay, InventoryItemBase, ItemDragHandler,
                      ItemDropHandler>();
   // game/flow
-  RegisterComponents<ChoseScene, ComingSoonScript, DeadManager, GameAds, GameManager, GameSetup, LogoScene,
+  RegisterComponents<ChoseScene, ComingSoonScript, DeadManager, GameAds, GameManager, GameSetup, GoalChain, LogoScene,
                      OptionsManager, PauseMenu, SetTargetFrameRate, SkipWithoutClick, TriggerAd>();
   // game/meters
   RegisterComponents<HealthBar, Hunger, Sanity>();
@@ -116,8 +118,8 @@ void RegisterGameTypes() {
                      CarSelection, ChosenCarLoader, Money, NewCarData, SalableData, SalableManager, ShopManager,
                      ShoppingBagDisabler>();
   // game/missions
-  RegisterComponents<ButtonClicks, CutSceneEnter, CutsceneManager, DayNightCycle, GoToWork, HotelPark, NightLight,
-                     ParkCar, ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene,
+  RegisterComponents<ButtonClicks, CutSceneEnter, CutsceneManager, CutsceneScreen, DayNightCycle, GoToWork, HotelPark,
+                     NightLight, ParkCar, ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene,
                      SpawnPassenger, SpawnpointGizmoz, WorkSceneOpeningCutscene>();
   // game/character
   RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem,

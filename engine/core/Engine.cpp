@@ -420,7 +420,7 @@ void Engine::removeDestroyed() {
   }
   for (GameObject* o : doomedObjects) {
     Transform* parent = o->transform().parent();
-    if (parent && !parent->gameObject().destroying_) parent->children_.remove(&o->transform());
+    if (parent && !parent->gameObject().destroying_) std::erase(parent->children_, &o->transform());
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),

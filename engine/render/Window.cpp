@@ -121,13 +121,13 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
   int width = 0, height = 0;  // window size, as Input sees it
-  // The frame is drawn here, then copied to the window, so that it can still be read back.
+  // A frame to read back (a screenshot, a test) is drawn here; the window's own frames are drawn
+  // straight into its back buffer, with no copy.
   RenderTarget frame;
   // The 3D scene's own buffer when the quality level draws it at a lower resolution or
   // multisampled; it is then copied into the frame, under the controls.
   RenderTarget scene;
   int maxSamples = 0;  // what the driver allows
-  bool haveFrame = false;
   Renderer renderer;
   Painter painter;
   UiRenderer ui;
@@ -174,8 +174,10 @@ struct Window::Impl {
 
   void releaseGl();
   bool ensureFramebuffer(std::string* error);
-  void drawScene();  // at the quality level's resolution and samples, into the frame
-  void drawFrame();
+  // Into `target` (0: the window) of width x height: the scene at the quality level's resolution
+  // and samples, then the controls and overlays.
+  void drawScene(unsigned target, int width, int height);
+  void drawFrame(unsigned target, int width, int height);
   void handle(const SDL_Event& e);
   void key(Key key, bool down);
   void releaseEverything();
@@ -281,7 +283,6 @@ void Window::Close() {
   if (m.window) SDL_DestroyWindow(m.window);
   m.context = nullptr;
   m.window = nullptr;
-  m.haveFrame = false;
   m.fingers.clear();
   m.keysHeld.clear();
   m.mouseDown = false;
@@ -301,36 +302,33 @@ bool Window::Impl::ensureFramebuffer(std::string* error) {
     if (error) *error = "the OpenGL frame buffer is incomplete";
     return false;
   }
-  haveFrame = false;
   return true;
 }
 
-void Window::Impl::drawScene() {
+void Window::Impl::drawScene(unsigned target, int targetWidth, int targetHeight) {
   const RenderQuality& quality = RenderQualityOf(engine.time().qualityLevel);
   const int samples = std::min(quality.samples, maxSamples);
   const float scale = samples > 0 ? 1.0f : quality.renderScale;
-  const int w = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
-  if ((samples == 0 && w == frame.width && h == frame.height) || !scene.Ensure(w, h, samples)) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    renderer.Draw(engine, frame.width, frame.height);
+  const int w = std::max(1, static_cast<int>(std::lround(targetWidth * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(targetHeight * scale)));
+  if ((samples == 0 && w == targetWidth && h == targetHeight) || !scene.Ensure(w, h, samples)) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    renderer.Draw(engine, targetWidth, targetHeight);
     return;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
   renderer.Draw(engine, w, h);
   // Resolves the samples, or scales the smaller picture up.
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-  gl::BlitFramebuffer(0, 0, w, h, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  gl::BlitFramebuffer(0, 0, w, h, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
                       samples > 0 ? GL_NEAREST : GL_LINEAR);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-  gl::Viewport(0, 0, frame.width, frame.height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, targetWidth, targetHeight);
 }
 
-void Window::Impl::drawFrame() {
-  SDL_GL_MakeCurrent(window, context);
-  if (!ensureFramebuffer(nullptr)) return;
-  drawScene();
+void Window::Impl::drawFrame(unsigned target, int targetWidth, int targetHeight) {
+  drawScene(target, targetWidth, targetHeight);
   painter.Begin(static_cast<float>(width), static_cast<float>(height));
   for (const auto& o : overlays)
     if (o->underControls()) o->Draw(painter, font, screen());
@@ -339,19 +337,20 @@ void Window::Impl::drawFrame() {
     if (!o->underControls()) o->Draw(painter, font, screen());
   if (showProfile) profileOverlay.Draw(painter, font, screen());
   painter.End();
-  haveFrame = true;
+  // The controls and overlays count with the scene's draws.
+  RenderCounts& counts = engine.profile().render;
+  counts.draws += painter.counts().draws;
+  counts.triangles += painter.counts().triangles;
+  counts.stateChanges += painter.counts().stateChanges;
 }
 
 void Window::OnRender() {
   Impl& m = *impl_;
   if (!m.window) return;
-  m.drawFrame();
-  // Copy the frame to the window and show it.
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, m.frame.width, m.frame.height, 0, 0, m.frame.width, m.frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_MakeCurrent(m.window, m.context);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m.window, &w, &h);
+  m.drawFrame(0, std::max(w, 1), std::max(h, 1));
   SDL_GL_SwapWindow(m.window);
   // Hold the frame rate to the target, if the game set one.
   const int target = engine().time().targetFrameRate;
@@ -366,9 +365,10 @@ void Window::OnRender() {
 bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   if (!m.window) return false;
-  if (!m.haveFrame) m.drawFrame();
-  if (!m.haveFrame) return false;
   SDL_GL_MakeCurrent(m.window, m.context);
+  // Nothing has changed since the last frame was shown: drawing it again gives the same picture.
+  if (!m.ensureFramebuffer(nullptr)) return false;
+  m.drawFrame(m.frame.fbo, m.frame.width, m.frame.height);
   width = m.frame.width;
   height = m.frame.height;
   std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);

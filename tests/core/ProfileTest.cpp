@@ -25,6 +25,9 @@ struct SlowModule : EngineModule {
 };
 
 TEST(Profile, EachPhaseGetsTheTimeSpentInIt) {
+#ifdef FARECITY_NO_PROFILE
+  GTEST_SKIP() << "built without the profile's zones";
+#endif
   Engine engine;
   engine.module<SlowModule>();
   engine.LoadSceneNow(Json::parse(R"({"name": "Empty", "objects": []})"), "empty");

@@ -70,12 +70,14 @@ TEST_F(ButtonClicksTest, RespawnPutsTheCarOnTheNearestRoadOfTheNavigator) {
   Begin({12, 1.2f, 6}, {0, 30, 180}, false, extra);
   Run(2);
   Call("Buttons", "ButtonClicks.RespawnCar");
-  EXPECT_NEAR(car().position().z, 30, 4.1f);
+  // Past the road's near edge (z 26) by more than the turned car's half length, so all of it is on the road.
+  EXPECT_GT(car().position().z, 28);
+  EXPECT_LT(car().position().z, 32);
   EXPECT_NEAR(car().position().x, 12, 1);
   EXPECT_NEAR(car().eulerAngles().y, 30, 0.5f);
   Run(3);
   EXPECT_TRUE(OnItsWheels());
-  EXPECT_NEAR(car().position().z, 30, 4.1f);
+  EXPECT_GT(car().position().z, 28);
 }
 
 TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
