@@ -45,12 +45,22 @@ Json BuildReport(Engine& engine) {
 
   // Depth first from each root, so parents come before their children.
   Json objects = Json::array();
+  Json outOfRange = Json::array();
   std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
     objects.push_back(DescribeObject(o));
+    for (const auto& c : o.components())
+      for (const FieldInfo& f : c->classInfo().fields)
+        if (f.hints.ranged())
+          if (Json value = f.get(*c); !f.hints.fault(value).empty())
+            outOfRange.push_back({{"field", ObjectPath(&o) + "." + c->classInfo().name + "." + f.name},
+                                  {"value", std::move(value)},
+                                  {"range", f.hints.rangeText()}});
     for (const Transform* child : o.transform().children()) visit(child->gameObject());
   };
   for (const GameObject* root : engine.rootObjects()) visit(*root);
   report["objects"] = std::move(objects);
+  // Only when the game has moved a declared field out of its range (a scene's value cannot be).
+  if (!outOfRange.empty()) report["outOfRange"] = std::move(outOfRange);
 
   report["store"] = Json::object();
   if (const auto* store = engine.findModule<SettingsStore>()) report["store"] = StoreToJson(*store);

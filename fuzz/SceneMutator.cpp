@@ -19,10 +19,16 @@ namespace {
 using Random = std::minstd_rand;
 
 // A registered component class and a value of each field it can be given: the value a new
-// component writes, so that the kind (number, vector, list, reference) is right.
+// component writes, so that the kind (number, vector, list, reference) is right, and the
+// field's declared range.
+struct FieldShape {
+  std::string name;
+  Json value;
+  FieldHints hints;
+};
 struct ComponentShape {
   std::string name;
-  std::vector<std::pair<std::string, Json>> fields;
+  std::vector<FieldShape> fields;
 };
 
 const std::vector<ComponentShape>& Shapes() {
@@ -40,7 +46,7 @@ const std::vector<ComponentShape>& Shapes() {
               value = f.get(*sample);
             } catch (...) {
             }
-            shape.fields.emplace_back(f.name, value);
+            shape.fields.push_back({f.name, value, f.hints});
           }
       all.push_back(std::move(shape));
     }
@@ -145,15 +151,25 @@ void Collect(Json& node, Nodes& nodes, bool isObject) {
   }
 }
 
+// A declared field's edge: an end of its range or just past one, else any edge value.
+Json FieldEdge(const FieldShape& field, Random& random, const std::vector<std::string>& names) {
+  const FieldHints& h = field.hints;
+  if (!field.value.is_number() || !h.ranged() || random() % 2) return EdgeValue(field.value, random, names);
+  const bool low = h.min && (!h.max || random() % 2);
+  const double end = low ? *h.min : *h.max;
+  const double past = (std::abs(end) + 1) * 1e-3;  // outside by a little, whatever the scale
+  return random() % 2 ? end : low ? end - past : end + past;
+}
+
 Json NewComponent(const ComponentShape& shape, Random& random, const std::vector<std::string>& names) {
   Json c = Json::object();
-  for (const auto& [field, value] : shape.fields) {
+  for (const FieldShape& field : shape.fields) {
     switch (random() % 4) {
       case 0:
-        c[field] = value;
+        c[field.name] = field.value;
         break;
       case 1:
-        c[field] = EdgeValue(value, random, names);
+        c[field.name] = FieldEdge(field, random, names);
         break;
       default:
         break;
@@ -189,8 +205,8 @@ bool MutateOnce(Json& scene, Random& random) {
       auto it = std::next(components.begin(), random() % components.size());
       for (const ComponentShape& shape : Shapes())
         if (shape.name == it.key() && !shape.fields.empty() && it->is_object()) {
-          const auto& [field, value] = Pick(shape.fields, random);
-          (*it)[field] = random() % 2 ? value : EdgeValue(value, random, names);
+          const FieldShape& field = Pick(shape.fields, random);
+          (*it)[field.name] = random() % 2 ? field.value : FieldEdge(field, random, names);
           return true;
         }
       return false;

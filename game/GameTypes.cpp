@@ -98,23 +98,33 @@
 namespace fc {
 
 void RegisterGameTypes() {
-  RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem, HealthBar,
-                     HomeSnacksManager, Hunger, ItemInteractions, KeyItem, LowMeterWarning, PlayerControllerLowPolly, Sanity,
-                     SurvivalDeathPanel, UIInteractionButton>();
+  // game/services
+  RegisterComponents<CarController, CarSound, CarWheel, DrivingButton, RouteNavigator, VehicleCamera,
+                     VehicleEnterExit, VehiclePlayer>();
+  // game/inventory
+  RegisterComponents<InteractableItemBase, Inventory, InventoryDisplay, InventoryItemBase, ItemDragHandler,
+                     ItemDropHandler>();
+  // game/flow
+  RegisterComponents<ChoseScene, ComingSoonScript, DeadManager, GameAds, GameManager, GameSetup, GoalChain, LogoScene,
+                     OptionsManager, PauseMenu, SetTargetFrameRate, SkipWithoutClick, TriggerAd>();
+  // game/meters
+  RegisterComponents<HealthBar, Hunger, Sanity>();
+  // game/player
+  RegisterComponents<CameraLook, CharacterControl, Climbing, CrouchButton, InputManager, ItemInteractions, JumpButton,
+                     MovementAudioManager, MovingPlatform, PlayerController, PlayerControllerLowPolly, PlayerFollow,
+                     PlayerState, Sliding, SprintButton>();
+  // game/economy
   RegisterComponents<AtmManager, BuyableItem, CarData, CarExtensionManager, CarLoader, CarMechanicDisabler,
                      CarSelection, ChosenCarLoader, Money, NewCarData, SalableData, SalableManager, ShopManager,
                      ShoppingBagDisabler>();
-  RegisterComponents<ButtonClicks, ChoseScene, ComingSoonScript, DeadManager, GameAds, GameManager, GameSetup,
-                     GoalChain, LogoScene, OptionsManager, PauseMenu, SetTargetFrameRate, SkipWithoutClick, TriggerAd>();
-  RegisterComponents<CutSceneEnter, CutsceneManager, CutsceneScreen, DayNightCycle, GoToWork, HotelPark, NightLight,
-                     ParkCar, ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene, SpawnPassenger,
-                     SpawnpointGizmoz, WorkSceneOpeningCutscene>();
-  RegisterComponents<CameraLook, CharacterControl, Climbing, CrouchButton, InputManager, JumpButton,
-                     MovementAudioManager, MovingPlatform, PlayerController, PlayerFollow, PlayerState, Sliding,
-                     SprintButton>();
-  RegisterComponents<CarController, CarSound, CarWheel, DrivingButton, InteractableItemBase, Inventory,
-                     InventoryDisplay, InventoryItemBase, ItemDragHandler, ItemDropHandler, RouteNavigator,
-                     VehicleCamera, VehicleEnterExit, VehiclePlayer>();
+  // game/missions
+  RegisterComponents<ButtonClicks, CutSceneEnter, CutsceneManager, CutsceneScreen, DayNightCycle, GoToWork, HotelPark,
+                     NightLight, ParkCar, ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene,
+                     SpawnPassenger, SpawnpointGizmoz, WorkSceneOpeningCutscene>();
+  // game/character
+  RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem,
+                     HomeSnacksManager, KeyItem, LowMeterWarning, SurvivalDeathPanel, UIInteractionButton>();
+  // game/hud
   RegisterComponents<MapMarker, UsePrompt>();
 
   PointerRouter::AddPressable<UIInteractionButton>();

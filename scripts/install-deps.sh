@@ -6,7 +6,7 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
-  g++ cmake ninja-build pkg-config git \
+  g++ cmake ninja-build pkg-config git python3 \
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libsdl2-dev librecast-dev libstb-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \

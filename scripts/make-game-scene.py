@@ -12,13 +12,14 @@ carried).
 On screen: the meters, the money, the city buttons (home, shop, put the car back on its wheels,
 options) with their confirmation panels, the options panel, the death screen, the work panel,
 the walking controls and the driving controls (pedals right, steering left), which swap as the
-player gets in and out. Usage: python3 scripts/make-game-scene.py [output file]
+player gets in and out. Usage: python3 scripts/make-game-scene.py [--check | OUTPUT] (see
+scene_output.py); it runs from any folder.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_output import write_or_check  # noqa: E402
 from scenery import lamps_round, window_bands  # noqa: E402
 
 ROAD_HALF = 5.0      # half the width of a road
@@ -629,11 +630,7 @@ def scene():
 
 
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "scenes", "GameScene.json")
-    with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print(path)
+    write_or_check(scene(), "scenes/GameScene.json", sys.argv)
 
 
 if __name__ == "__main__":

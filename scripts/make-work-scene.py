@@ -11,7 +11,8 @@ buttons, the options, the death screen, the walking player, the cash machine, th
 buyer, their panels and the club are those of GameScene, read from scenes/GameScene.json, so the
 two scenes keep one look.
 
-Run from the repository's root: python3 scripts/make-work-scene.py
+Usage: python3 scripts/make-work-scene.py [--check | OUTPUT] (see scene_output.py); it runs from
+any folder.
 """
 import copy
 import json
@@ -21,6 +22,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_output import in_root, write_or_check  # noqa: E402
 from scenery import lamps_round, window_bands  # noqa: E402
 
 ROAD, SIDEWALK = 8, 9
@@ -341,7 +343,8 @@ def on_foot(by_name, club):
 
 
 def main():
-    game = json.load(open("scenes/GameScene.json"))
+    with open(in_root("scenes/GameScene.json")) as f:
+        game = json.load(f)
     by_name = {o["name"]: o for o in game["objects"]}
     canvas_from_game = {o["name"]: o for o in by_name["Canvas"]["children"]}
 
@@ -412,9 +415,7 @@ def main():
     way_shown(objects, templates, by_name)
     scene = {"name": "WorkScene", "environment": game["environment"], "objects": objects,
              "templates": templates}
-    with open("scenes/WorkScene.json", "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_or_check(scene, "scenes/WorkScene.json", sys.argv)
 
 
 if __name__ == "__main__":

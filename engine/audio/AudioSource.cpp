@@ -4,7 +4,7 @@ namespace fc {
 
 void AudioSource::Bind(ClassBuilder<AudioSource>& c) {
   c.field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
+      .field("volume", &AudioSource::volume).range(0, 1)
       .field("pitch", &AudioSource::pitch)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)

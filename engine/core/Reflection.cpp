@@ -38,6 +38,34 @@ std::vector<const ClassInfo*> ClassRegistry::all() {
   return out;
 }
 
+namespace {
+std::string HintNumber(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+}  // namespace
+
+std::string FieldHints::rangeText() const {
+  const std::string in = unit.empty() ? "" : " " + unit;
+  if (min && max) return HintNumber(*min) + " to " + HintNumber(*max) + in;
+  if (min) return "at least " + HintNumber(*min) + in;
+  if (max) return "at most " + HintNumber(*max) + in;
+  return "";
+}
+
+std::string FieldHints::fault(const Json& value) const {
+  if (!ranged()) return "";
+  if (value.is_number()) {
+    const double v = value.get<double>();
+    return admits(v) ? "" : HintNumber(v) + " is out of range: " + rangeText();
+  }
+  if (value.is_array())
+    for (const Json& item : value)
+      if (std::string f = fault(item); !f.empty()) return f;
+  return "";
+}
+
 const FieldInfo* ClassInfo::field(const std::string& n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;

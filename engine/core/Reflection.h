@@ -251,6 +251,21 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// What a field's declaration says of its values beyond their kind: the range a scene's value
+// must lie in (each number of a vector or list) and the unit it is in. The scene loader refuses a
+// value out of range, the report lists fields whose values have left it, and the fuzzers try
+// values at and past its ends.
+struct FieldHints {
+  std::optional<double> min, max;
+  std::string unit;  // "km/h", "m/s", "degrees", ...
+  bool ranged() const { return min || max; }
+  bool admits(double v) const { return (!min || v >= *min) && (!max || v <= *max); }
+  // "0 to 400 km/h", "at least 0 m/s"; "" without a range.
+  std::string rangeText() const;
+  // "420 is out of range: 0 to 400 km/h" for the first number of the value that is, else "".
+  std::string fault(const Json& value) const;
+};
+
 struct FieldInfo {
   std::string name;
   std::function<Json(const Component&)> get;
@@ -258,6 +273,7 @@ struct FieldInfo {
   // Once the component's fields are all set: what is wrong with the value, or "" (empty: no
   // check). Objects it names are looked up as the field's references are.
   std::function<std::string(const Component&, RefResolver&)> check;
+  FieldHints hints;
 };
 
 // Operations take no argument or one; a call with the argument missing passes its zero value.
@@ -326,6 +342,20 @@ class ClassBuilder {
                       nullptr});
     return *this;
   }
+  // Hints for the field declared last: c.field("maxSpeed", &Car::maxSpeed).range(0, 400).unit("km/h").
+  ClassBuilder& range(double min, double max) {
+    last().hints.min = min;
+    last().hints.max = max;
+    return *this;
+  }
+  ClassBuilder& atLeast(double min) {
+    last().hints.min = min;
+    return *this;
+  }
+  ClassBuilder& unit(const std::string& unit) {
+    last().hints.unit = unit;
+    return *this;
+  }
   // A field that scenes and tools may read but not set.
   template <class V>
   ClassBuilder& readOnly(const std::string& name, V T::*member) {
@@ -389,6 +419,7 @@ class ClassBuilder {
     info_.ops.push_back(std::move(o));
   }
   void replace(FieldInfo f) {
+    last_ = f.name;
     for (auto& e : info_.fields)
       if (e.name == f.name) {
         e = std::move(f);
@@ -396,7 +427,13 @@ class ClassBuilder {
       }
     info_.fields.push_back(std::move(f));
   }
+  FieldInfo& last() {
+    for (auto& f : info_.fields)
+      if (f.name == last_) return f;
+    throw std::logic_error(info_.name + ": a hint before any field");
+  }
   ClassInfo& info_;
+  std::string last_;
 };
 
 class ClassRegistry {

@@ -346,6 +346,8 @@ void SceneLoader::buildFields(GameObject& object, const Json& d, const std::stri
         }
         if (!f) throw SceneError(where + "." + type + ": unknown field \"" + name + "\"");
         if (!f->set) throw SceneError(where + "." + type + "." + name + ": the field is read-only");
+        if (std::string outside = f->hints.fault(value); !outside.empty())
+          throw SceneError(where + "." + type + "." + name + ": " + outside);
         try {
           f->set(c, value, r);
         } catch (const FieldError& e) {

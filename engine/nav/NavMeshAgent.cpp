@@ -10,12 +10,12 @@
 namespace fc {
 
 void NavMeshAgent::Bind(ClassBuilder<NavMeshAgent>& c) {
-  c.field("speed", &NavMeshAgent::speed)
-      .field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .field("acceleration", &NavMeshAgent::acceleration)
-      .field("radius", &NavMeshAgent::radius)
+  c.field("speed", &NavMeshAgent::speed).atLeast(0).unit("m/s")
+      .field("angularSpeed", &NavMeshAgent::angularSpeed).atLeast(0).unit("degrees/s")
+      .field("acceleration", &NavMeshAgent::acceleration).atLeast(0).unit("m/s²")
+      .field("radius", &NavMeshAgent::radius).atLeast(0).unit("m")
       .check("radius", &NavMeshAgent::radius, CheckNavLength<kMostAgentRadius>)
-      .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .field("stoppingDistance", &NavMeshAgent::stoppingDistance).atLeast(0).unit("m")
       .readOnly("destination", &NavMeshAgent::destination)
       .readOnly("hasPath", &NavMeshAgent::hasPath)
       .readOnly("remainingDistance", &NavMeshAgent::remainingDistance)

@@ -9,7 +9,7 @@
 namespace fc {
 
 void Joystick::Bind(ClassBuilder<Joystick>& c) {
-  c.field("deadZone", &Joystick::deadZone)
+  c.field("deadZone", &Joystick::deadZone).range(0, 1)
       .field("handleRange", &Joystick::handleRange)
       .property("Horizontal", &Joystick::Horizontal)
       .property("Vertical", &Joystick::Vertical);

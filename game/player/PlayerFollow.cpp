@@ -10,11 +10,11 @@ void PlayerFollow::Bind(ClassBuilder<PlayerFollow>& c) {
   using F = PlayerFollow;
   c.field("PlayerTransform", &F::PlayerTransform)
       .readOnly("_cameraOffset", &F::cameraOffset_)
-      .field("SmoothFactor", &F::SmoothFactor)
+      .field("SmoothFactor", &F::SmoothFactor).range(0.01, 1)
       .field("LookAtPlayer", &F::LookAtPlayer)
       .field("RotateAroundPlayer", &F::RotateAroundPlayer)
       .field("RotateMiddleMouseButton", &F::RotateMiddleMouseButton)
-      .field("RotationsSpeed", &F::RotationsSpeed)
+      .field("RotationsSpeed", &F::RotationsSpeed).unit("degrees per unit of mouse axis")
       .field("CameraPitchMin", &F::CameraPitchMin)
       .field("CameraPitchMax", &F::CameraPitchMax)
       .property("IsRotateActive", &F::IsRotateActive);

@@ -20,10 +20,10 @@ constexpr float kThrottleGiven = 0.05f;
 
 void CarController::Bind(ClassBuilder<CarController>& c) {
   c.field("wheels", &CarController::wheels)
-      .field("maxMotorTorque", &CarController::maxMotorTorque)
-      .field("maxBrakeTorque", &CarController::maxBrakeTorque)
-      .field("maxSteerAngle", &CarController::maxSteerAngle)
-      .field("maxSpeed", &CarController::maxSpeed)
+      .field("maxMotorTorque", &CarController::maxMotorTorque).atLeast(0).unit("N·m")
+      .field("maxBrakeTorque", &CarController::maxBrakeTorque).atLeast(0).unit("N·m")
+      .field("maxSteerAngle", &CarController::maxSteerAngle).range(0, 90).unit("degrees")
+      .field("maxSpeed", &CarController::maxSpeed).range(0, 400).unit("km/h")
       .field("canControl", &CarController::canControl)
       .property("speed", &CarController::speed)
       .property("throttle", &CarController::throttle)

@@ -12,7 +12,7 @@ void CarSound::Bind(ClassBuilder<CarSound>& c) {
   c.field("tyreSound", &CarSound::tyreSound);
   c.field("idlePitch", &CarSound::idlePitch);
   c.field("topPitch", &CarSound::topPitch);
-  c.field("skidSpeed", &CarSound::skidSpeed);
+  c.field("skidSpeed", &CarSound::skidSpeed).atLeast(0).unit("km/h");
 }
 
 void CarSound::Awake() { car_ = GetComponent<CarController>(); }

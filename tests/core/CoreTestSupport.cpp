@@ -48,7 +48,7 @@ void CoreProbe::Bind(ClassBuilder<CoreProbe>& c) {
 
 void CoreMarker::Bind(ClassBuilder<CoreMarker>& c) { c.field("id", &CoreMarker::id); }
 
-void CoreProbeChild::Bind(ClassBuilder<CoreProbeChild>& c) { c.field("extra", &CoreProbeChild::extra); }
+void CoreProbeChild::Bind(ClassBuilder<CoreProbeChild>& c) { c.field("extra", &CoreProbeChild::extra).range(0, 10).unit("m"); }
 
 void Load(Engine& engine, const std::string& sceneJson, const std::string& source) {
   engine.LoadSceneNow(Json::parse(sceneJson), source);

@@ -54,6 +54,30 @@ TEST_F(Reflection, FieldsAreFoundByNameAndReadAndSet) {
   EXPECT_THROW(info->field("count")->set(*probe, "many", resolver), FieldError);
 }
 
+// A declaration's range and unit: the values at its ends pass, one past them fails naming the
+// range; each number of a list is held to it; a field without hints takes anything.
+TEST_F(Reflection, RangeHintsAdmitTheEndsAndNameTheRangeOfAValuePastThem) {
+  const FieldHints& extra = ClassRegistry::find("CoreProbeChild")->field("extra")->hints;
+  EXPECT_EQ(extra.rangeText(), "0 to 10 m");
+  EXPECT_EQ(extra.fault(0), "");
+  EXPECT_EQ(extra.fault(10), "");
+  EXPECT_EQ(extra.fault(10.5), "10.5 is out of range: 0 to 10 m");
+  EXPECT_EQ(extra.fault(Json::array({1, -0.25, 11})), "-0.25 is out of range: 0 to 10 m");
+  EXPECT_EQ(extra.fault("text"), "");  // the kind is the codec's to refuse
+  FieldHints atLeast;
+  atLeast.min = 0;
+  atLeast.unit = "m/s";
+  EXPECT_EQ(atLeast.rangeText(), "at least 0 m/s");
+  EXPECT_EQ(atLeast.fault(1e30), "");
+  EXPECT_FALSE(ClassRegistry::find("CoreProbeChild")->field("speed")->hints.ranged());
+  // The loader takes the ends.
+  Engine engine;
+  EXPECT_NO_THROW(engine.LoadSceneNow(Json::parse(R"({"objects": [
+      {"name": "Low", "components": {"CoreProbeChild": {"logFrame": false, "extra": 0}}},
+      {"name": "High", "components": {"CoreProbeChild": {"logFrame": false, "extra": 10}}}]})"),
+                                      "ends"));
+}
+
 TEST_F(Reflection, ReadOnlyFieldsAndPropertiesHaveNoSetter) {
   const ClassInfo& info = probe->classInfo();
   EXPECT_FALSE(info.field("hits")->set);

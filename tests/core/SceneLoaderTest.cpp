@@ -208,6 +208,10 @@ const BadScene kBadScenes[] = {
      {"bad.json", "environment", "unknown environment key \"fog\""}},
     {"environment not an object", R"({"objects": [], "environment": 3})", {"bad.json", "environment"}},
     {"not an object", R"([1, 2])", {"bad.json", "JSON object"}},
+    {"above its declared range", R"({"objects": [{"name": "A", "components": {"CoreProbeChild": {"extra": 10.5}}}]})",
+     {"bad.json", "A.CoreProbeChild.extra", "10.5 is out of range: 0 to 10 m"}},
+    {"below its declared range", R"({"objects": [{"name": "A", "components": {"CoreProbeChild": {"extra": -1}}}]})",
+     {"bad.json", "A.CoreProbeChild.extra", "-1 is out of range: 0 to 10 m"}},
     {"one of several components", R"({"objects": [{"name": "A", "components": {"CoreMarker": [{"id": 1}, {"id": "x"}]}}]})",
      {"A.CoreMarker", "id", "expected a number"}},
 };
