@@ -39,7 +39,12 @@ void main() {
 constexpr float kPi = 3.14159265358979f;
 constexpr size_t kMaxVertices = 1 << 16;
 
-int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 64); }
+// Compared as a float first: a radius from a rectangle anchored at a float's end is infinite, and
+// casting that to an int is undefined.
+int Segments(float radius) {
+  const float n = radius * 0.8f;
+  return n >= 64 ? 64 : n > 12 ? static_cast<int>(n) : 12;
+}
 
 unsigned NewTexture(GLint internalFormat, GLenum format, int width, int height, const unsigned char* pixels) {
   unsigned t = 0;

@@ -150,7 +150,7 @@ struct Window::Impl {
   bool mayCapture = false;           // the primary button went down on the view and has not dragged
   Vec2 pressedAt{}, capturedAt{};
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
-  std::vector<const char*> keysHeld;
+  std::vector<Key> keysHeld;
 
   Input& input() { return Input::Of(engine); }
   // The topmost overlay that takes a pointer going down there, if any.
@@ -179,7 +179,7 @@ struct Window::Impl {
   void drawScene(unsigned target, int width, int height);
   void drawFrame(unsigned target, int width, int height);
   void handle(const SDL_Event& e);
-  void key(const char* name, bool down);
+  void key(Key key, bool down);
   void releaseEverything();
   void capture(bool on);
   Finger* finger(SDL_FingerID sdl) {
@@ -253,7 +253,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   if (!m.font.Load(std::filesystem::is_regular_file(shipped, ec) ? shipped : kSystemFont, &why))
     engine().log().Write("Window: no font, text is not drawn (" + why + ")");
 
-  // The controls and the pointers they see.
+  // The controls and the pointers they see (the router routes them after this module's events).
   Input& input = m.input();
   input.screenSize = m.screen();
   engine().module<PointerRouter>();
@@ -394,22 +394,22 @@ bool Window::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- input
 
-void Window::Impl::key(const char* name, bool down) {
-  auto it = std::find(keysHeld.begin(), keysHeld.end(), name);
+void Window::Impl::key(Key key, bool down) {
+  auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
   if (down == (it != keysHeld.end())) return;  // no change (or an auto-repeat)
   if (down) {
-    keysHeld.push_back(name);
+    keysHeld.push_back(key);
   } else {
     keysHeld.erase(it);
   }
-  input().SetKey(name, down);
-  if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
-  if (down && std::strcmp(name, "F3") == 0) showProfile = !showProfile;
+  input().SetKey(key, down);
+  if (down && captured && key == Key::Escape) capture(false);
+  if (down && key == Key::F3) showProfile = !showProfile;
   // Under an advert or the loading screen the keys press no control (Escape still quits).
-  const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
-  note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
+  const bool pressesNoControl = down && overlayModal() && key != Key::Escape;
+  note(std::string("key ") + (down ? "down " : "up ") + KeyName(key) + (pressesNoControl ? " under-overlay" : ""));
   if (pressesNoControl) return;
-  DesktopControls::Of(engine).OnKey(name, down);
+  DesktopControls::Of(engine).OnKey(key, down);
 }
 
 void Window::Impl::capture(bool on) {
@@ -475,7 +475,7 @@ void Window::Impl::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (const char* name = KeyNameOf(e.key.keysym.scancode)) key(name, e.type == SDL_KEYDOWN);
+      if (const std::optional<Key> k = KeyOf(e.key.keysym.scancode)) key(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
@@ -597,10 +597,8 @@ void Window::OnInput() {
   }
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
   // An open panel gives the pointer back for its buttons.
-  PointerRouter* router = engine().findModule<PointerRouter>();
+  const PointerRouter* router = engine().findModule<PointerRouter>();
   if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal() || (router && router->PanelOpen()))) m.capture(false);
-  // This module may come after the router in the input phase: route what came in now.
-  if (router) router->Route();
 }
 
 }  // namespace fc

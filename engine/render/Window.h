@@ -38,6 +38,7 @@ namespace fc {
 
 class Window : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Window;
   explicit Window(Engine& engine);
   ~Window() override;
 

@@ -4,7 +4,7 @@
 // camera. One that is off screen or behind the camera is held at the screen's edge, on the side
 // it lies. It takes no pointer.
 //
-// Depends on engine/core, engine/render, game/services (RouteNavigator), game/hud (MapMarker).
+// Depends on engine/core, engine/scene, engine/render, game/services (RouteNavigator).
 #pragma once
 #include <string>
 

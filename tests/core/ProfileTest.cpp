@@ -17,6 +17,7 @@ void Spin(double ms) {
 }
 
 struct SlowModule : EngineModule {
+  static constexpr ModuleOrder kOrder = ModuleOrder::InputRecorder;  // a place no other module here takes
   using EngineModule::EngineModule;
   void OnInput() override { Spin(3); }
   void OnFixedStep(float) override { Spin(1); }

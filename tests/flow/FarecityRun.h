@@ -17,6 +17,9 @@ struct FarecityRun {
 // `arguments` follow the binary's name; the caller adds "--report -" to get the report.
 FarecityRun RunFarecity(const std::string& arguments);
 
+// The report's entry of the object at that path, or nullptr.
+const nlohmann::json* ReportObject(const nlohmann::json& report, const std::string& path);
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {
  public:

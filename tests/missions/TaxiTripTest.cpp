@@ -70,17 +70,17 @@ class TaxiTripTest : public GameTest {
       const float speed = car().speed() / 3.6f;  // m/s
       if (std::abs(remaining) < 0.5f && speed < 0.05f) break;
       const float wanted = std::sqrt(2 * 2.0f * std::max(remaining, 0.0f));
-      input.SetAxis("Vertical", std::clamp((wanted - speed) * 0.5f, -1.0f, 1.0f));
+      input.SetAxis(Axis::Vertical, std::clamp((wanted - speed) * 0.5f, -1.0f, 1.0f));
       Frames(1);
     }
-    input.SetAxis("Vertical", 0);
+    input.SetAxis(Axis::Vertical, 0);
   }
   // Pulls away until the car reaches 1 km/h, and lets go of the throttle.
   void DriveOff() {
     Input& input = Input::Of(engine);
-    input.SetAxis("Vertical", 1);
+    input.SetAxis(Axis::Vertical, 1);
     for (int i = 0; i < 600 && car().speed() < 1; i++) Frames(1);
-    input.SetAxis("Vertical", 0);
+    input.SetAxis(Axis::Vertical, 0);
   }
   // With the car standing in the hotel's zone: the next offer, accepted, with that many seconds
   // left when the hotel rates the trip, and the reveal played to its end.

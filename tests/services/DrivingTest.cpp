@@ -64,8 +64,8 @@ class Driving : public GameTest {
   }
   void Step(float vertical, float horizontal) {
     Input& input = Input::Of(engine);
-    input.SetAxis("Vertical", vertical);
-    input.SetAxis("Horizontal", horizontal);
+    input.SetAxis(Axis::Vertical, vertical);
+    input.SetAxis(Axis::Horizontal, horizontal);
     engine.Frame(kStep);
   }
   // Throttle or brake towards a speed (km/h).
