@@ -19,17 +19,22 @@ void ProfileOverlay::Draw(Painter& painter, Font& font, Vec2 screenSize) const {
     painter.TextLine(font, line, 2 * kPad, y, kText, white);
     y -= kLine;
   };
+  // A phase's name on the left, its milliseconds lined up on the right.
+  auto phaseLine = [&](const char* name, double ms) {
+    painter.TextLine(font, name, 2 * kPad, y, kText, white);
+    std::snprintf(line, sizeof line, "%.2f ms", ms);
+    painter.Text(font, line, {kPad, y - kLine * 0.25f, kWidth - kPad, kLine}, kText, white, TextAlign::Right);
+    y -= kLine;
+  };
   double frame = 0;
   for (int p = 0; p < kFramePhases; p++) {
     const auto phase = static_cast<FramePhase>(p);
     frame += profile_.recentMs(phase);
-    std::snprintf(line, sizeof line, "%-12s %6.2f ms", FramePhaseName(phase), profile_.recentMs(phase));
-    write();
+    phaseLine(FramePhaseName(phase), profile_.recentMs(phase));
   }
-  std::snprintf(line, sizeof line, "%-12s %6.2f ms", "frame", frame);
-  write();
+  phaseLine("frame", frame);
   const RenderCounts& r = profile_.render;
-  std::snprintf(line, sizeof line, "draws %d  instances %d", r.draws, r.instances);
+  std::snprintf(line, sizeof line, "scene: draws %d  instances %d", r.draws, r.instances);
   write();
   std::snprintf(line, sizeof line, "triangles %d  state changes %d", r.triangles, r.stateChanges);
   write();

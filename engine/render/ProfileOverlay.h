@@ -1,5 +1,5 @@
 // The window's debug overlay (F3 shows and hides it): each phase of the frame in milliseconds,
-// averaged over the last frames, and what the renderer drew (FrameProfile). It takes no
+// averaged over the last frames, and what the scene's renderer drew (FrameProfile). It takes no
 // pointers and hides nothing beneath it.
 //
 // Depends on engine/core, engine/render (Overlay, Painter).
