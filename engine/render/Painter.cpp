@@ -9,8 +9,7 @@ namespace fc {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+constexpr const char* kVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
@@ -23,8 +22,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
 uniform sampler2D uTex;

@@ -14,8 +14,7 @@ namespace fc {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -30,8 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;    // the way the light travels, normalised

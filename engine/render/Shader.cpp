@@ -7,7 +7,8 @@ namespace fc {
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {ShaderPrefix(), source};
+  gl::ShaderSource(s, 2, parts, nullptr);
   gl::CompileShader(s);
   GLint ok = 0;
   gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -21,6 +22,14 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
   return s;
 }
 }  // namespace
+
+const char* ShaderPrefix() {
+#ifdef FARECITY_GLES
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
 
 Shader::~Shader() { Release(); }
 

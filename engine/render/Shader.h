@@ -1,10 +1,13 @@
-// A linked GLSL 3.30 program from a vertex and a fragment source.
+// A linked GLSL program from a vertex and a fragment source, each written without a version line:
+// ShaderPrefix() comes first (GLSL 3.30 core, or GLSL ES 3.00 with its precisions).
 //
 // Depends on OpenGL.
 #pragma once
 #include <string>
 
 namespace fc {
+
+const char* ShaderPrefix();
 
 class Shader {
  public:

@@ -16,6 +16,8 @@ struct FarecityRun {
 
 // `arguments` follow the binary's name; the caller adds "--report -" to get the report.
 FarecityRun RunFarecity(const std::string& arguments);
+// The same with another build's binary.
+FarecityRun RunFarecity(const std::string& arguments, const std::string& binary);
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {
