@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#define FC_POOLED_TOKENS
+#endif
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -88,6 +91,13 @@ struct ComponentWatch {
   AliveToken token;
   RefList refs;
 };
+#ifndef FC_POOLED_TOKENS
+// libc++ 13 (the web build's) has no std::pmr: the table and the tokens in the ordinary heap.
+struct TokenTable {
+  std::unordered_map<const Component*, ComponentWatch> entries;
+};
+AliveToken NewToken(TokenTable&) { return std::make_shared<const int>(0); }
+#else
 struct TokenTable {
 #ifdef FARECITY_HEAP_BLOCKS
   std::pmr::memory_resource* memory = std::pmr::new_delete_resource();
@@ -99,6 +109,10 @@ struct TokenTable {
 #endif
   std::pmr::unordered_map<const Component*, ComponentWatch> entries{memory};
 };
+AliveToken NewToken(TokenTable& t) {
+  return std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.tokenMemory), 0);
+}
+#endif
 TokenTable& Tokens() {
   static auto* table = new TokenTable();
   return *table;
@@ -113,7 +127,7 @@ Component::~Component() { Tokens().entries.erase(this); }
 const AliveToken& Component::aliveToken() const {
   TokenTable& t = Tokens();
   AliveToken& token = t.entries.find(this)->second.token;
-  if (!token) token = std::allocate_shared<const int>(std::pmr::polymorphic_allocator<int>(t.tokenMemory), 0);
+  if (!token) token = NewToken(t);
   return token;
 }
 

@@ -21,6 +21,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/BitCast.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Paths.h"
 #include "engine/store/StoreVfs.h"
 
@@ -43,15 +45,11 @@ constexpr const char* kCreateTable =
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))  // bit for bit: NaN is NaN, -0 is not 0
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return BitCast<uint32_t>(*fa) == BitCast<uint32_t>(std::get<float>(b));
   return a == b;
 }
 
-std::string ShortestFloat(float v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string ShortestFloat(float v) { return ShortestText(v); }
 
 // What opening found in the file.
 enum class Found { Store, Fresh, Unreadable, Error };
@@ -144,7 +142,7 @@ std::string MoveAside(const std::string& path, std::string* why) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
       if (fs::exists(fs::symlink_status(target + suffix, ec))) taken = true;
     if (taken) continue;
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (RenameNoReplace(path, target) != 0) {
       if (errno == EEXIST) continue;
       *why = std::strerror(errno);
       return "";
@@ -152,7 +150,7 @@ std::string MoveAside(const std::string& path, std::string* why) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       std::string from = path + suffix, to = target + suffix;
       if (fs::exists(fs::symlink_status(from, ec)))
-        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        RenameNoReplace(from, to);
     }
     return target;
   }
@@ -188,7 +186,9 @@ class Checkpointer {
     // A connection finds the log only when it first reads; until then its checkpoints copy nothing.
     int64_t appId = 0;
     if (QueryInt(db_, "PRAGMA application_id", &appId) != SQLITE_OK) return;
+#ifndef __EMSCRIPTEN__  // no threads in the web build: SQLite's own automatic checkpoint runs inline
     thread_ = std::thread([this] { Run(); });
+#endif
   }
   ~Checkpointer() {
     if (thread_.joinable()) {

@@ -1,0 +1,119 @@
+// The web build played as on a phone: through the intro and menus into the city by touch, into
+// the car with a tap, driving with two fingers on the pedal and the steering button, an option
+// changed, the controls inside the screen when the phone is turned upright, and the option and
+// the money still there after a reload. Screenshots go to build-web/browser-shots/.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { serve, launch, phonePage, state, find, centre, touch, tap, until, sleep } from "./browser.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const build = path.resolve(process.env.WEB_BUILD || path.join(root, "build-web"));
+const shots = path.join(build, "browser-shots");
+fs.mkdirSync(shots, { recursive: true });
+
+// Each screen's way on; at the dealer the taxi is bought first with the fifty a new game has.
+function way(st) {
+  if (st.scene === "CarDealer")
+    return (find(st, "Canvas/ButtonRow/BuyButton") || {}).active ? "Canvas/ButtonRow/BuyButton" : "Canvas/ButtonRow/PlayButton";
+  return { Intro: "Canvas/SkipButton", PrivacyScene: "Canvas/Panel/AcceptButton", MainMenu: "Canvas/PlayButton" }[st.scene];
+}
+
+function controlsOf(st) {
+  return (st.objects || []).filter((o) => o.active && o.components.RectTransform &&
+    (o.components.Button || o.components.DrivingButton || o.components.UIInteractionButton || o.components.Joystick));
+}
+
+function carOf(st) {
+  return (st.objects || []).find((o) => o.components.CarController);
+}
+
+test("a phone plays the city by touch and keeps its settings across a reload", { timeout: 600000 }, async () => {
+  const { server, url } = await serve(build);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "farecity-chromium-"));
+  const browser = await launch(profile);
+  try {
+    const { page, cdp } = await phonePage(browser, 960, 540, 2);
+    await page.goto(url, { waitUntil: "load" });
+    await until(page, "the first scene", (st) => !!st.scene);
+    await page.screenshot({ path: path.join(shots, "1-intro.png") });
+
+    // Through the intro and the menus, a tap on each screen's way on.
+    const end = Date.now() + 120000;
+    for (let st = await state(page); st.scene !== "GameScene"; st = await state(page)) {
+      if (Date.now() > end) {
+        await page.screenshot({ path: path.join(shots, "stuck.png") });
+        const control = find(st, way(st));
+        assert.fail(`stuck in ${st.scene}: ${JSON.stringify(control && { active: control.active, rect: control.components.RectTransform.screenRect })}`);
+      }
+      if (way(st)) await tap(page, cdp, way(st));
+      await sleep(700);
+    }
+    let st = await until(page, "the city's controls", (s) => (find(s, "Canvas/WalkControls/GetInButton") || {}).active);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, "2-city.png") });
+
+    // Into the car with a tap on "Get in".
+    assert.ok(await tap(page, cdp, "Canvas/WalkControls/GetInButton"));
+    st = await until(page, "the driving controls", (s) => (find(s, "Canvas/DriveControls") || {}).active);
+    const before = carOf(st).position;
+
+    // Gas and steering held by two fingers at once.
+    const gas = await centre(page, st, "Canvas/DriveControls/GasPedal");
+    const steer = await centre(page, st, "Canvas/DriveControls/SteerRight");
+    assert.ok(gas && steer);
+    await touch(cdp, "touchStart", [{ ...gas, id: 1 }, { ...steer, id: 2 }]);
+    for (let i = 0; i < 15; i++) {
+      await sleep(200);
+      await touch(cdp, "touchMove", [{ ...gas, id: 1 }, { ...steer, id: 2 }]);
+    }
+    st = await state(page);
+    const held = ["GasPedal", "SteerRight"].map((n) => find(st, "Canvas/DriveControls/" + n).components.DrivingButton);
+    await page.screenshot({ path: path.join(shots, "3-driving.png") });
+    await touch(cdp, "touchEnd", []);
+    const after = carOf(st).position;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    assert.ok(moved > 1.0, `the car moved ${moved.toFixed(2)} m under the pedal`);
+    assert.ok(held.every((b) => b.pressed !== false), JSON.stringify(held));
+
+    // An option changed: the picture quality.
+    await sleep(500);
+    assert.ok(await tap(page, cdp, "Canvas/OptionsButton"));
+    st = await until(page, "the options", (s) => (find(s, "Canvas/OptionsPanel") || {}).active);
+    const quality = st.store.Graphics ? st.store.Graphics.value : null;
+    assert.ok(await tap(page, cdp, "Canvas/OptionsPanel/QualityDropdown"));
+    st = await until(page, "the quality to change", (s) => s.store.Graphics && s.store.Graphics.value !== quality, 10000);
+    const kept = { Graphics: st.store.Graphics.value, Money: st.store.Money.value };
+    await page.screenshot({ path: path.join(shots, "4-options.png") });
+
+    // Upright: the controls are laid out again inside the screen.
+    await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    st = await until(page, "the upright layout", (s) => s.screen && s.screen[1] > s.screen[0], 10000);
+    await sleep(500);
+    st = await state(page);
+    const controls = controlsOf(st);
+    assert.ok(controls.length > 0);
+    for (const c of controls) {
+      const [x, y, w, h] = c.components.RectTransform.screenRect;
+      assert.ok(x >= -0.5 && y >= -0.5 && x + w <= st.screen[0] + 0.5 && y + h <= st.screen[1] + 0.5,
+                `${c.path} at ${[x, y, w, h]} leaves the ${st.screen} screen`);
+    }
+    await page.screenshot({ path: path.join(shots, "5-upright.png") });
+    await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+
+    // A reload a second later finds the option and the money as they were.
+    await sleep(1200);
+    await page.reload({ waitUntil: "load" });
+    st = await until(page, "the game after the reload", (s) => !!s.scene && !!s.store);
+    assert.equal(st.store.Graphics && st.store.Graphics.value, kept.Graphics);
+    assert.equal(st.store.Money && st.store.Money.value, kept.Money);
+    await page.screenshot({ path: path.join(shots, "6-reloaded.png") });
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
