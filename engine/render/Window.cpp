@@ -313,7 +313,7 @@ void Window::Impl::drawFrame() {
   SDL_GL_MakeCurrent(window, context);
   if (!ensureFramebuffer(nullptr)) return;
   drawScene();
-  painter.Begin(static_cast<float>(width), static_cast<float>(height));
+  painter.Begin(static_cast<float>(width), static_cast<float>(height), static_cast<float>(frame.width) / std::max(width, 1));
   ui.Draw(engine, painter, font);
   for (const auto& o : overlays) o->Draw(painter, font, screen());
   painter.End();

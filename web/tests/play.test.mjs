@@ -59,7 +59,7 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     // Into the car with a tap on "Get in".
     assert.ok(await tap(page, cdp, "Canvas/WalkControls/GetInButton"));
     st = await until(page, "the driving controls", (s) => (find(s, "Canvas/DriveControls") || {}).active);
-    const before = carOf(st).position;
+    const before = carOf(st);
 
     // Gas and steering held by two fingers at once.
     const gas = await centre(page, st, "Canvas/DriveControls/GasPedal");
@@ -71,13 +71,15 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
       await touch(cdp, "touchMove", [{ ...gas, id: 1 }, { ...steer, id: 2 }]);
     }
     st = await state(page);
-    const held = ["GasPedal", "SteerRight"].map((n) => find(st, "Canvas/DriveControls/" + n).components.DrivingButton);
     await page.screenshot({ path: path.join(shots, "3-driving.png") });
     await touch(cdp, "touchEnd", []);
-    const after = carOf(st).position;
-    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    // Both fingers count: the car went forward under the pedal and turned under the steering.
+    const after = carOf(st);
+    const moved = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
+    const yaw = Math.abs(after.rotation[1] - before.rotation[1]);
+    const turned = Math.min(yaw, 360 - yaw);
     assert.ok(moved > 1.0, `the car moved ${moved.toFixed(2)} m under the pedal`);
-    assert.ok(held.every((b) => b.pressed !== false), JSON.stringify(held));
+    assert.ok(turned > 2.0, `the car turned ${turned.toFixed(1)} degrees under the steering`);
 
     // An option changed: the picture quality.
     await sleep(500);
