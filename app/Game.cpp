@@ -19,6 +19,8 @@
 #include "engine/render/Window.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/store/SettingsStore.h"
+#include "game/hud/GoalMarkerOverlay.h"
+#include "game/hud/MinimapOverlay.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/LoadingScreenOverlay.h"
 #include "game/services/RouteNavigatorOverlay.h"
@@ -116,11 +118,13 @@ int GameRun::CheckInputs() {
 int GameRun::MakeModules() {
   std::string error;
   engine.random().Seed(seed);
-  // The recording's file is made before the store is opened: a path it cannot write is bad input.
+  // The recording's file is made before the store is opened: a path it cannot write, or one of the
+  // files the run reads, is bad input.
+  const std::string storePath = o.store.empty() ? DefaultStorePath() : o.store;
   if (!o.record.empty()) {
     recorder = &engine.module<InputRecorder>();
     if (!recorder->Open(o.record, seed, sceneFile.empty() ? ScriptStart{startName, ""} : ScriptStart{"", sceneFile},
-                        &error)) {
+                        {o.input, sceneFile, storePath}, &error)) {
       Say(err, error);
       return 2;
     }
@@ -140,7 +144,7 @@ int GameRun::MakeModules() {
       return 2;
     }
   }
-  if (!store->Open(o.store.empty() ? DefaultStorePath() : o.store, &error)) {
+  if (!store->Open(storePath, &error)) {
     Say(err, error);
     return 2;
   }
@@ -150,6 +154,8 @@ int GameRun::MakeModules() {
     // The services' screens, over the game's controls; the loading screen over the advert; the
     // notice that nothing is being saved over everything.
     window->AddOverlay(std::make_unique<RouteNavigatorOverlay>(engine));
+    window->AddOverlay(std::make_unique<GoalMarkerOverlay>(engine));
+    window->AddOverlay(std::make_unique<MinimapOverlay>(engine));
     window->AddOverlay(std::make_unique<AdvertOverlay>(engine));
     window->AddOverlay(std::make_unique<LoadingScreenOverlay>(engine));
     window->AddOverlay(std::make_unique<SaveNoticeOverlay>(engine));
@@ -217,11 +223,15 @@ int GameRun::Finish() {
     }
   }
   // What could not be saved is lost when the game ends: the run did not succeed.
-  if (!store->Flush()) {
+  if (!store->Flush(SettingsStore::kLastCommitWait)) {
     err << "farecity: progress could not be saved to " << store->path() << " (" << store->saveError() << ")\n";
     status = 1;
   }
-  if (recorder) recorder->Close();
+  std::string error;
+  if (recorder && !recorder->Close(&error)) {
+    Say(err, error);
+    status = 1;
+  }
   return status;
 }
 

@@ -1,34 +1,35 @@
 #include "app/Options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
-#include "engine/core/Component.h"  // Reflection.h, whose number checks the options share, needs it
+#include "engine/core/Component.h"  // Reflection.h, whose number rule the options share, needs it
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace fc {
 
 namespace {
 
-// An option's value as a number of type T, at least `min`. Refused when it is not a number, not
-// a whole one for a whole-number option, or more than T holds (a cast would be undefined).
+// The fewest frames a second --fps takes: a frame of 1000 s (the engine cuts a step to a third of a second).
+constexpr double kLeastFps = 0.001;
+
+// An option's value as a number of type T from `min` to `most`, by the rule of every number read
+// from outside (NumberFromText): a whole-number option takes whole numbers only, every digit kept.
 template <class T>
-T ParseNumber(const std::string& option, const std::string& text, T min) {
-  constexpr bool whole = std::is_integral_v<T>;
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) ||
-      (whole && v != std::floor(v)))
-    throw UsageError{option + " expects " + (whole ? "a whole number" : "a number") + ", got '" + text + "'"};
-  if (v < static_cast<double>(min)) throw UsageError{option + " must be at least " + std::to_string(static_cast<long long>(min))};
+T ParseNumber(const std::string& option, const std::string& text, T min, T most = std::numeric_limits<T>::max()) {
+  const auto refuse = [&] {
+    return UsageError{option + " expects " + (std::is_integral_v<T> ? "a whole number" : "a number") + " from " +
+                      JsonText(min) + " to " + JsonText(most) + ", got '" + text + "'"};
+  };
+  T v{};
   try {
-    return NumberAs<T>(v);
+    v = NumberFromText<T>(text);
   } catch (const FieldError&) {
-    throw UsageError{option + " must be at most " + std::to_string(std::numeric_limits<T>::max()) + ", got '" + text + "'"};
+    throw refuse();
   }
+  if (!(v >= min && v <= most)) throw refuse();
+  return v;
 }
 
 }  // namespace
@@ -50,8 +51,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fps") {
-      o.fps = ParseNumber<double>(a, value(), 0);
-      if (o.fps <= 0) throw UsageError{"--fps must be above 0"};
+      o.fps = ParseNumber<double>(a, value(), kLeastFps, 1 / kShortestFrameStep);
     } else if (a == "--scene") {
       o.scene = named("a scene name");
     } else if (a == "--scene-file") {
@@ -69,9 +69,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--store") {
       o.store = named("a path");
     } else if (a == "--width") {
-      o.width = ParseNumber<int>(a, value(), 1);
+      o.width = ParseNumber<int>(a, value(), 1, Input::kMostScreenPixels);
     } else if (a == "--height") {
-      o.height = ParseNumber<int>(a, value(), 1);
+      o.height = ParseNumber<int>(a, value(), 1, Input::kMostScreenPixels);
     } else if (a == "--report") {
       o.report = named("a path or -");
     } else if (a == "--screenshot") {

@@ -66,6 +66,8 @@ Json BuildReport(Engine& engine) {
   RouteNavigator::Report(engine, services);
   for (const auto& m : engine.modules()) m->Report(services);
   report["services"] = std::move(services);
+  // Times differ from run to run: compare-reports.sh leaves this section out.
+  report["profile"] = engine.profile().ToJson();
   return report;
 }
 

@@ -1,5 +1,7 @@
-// A notice along the top of the window while the settings store cannot save (a read-only file,
-// a full disk): the player keeps playing, and knows that progress is not kept. Takes no pointer.
+// What the window says about saving: a notice along the top while the settings store cannot save
+// (a read-only file, a full disk, another program holding its lock), so the player knows that
+// progress is not kept; and a small "Saved" mark at the bottom centre, clear of the controls and
+// the navigator's arrow, for a moment after each commit. Takes no pointer.
 //
 // Depends on engine/core, engine/render, engine/store.
 #pragma once
@@ -12,10 +14,16 @@ namespace fc {
 
 class SaveNoticeOverlay : public Overlay {
  public:
+  // How long the "Saved" mark shows after a commit; it fades over the last third.
+  static constexpr double kSavedSeconds = 1.2;
+
   explicit SaveNoticeOverlay(Engine& engine) : engine_(engine) {}
 
   // What the notice says, "" while saving works.
   std::string Notice() const;
+  // How opaque the "Saved" mark is now: 1 just after a commit, 0 when not shown (none since
+  // the overlay was made, or the last is older than kSavedSeconds).
+  float SavedMark() const;
 
   bool modal() const override { return false; }
   bool PointerDown(Vec2 /*screenSize*/, Vec2 /*point*/) override { return false; }
@@ -24,6 +32,9 @@ class SaveNoticeOverlay : public Overlay {
 
  private:
   Engine& engine_;
+  // The store's commit count when last looked at, and when it last grew (unscaled time).
+  mutable long long seenCommits_ = -1;
+  mutable double savedAt_ = -1e9;
 };
 
 }  // namespace fc

@@ -64,7 +64,7 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
       const std::string& a = args[i];
       if (!literal && a == "--") {
         literal = true;
-      } else if (!literal && (a == "--help" || a == "-h")) {
+      } else if (!literal && words.empty() && (a == "--help" || a == "-h")) {  // help in a command's place only
         out << StoreToolUsage();
         return 0;
       } else if (!literal && (a == "--store" || a.rfind("--store=", 0) == 0)) {
@@ -122,7 +122,7 @@ int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
   } else {
     store.DeleteAll();
   }
-  if (!store.Flush()) {
+  if (!store.Flush(SettingsStore::kLastCommitWait)) {
     const auto& lines = engine.log().lines();
     Say(err, lines.empty() ? "the change could not be saved" : lines.back());
     return 1;

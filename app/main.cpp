@@ -7,10 +7,14 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/StoreTool.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
+  fc::RegisterEngineTypes();
+  fc::RegisterGameTypes();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "store") {
     return fc::RunStoreTool(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);

@@ -21,6 +21,7 @@
 #include "bench/IterationTimes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -83,6 +84,7 @@ BENCHMARK(BM_TornDown)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(ben
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::IterationTimes reporter;

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -133,6 +134,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::GrowthReporter reporter;

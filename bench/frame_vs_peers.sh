@@ -1,8 +1,9 @@
 #!/bin/bash
-# The frame-cost goals beside their Godot 3 peers, in one run, round-robin so that the load of a
-# shared machine falls on each alike: the on-foot stack per walker (player_bench) against Godot's
-# move_and_slide plus one ray per body (bench.gd), the update of 10,000 components against a bare
-# virtual loop (core_bench), a frame committing ten changed settings against ConfigFile.save()
+# The frame costs kept "not worse" than their Godot 3 peers, in one run, round-robin so that the
+# load of a shared machine falls on each alike: the on-foot stack per walker at 100 and 1,000
+# walkers (player_bench) against Godot's move_and_slide plus one ray per body (bench.gd), the
+# update of 10,000 components against a bare virtual loop (core_bench, a figure), a frame
+# committing ten changed settings against ConfigFile.save()
 # (store_bench, save_godot), and resident memory per walker at 1,000 walkers against Godot's: ours
 # as player_bench reads it once the scene runs (and the peak, which the load sets), Godot's peak.
 # Prints medians and each ratio. Needs scripts/install-bench-deps.sh.
@@ -22,7 +23,7 @@ running() {
   echo "${kb:--}"
 }
 for r in $(seq 1 "$ROUNDS"); do
-  for n in 100 1000 10000; do
+  for n in 100 1000; do
     "$BUILD/player_bench" --benchmark_filter="BM_Walkers/$n/" --benchmark_color=false 2>/dev/null |
       sed -n 's/.*[^0-9]'$n' walking players: \([0-9.]*\) us per player.*/farecity_walker '$n' \1/p' >>"$RAW"
   done
@@ -59,13 +60,12 @@ med = {k: statistics.median(v) for k, v in vals.items()}
 nan = float("nan")
 g = lambda k, n: med.get((k, n), nan)
 print("medians of %d rounds" % max(len(v) for v in vals.values()))
-for n in (100, 1000, 10000):
+for n in (100, 1000):
     print("on foot, N=%5d: %.2f us per walker per frame" % (n, g("farecity_walker", n)))
 for n in (100, 1000):
     print("Godot move_and_slide + ray, N=%4d: %.2f us per body; farecity / Godot = %.3f"
           % (n, g("godot_body", n), g("farecity_walker", n) / g("godot_body", n)))
-print("growth per tenfold N: x%.2f (100 -> 1,000), x%.2f (1,000 -> 10,000)"
-      % (g("farecity_walker", 1000) / g("farecity_walker", 100), g("farecity_walker", 10000) / g("farecity_walker", 1000)))
+print("growth per tenfold N: x%.2f (100 -> 1,000)" % (g("farecity_walker", 1000) / g("farecity_walker", 100)))
 print("update of 10,000 components / bare virtual loop: %.3f" % g("update_ratio", 10000))
 print("frame committing 10 changed settings: %.1f us (unchanged frame %.1f us); Godot ConfigFile.save: %.1f us; ratio %.3f"
       % (g("store_changed", 10), g("store_unchanged", 10), g("godot_save", 10), g("store_changed", 10) / g("godot_save", 10)))

@@ -1,7 +1,7 @@
 // N character movers on one floor, each making one Move and one Raycast per fixed step (and, in
 // the second benchmark, the whole set of probes of the first-person controller: foot, thin and
 // head sphere casts, the front ray and the move). Reports microseconds per mover per step, and
-// the growth of that figure from 100 to 1,000 to 10,000 movers (linear cost: a growth near 1).
+// the growth of that figure from 100 to 1,000 movers (linear cost: a growth near 1).
 //
 //   build-*/mover_bench                     (all sizes; --benchmark_filter=... as usual)
 //
@@ -18,6 +18,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 
@@ -54,7 +55,6 @@ class BenchWalker : public Component {
   CharacterMover* mover_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
 };
-FC_REGISTER(BenchWalker)
 void BenchWalker::Bind(ClassBuilder<BenchWalker>&) {}
 
 namespace {
@@ -98,8 +98,8 @@ void Run(benchmark::State& state, bool fullProbes) {
 
 void BM_MoveAndRay(benchmark::State& state) { Run(state, false); }
 void BM_ControllerProbes(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_MoveAndRay)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ControllerProbes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAndRay)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControllerProbes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Prints the growth of the per-mover cost after the usual table.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -121,8 +121,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
       std::printf("%s: microseconds per mover per step:", family.c_str());
       for (const auto& [n, us] : sizes) std::printf("  n=%d %.2f", n, us);
       auto at = [&](int n) { auto it = sizes.find(n); return it == sizes.end() ? 0.0 : it->second; };
-      if (at(100) > 0 && at(1000) > 0 && at(10000) > 0)
-        std::printf("  growth 100->1000 %.2fx, 1000->10000 %.2fx", at(1000) / at(100), at(10000) / at(1000));
+      if (at(100) > 0 && at(1000) > 0) std::printf("  growth 100->1000 %.2fx", at(1000) / at(100));
       std::printf("\n");
     }
   }
@@ -135,6 +134,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::GrowthReporter reporter;

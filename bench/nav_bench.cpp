@@ -38,6 +38,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "game/services/CarController.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -274,6 +275,7 @@ void PrintRouteQueries() {
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::PrintBuildTimes();

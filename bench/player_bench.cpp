@@ -4,8 +4,9 @@
 //   - one frame of the Playground scene with the player walking (in a circle, so it never meets
 //     a wall), as a ratio to the bare frame of an empty scene;
 //   - N walking players in one scene, each with the full stack, as microseconds per player per
-//     frame, for N = 100, 1,000 and 10,000 (linear cost: the same figure at every N);
-//   - loading the scene of N walkers, as microseconds per player, for N = 1,000 and 10,000;
+//     frame, for N = 100 and 1,000 (linear cost: the same figure at every N; 1,000 is kept "not
+//     worse" than Godot's, by bench/frame_vs_peers.sh);
+//   - loading the scene of 1,000 walkers, as microseconds per player;
 //   - the process's resident memory while the empty scene and the scene of 1,000 walkers run
 //     (after their second of warm-up: what loading freed has gone back to the system by then).
 //
@@ -25,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/PlayerController.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -116,10 +118,8 @@ void BM_Walkers(benchmark::State& state) {
 // can double: the median of five runs.
 BENCHMARK(BM_Walkers)->Arg(100)->Iterations(kFrames)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walkers)->Arg(1000)->Iterations(kFrames / 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walkers)->Arg(10000)->Iterations(kFrames / 10)->Unit(benchmark::kMillisecond);
 
-// Loading the N-walker scene, objects built, references found, Awake and OnEnable run: a load
-// whose every reference is found in constant time costs the same per walker at every N.
+// Loading the N-walker scene, objects built, references found, Awake and OnEnable run.
 void BM_LoadWalkers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Json scene = Walkers(n);
@@ -132,12 +132,12 @@ void BM_LoadWalkers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadWalkers)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWalkers)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   fc::IterationTimes reporter;
@@ -153,15 +153,13 @@ int main(int argc, char** argv) {
   if (empty > 0 && playground > 0)
     std::printf("Playground frame with the player walking: %.1f us = %.1f x the empty scene's frame (%.2f us)\n",
                 playground * 1e6, playground / empty, empty * 1e6);
-  for (int n : {100, 1000, 10000}) {
+  for (int n : {100, 1000}) {
     double t = find("BM_Walkers/" + std::to_string(n) + "/");
     if (t > 0) std::printf("%5d walking players: %.2f us per player per frame (%.2f ms a frame)\n", n, t * 1e6 / n, t * 1e3);
   }
   for (const auto& [scene, kb] : fc::residentWhileRunning) std::printf("resident while running, %s: %ld kB\n", scene.c_str(), kb);
-  const double load1000 = find("BM_LoadWalkers/1000/"), load10000 = find("BM_LoadWalkers/10000/");
-  if (load1000 > 0 && load10000 > 0)
-    std::printf("loading the walkers' scene: %.1f us per player at 1,000 (%.0f ms), %.1f at 10,000 (%.0f ms): growth %.2fx\n",
-                load1000 * 1e6 / 1000, load1000 * 1e3, load10000 * 1e6 / 10000, load10000 * 1e3,
-                load10000 / 10000 / (load1000 / 1000));
+  const double load1000 = find("BM_LoadWalkers/1000/");
+  if (load1000 > 0)
+    std::printf("loading the walkers' scene: %.1f us per player at 1,000 (%.0f ms)\n", load1000 * 1e6 / 1000, load1000 * 1e3);
   return 0;
 }

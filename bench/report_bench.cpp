@@ -8,6 +8,7 @@
 #include "app/Report.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "bench/BenchMain.h"
 
 namespace fc {
 namespace {
@@ -35,4 +36,4 @@ BENCHMARK(BM_PathOfADeepChain)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(6000)->Comp
 }  // namespace
 }  // namespace fc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return fc::RunBenchmarks(argc, argv); }

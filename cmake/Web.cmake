@@ -8,7 +8,7 @@ endif()
 set(deps "${FARECITY_WEB_DEPS}")
 
 # The throws of the scene loader and the store are caught: exceptions on everywhere.
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 function(web_library name)
@@ -47,10 +47,12 @@ set(FARECITY_WEB_LINK
 set(FARECITY_NODE_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sTOTAL_STACK=4MB -sENVIRONMENT=node --pre-js "${CMAKE_SOURCE_DIR}/web/node-env.js")
 # Tests left out under node: those that run the game's binary (a process of its own), fork and
-# kill one, read a FIFO or the navigation-mesh cache's file times, or count the heap's
-# allocations (this libc++ has no std::pmr pools, so the component table allocates there).
+# kill one, hold the store's lock from a thread as another program would, or read a FIFO; and two
+# not yet understood there: the navigation-mesh cache's file times, and the allocation counter,
+# which counts about five allocations a frame under node.
 set(FARECITY_NODE_SKIPS "ScenesOnScreen.*:CommandLine.*:*HeadlessRun.*:SceneFilesRunTest.*:ScriptedPlayTest.*:\
-WorkTripReplay.*:*RecordReplayTest.*:*TaxiScriptRunTest.*:RecordedKeys.*:\
+WorkTripReplay.*:*RecordReplayTest.*:*TaxiScriptRunTest.*:RecordedKeys.*:RecordedMouseLook.*:CityMoves.*:\
+SettingsStoreFile.AFrameDoesNotWaitForAnotherProgramsLock:\
 Layout.TheReportGivesEachRectangleAsLaidOutForTheRunsScreen:\
 StoreKill.*:SettingsStore.ACommittedFrameSurvivesAProcessThatEndsWithoutCleaningUp:\
 SettingsStore.APathToWhatIsNotARegularFileIsRefused:NavMeshAgentTest.TheCacheFolderKeepsTheMeshesUsedLast:\

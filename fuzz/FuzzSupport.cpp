@@ -11,6 +11,15 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "engine/EngineTypes.h"
+#include "game/GameTypes.h"
+
+// libFuzzer calls this once before the first input: every target reads what the game can name.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  fc::RegisterEngineTypes();
+  fc::RegisterGameTypes();
+  return 0;
+}
 
 namespace fc::fuzz {
 

@@ -235,6 +235,54 @@ def commute():
     return [{"name": "Commute", "children": bay + [sign, office]}, zone]
 
 
+# A town car's figures (tests/services/DrivingTest.cpp measures them): 70 km/h at most, a quick
+# pace for 110 m blocks, and brakes that stop it from there in about 22 m (0.9 g, as a small car
+# on dry asphalt), not the 2.3 g of a race car's.
+CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
+
+# What the city pays (the per-minute figures are in the commit that set them): a rewarded advert
+# at the cash machine pays 30 and the machine then waits 40 s, so with the advert's own 20 s it
+# pays at most 30 a minute; a crate carried a few steps to the buyer is pocket change, so that a
+# taxi fare (15 to 57 for a trip of a minute or so) is what pays.
+CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
+CRATE_PRICES = [1, 2]
+
+# The way shown: the minimap's and the world markers' colours, one per kind of place.
+MARKER_COLORS = {"Work": [0.3, 0.55, 1, 1], "Shop": [0.95, 0.55, 0.2, 1], "Home": [0.4, 0.85, 0.4, 1],
+                 "Club": [1, 0.45, 0.85, 1], "Cash machine": [0.3, 0.85, 0.55, 1], "Buyer": [0.25, 0.65, 1, 1],
+                 "Pickup": [1, 0.85, 0.2, 1], "Hotel": [0.85, 0.4, 1, 1]}
+
+
+def map_marker(label, symbol=""):
+    return {"MapMarker": {"label": label, "symbol": symbol, "color": MARKER_COLORS[label]}}
+
+
+def way_shown(objects):
+    """Map markers on the places the player goes (the commute bay, the club's door, the cash
+    machine, the buyer), a marker each for the home and the shop (their buttons take the player
+    there; the markers stand at the buildings they stand for), the use prompt that names what
+    USE acts on, and the crosshair on foot."""
+    by_name = {o["name"]: o for o in objects}
+    by_name["CommuteZone"]["components"] |= map_marker("Work")
+    by_name["Atm"]["components"] |= map_marker("Cash machine", "$")
+    for o in by_name["Yard"]["children"]:
+        if o["name"] == "Buyer":
+            o["components"] |= map_marker("Buyer")
+    for o in by_name["Club"]["children"]:
+        if o["name"] == "ClubDoor":
+            o["components"] |= map_marker("Club")
+    objects += [
+        {"name": "HomeMarker", "position": [-44, KERB, -30], "components": map_marker("Home")},
+        {"name": "ShopMarker", "position": [30, KERB, -52], "components": map_marker("Shop")},
+        {"name": "Hud", "components": {"UsePrompt": {"prompt": "Canvas/UsePrompt"}}}]
+    canvas = by_name["Canvas"]
+    for c in canvas["children"]:
+        if c["name"] == "WalkControls":
+            c["children"].append({"name": "Crosshair", "components": {
+                "RectTransform": rt((0.5, 0.5), (0, 0), (10, 10)), "Image": {"color": [1, 1, 1, 0.8]}}})
+    return objects
+
+
 WHEEL_VISUAL = {"rotation": [0, 0, 90], "scale": [0.7, 0.15, 0.7],
                 "components": {"MeshRenderer": {"mesh": "cylinder", "color": [0.1, 0.1, 0.1, 1]}}}
 
@@ -265,7 +313,7 @@ def car(name, index, color, cabin_color, body_h, body_l, cabin_h, cabin_l, wheel
                 "NewCarData": {"carIndex": index},
                 "Rigidbody": {"mass": 1200},
                 "BoxCollider": {"size": [1.8, 0.9, body_l], "center": [0, 0.5, 0]},
-                "CarController": {"wheels": [f"{name}/{w['name']}" for w in wheels], "maxSpeed": 120},
+                "CarController": dict({"wheels": [f"{name}/{w['name']}" for w in wheels]}, **CITY_DRIVING),
                 "CarSound": {"engineSound": f"{name}/EngineSound", "tyreSound": f"{name}/TyreSound"}},
             "children": parts + wheels + [
                 {"name": "EngineSound", "components": {"AudioSource": {"clip": "engine", "loop": True, "volume": 0.5}}},
@@ -291,13 +339,13 @@ def goods():
         "MeshRenderer": {"mesh": "cube", "color": [0.2, 0.5, 0.3, 1]}, "BoxCollider": {},
         "AtmManager": {"withrawMoneyPanel": "Canvas/WithdrawPanel", "rewardedAdIsNotReadyText": "Canvas/AdNotReadyText",
                        "errorSound": "Sounds/ErrorSound", "buySound": "Sounds/BuySound", "clickSound": "ClickSound",
-                       "cashAmount": 20}}}
+                       **CITY_ATM}}}
     stacks = []
     for i, x in enumerate([-20.0, -17.0]):
         body = box("Body", (0, 0.85, 0), (1.1, 1.7, 1.1), [0.7, 0.5, 0.25, 1], tag="SalableItem")
         body["children"] = [box("Band", (0, 0.2, 0), (1.02, 0.06, 1.02), [0.35, 0.22, 0.1, 1], collide=False)]
         stacks.append({"name": f"Goods{i + 1}", "position": [x, KERB, -50.7],
-                       "components": {"SalableData": {"sellPrice": 25 + 10 * i}}, "children": [body]})
+                       "components": {"SalableData": {"sellPrice": CRATE_PRICES[i]}}, "children": [body]})
     buyer = {"name": "Buyer", "tag": "CarMechanicObjective", "active": False, "position": [-13.5, KERB, -51.2],
              "rotation": [0, 180, 0],
              "components": {"BoxCollider": {"size": [0.9, 2, 0.9], "center": [0, 1, 0]},
@@ -318,17 +366,20 @@ def walker():
             "components": {
                 "CharacterMover": {"height": 2, "radius": 0.5, "skinWidth": 0.08, "slopeLimit": 45, "stepOffset": 0.3},
                 "PlayerController": {"RunJoystickAngle": 90, "RunSpeed": 8, "WalkSpeed": 4, "StrafeSpeed": 3,
-                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpVelocity": 7, "Gravity": -19.6,
-                                     "GroundLayer": 1},
+                                     "CrouchSpeed": 2, "CrouchStrafeSpeed": 1.5, "JumpWhileCrouching": False,
+                                     "CrouchHeight": 1, "JumpVelocity": 7, "Gravity": -19.6, "GroundLayer": 1},
                 "InputManager": {}, "PlayerState": {}, "VehiclePlayer": {},
+                # As in the Playground: crouching while running slides.
+                "Sliding": {"SlidingVelocity": 3.5, "SlideDuration": 1, "EndOfSlideCancelsCrouch": True},
                 "AudioSource": {"volume": 0.8},
                 "MovementAudioManager": {"AudioSource": "FpsPlayer", "TimeBetweenWalkingSteps": 0.5,
                                          "TimeBetweenRunningSteps": 0.3,
                                          "WalkingAudioClips": ["footstep_1", "footstep_2", "footstep_3"],
                                          "RunningAudioClips": ["run_step_1", "run_step_2", "run_step_3"],
-                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"]}},
+                                         "JumpAudioClips": ["jump"], "LandAudioClips": ["land"],
+                                         "SlidingAudioClip": "slide"}},
             "children": [{"name": "Camera", "position": [0, 0.9, 0], "rotation": [8, 0, 0],
-                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 12},
+                          "components": {"Camera": {"fieldOfView": 65}, "CameraLook": {"Sensitivity": 0.2},
                                          "ItemInteractions": {"distance": 3, "pickupMessage": "Canvas/UsePrompt"}},
                           # Carried goods in the lower right of the view, shown while a load is carried.
                           "children": [box("CarriedCrate", (0.45, -0.55, 0.9), (0.45, 0.35, 0.35), [0.7, 0.5, 0.25, 1],
@@ -363,6 +414,22 @@ def confirm(name, question, accept, decline, accept_text="Yes", decline_text="No
                          button("DeclineButton", (0.5, 0), (115, 60), (190, 76), decline_text, decline)]}
 
 
+def low_meter_warning(meter):
+    # The bar flashes and a beep sounds while the meter is below 20.
+    return {"LowMeterWarning": {"meter": meter}, "AudioSource": {"clip": "warning", "volume": 0.7}}
+
+
+def walk_moves():
+    # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
+    # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
+    move = lambda name, offset, size, text, color, kind: {
+        "name": name, "components": {"RectTransform": rt((1, 0), offset, size), "Image": {"color": color},
+                                     "Text": {"text": text, "fontSize": 20}, kind: {}}}
+    return [move("JumpButton", (-290, 110), (120, 120), "JUMP", [0.3, 0.7, 1, 0.55], "JumpButton"),
+            move("CrouchButton", (-430, 90), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
+            move("SprintButton", (-290, 260), (110, 110), "SPRINT", [1, 0.4, 0.35, 0.55], "SprintButton")]
+
+
 def canvas():
     bars = {"name": "Bars_Panel", "components": {"RectTransform": rt((0, 1), (190, -70), (360, 120)),
                                                   "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
@@ -373,13 +440,13 @@ def canvas():
                 {"name": "FoodBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
                                                        "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "FoodBar", "components": {"RectTransform": rt((0.5, 0.5), (90, 26), (160, 30)),
-                                                   "Image": {"color": [1, 0.6, 0.15, 1]}}},
+                                                   "Image": {"color": [1, 0.6, 0.15, 1]}, **low_meter_warning("Hunger")}},
                 label("FoodText", (0.5, 0.5), (90, 26), (160, 30), "100 %", 20),
                 label("HealthLabel", (0.5, 0.5), (-40, -26), (90, 32), "Sanity", 20),
                 {"name": "HealthBarBack", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
                                                          "Image": {"color": [0, 0, 0, 0.55]}}},
                 {"name": "HealthBar", "components": {"RectTransform": rt((0.5, 0.5), (90, -26), (160, 30)),
-                                                     "Image": {"color": [0.35, 0.7, 1, 1]}}},
+                                                     "Image": {"color": [0.35, 0.7, 1, 1]}, **low_meter_warning("Sanity")}},
                 label("HealthText", (0.5, 0.5), (90, -26), (160, 30), "100 %", 20)]}
     money = {"name": "MoneyPanel", "components": {"RectTransform": rt((1, 1), (-140, -50), (250, 64)),
                                                    "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
@@ -391,7 +458,7 @@ def canvas():
         b["name"] = n
     city.append(button("OptionsButton", (1, 1), (-85, -306), (140, 54), "Options", ["Canvas/OptionsPanel:Panel.Toggle"], font=24))
     options = {"name": "OptionsPanel", "active": False,
-               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 340)), "Image": {"color": PANEL}, "Panel": {}},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 410)), "Image": {"color": PANEL}, "Panel": {}},
                "children": [
                    label("Title", (0.5, 1), (0, -40), (400, 50), "Options", 38),
                    label("MusicLabel", (0.5, 1), (-170, -110), (160, 40), "Music", 28),
@@ -403,6 +470,11 @@ def canvas():
                                                               "Image": {"color": [0.3, 0.34, 0.4, 1]},
                                                               "Dropdown": {"value": 1, "options": ["Low", "Medium", "High"],
                                                                            "onValueChanged": ["Options:OptionsManager.ChangeGraphics"]}}},
+                   label("LookLabel", (0.5, 1), (-170, -250), (160, 40), "Look speed", 28),
+                   {"name": "LookSlider", "components": {"RectTransform": rt((0.5, 1), (80, -250), (300, 36)),
+                                                         "Image": {"color": [0.3, 0.34, 0.4, 1]},
+                                                         "Slider": {"value": 0, "minValue": -2, "maxValue": 2,
+                                                                    "onValueChanged": ["Options:OptionsManager.ChangeLookSensitivity"]}}},
                    button("MenuButton", (0.5, 0), (-120, 50), (200, 64), "Main menu", ["Menu:ChoseScene.LoadScene:MainMenu"], font=26),
                    button("CloseButton", (0.5, 0), (120, 50), (200, 64), "Close", ["Canvas/OptionsPanel:Panel.Hide"], font=26)]}
     dead = {"name": "DeadPanel", "active": False,
@@ -415,7 +487,8 @@ def canvas():
     walking = {"name": "WalkControls", "children": [
         {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
-        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]}
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
+        + walk_moves()}
     pedal = lambda name, anchor, offset, size, text, axis, value, color: {
         "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
                                      "Text": {"text": text, "fontSize": 26}, "DrivingButton": {"axis": axis, "value": value}}}
@@ -440,7 +513,7 @@ def canvas():
                                                "Text": {"text": "USE", "fontSize": 26}, "UIInteractionButton": {}}}
     prompt = label("UsePrompt", (0.5, 0.5), (0, -60), (420, 44), "Tap USE", 26) | {"active": False}
     refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
-               "components": {"RectTransform": rt((0.5, 0.5), (0, -130), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 150), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
                               "Text": {"text": "You can't carry more", "fontSize": 30}}}
     # Active at the start: the use button finds it by its tag, then hides it.
     sell = {"name": "SellPanel", "tag": "SellPanel",
@@ -491,10 +564,12 @@ def scene():
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
-                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown"}}},
+                                                              "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown",
+                                                              "lookSlider": "Canvas/OptionsPanel/LookSlider"}}},
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
+    objects = way_shown(objects)
     return {"name": "GameScene",
             "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
                             "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},

@@ -75,6 +75,12 @@ def error():
     return note(330, 0.14, 0.35, release=0.04, shape="square") + note(220, 0.2, 0.35, release=0.08, shape="square")
 
 
+def warning():
+    """Two short high beeps: a meter is running low."""
+    length = int(0.36 * RATE)
+    return mix(length, [(0, note(1318.5, 0.1, 0.3, release=0.03)), (int(0.18 * RATE), note(1318.5, 0.1, 0.3, release=0.03))])
+
+
 def buy():
     length = int(0.45 * RATE)
     return mix(length, [(0, note(880, 0.2, 0.3)), (int(0.09 * RATE), note(1174.66, 0.2, 0.3)),
@@ -149,11 +155,44 @@ def item(kind):
             r = math.hypot(u + 0.22, v)
             if 0.07 < r < 0.17 or (abs(v) < 0.045 and -0.08 < u < 0.38) or (0.22 < u < 0.3 and 0 < v < 0.14):
                 return (235, 200, 60, 255)
+        elif kind == "apple":
+            if math.hypot(u, v + 0.04) < 0.34:
+                shade = 1 - 0.35 * max(0.0, (u + v) * 1.4)
+                return (int(215 * shade), int(40 * shade), int(35 * shade), 255)
+            if abs(u - 0.03) < 0.035 and -0.46 < v < -0.3:
+                return (110, 70, 35, 255)
+            if (u - 0.13) ** 2 / 0.012 + (v + 0.4) ** 2 / 0.003 < 1:
+                return (70, 160, 60, 255)
         elif kind == "firstaid":
             if abs(u) < 0.4 and abs(v) < 0.32:
                 if (abs(u) < 0.07 and abs(v) < 0.22) or (abs(v) < 0.07 and abs(u) < 0.22):
                     return (210, 40, 40, 255)
                 return (245, 245, 245, 255)
+        return (0, 0, 0, 0)
+
+    return size, pixel
+
+
+def star():
+    """The taxi rating's star: five points, gold with a darker rim, on a clear background."""
+    size = 96
+    c = size / 2
+
+    def inside(x, y, scale):
+        # A point is inside the star when its radius is under the star's edge at its angle.
+        dx, dy = x - c, c - y
+        r = math.hypot(dx, dy)
+        a = (math.atan2(dx, dy) % (2 * math.pi / 5)) / (2 * math.pi / 5)  # 0 at a point, 0.5 between
+        outer, inner = 46 * scale, 19 * scale
+        t = abs(a - 0.5) * 2  # 1 at a point, 0 halfway between two
+        return r < inner + (outer - inner) * t ** 1.6
+
+    def pixel(x, y):
+        if inside(x, y, 0.86):
+            shade = 1 - 0.25 * max(0.0, (x - y) / size)
+            return (int(255 * shade), int(205 * shade), int(40 * shade), 255)
+        if inside(x, y, 1.0):
+            return (150, 95, 15, 255)
         return (0, 0, 0, 0)
 
     return size, pixel
@@ -166,13 +205,15 @@ def main():
     write_wav("click", click())
     write_wav("error", error())
     write_wav("buy", buy())
+    write_wav("warning", warning())
     for name, colour, mouth, dead in [("face_very_happy", (110, 210, 90), 1.0, False),
                                       ("face_happy", (180, 215, 80), 0.5, False),
                                       ("face_normal", (240, 205, 70), 0.0, False),
                                       ("face_sad", (240, 140, 60), -0.6, False),
                                       ("face_dead", (150, 150, 150), -0.3, True)]:
         write_png(name, *face(colour, mouth, dead))
-    for kind in ("axe", "gem", "key", "firstaid"):
+    write_png("star", *star())
+    for kind in ("axe", "gem", "key", "firstaid", "apple"):
         write_png("item_" + kind, *item(kind))
 
 

@@ -194,6 +194,20 @@ def park_here_template():
                  "components": {"MeshRenderer": {"mesh": "cube", "color": [0.2, 0.55, 1, 0.6]}}}]}
 
 
+def way_shown(objects, templates, game_by_name):
+    """Map markers on the pickup spot (its template) and the hotel, in GameScene's colours, and
+    GameScene's use prompt, which names what USE acts on. The cash machine, the buyer and the
+    club's door bring their markers from GameScene."""
+    colors = {"Pickup": [1, 0.85, 0.2, 1], "Hotel": [0.85, 0.4, 1, 1]}
+    for t in templates:
+        if t["name"] == "ParkHere":
+            t["components"]["MapMarker"] = {"label": "Pickup", "color": colors["Pickup"]}
+    for o in objects:
+        if o["name"] == "Hotel":
+            o["components"]["MapMarker"] = {"label": "Hotel", "color": colors["Hotel"]}
+    objects.append(copy.deepcopy(game_by_name["Hud"]))
+
+
 def hotel():
     x, z = HOTEL_STOP
     return [
@@ -246,7 +260,7 @@ def pedestrians():
 
 def taxi_screen():
     dark = [0.08, 0.09, 0.12, 0.92]
-    stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (70, 70), Image={"color": [1, 0.85, 0.1, 1]})
+    stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (80, 80), Image={"sprite": "star"})
              for i in range(3)]
     for s in stars:
         s["active"] = False
@@ -387,8 +401,10 @@ def main():
     canvas_children.append(canvas_children.pop([c["name"] for c in canvas_children].index("DeadPanel")))
     objects.append({"name": "Canvas", "components": {"Canvas": {}}, "children": canvas_children})
 
+    templates = cars + [park_here_template()]
+    way_shown(objects, templates, by_name)
     scene = {"name": "WorkScene", "environment": game["environment"], "objects": objects,
-             "templates": cars + [park_here_template()]}
+             "templates": templates}
     with open("scenes/WorkScene.json", "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -16,7 +16,6 @@ int StringToHash(const std::string& name) {
   return static_cast<int>(h);
 }
 
-FC_REGISTER(Animator)
 void Animator::Bind(ClassBuilder<Animator>& c) {
   c.field("transitions", &Animator::transitions)
       .field("defaultState", &Animator::defaultState)

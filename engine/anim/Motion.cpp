@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(Motion)
 void Motion::Bind(ClassBuilder<Motion>& c) {
   c.field("velocity", &Motion::velocity)
       .field("angularVelocity", &Motion::angularVelocity)

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(StateEvent)
 void StateEvent::Bind(ClassBuilder<StateEvent>& c) {
   c.field("state", &StateEvent::state).field("target", &StateEvent::target).field("operation", &StateEvent::operation);
 }

@@ -17,7 +17,6 @@ Quat Toward(Quat a, Quat b, float t) {
 float DegreesBetween(Quat a, Quat b) { return 2 * std::acos(std::min(1.0f, std::abs(Dot(a, b)))) * kRad2Deg; }
 }  // namespace
 
-FC_REGISTER(StatePose)
 void StatePose::Bind(ClassBuilder<StatePose>& c) {
   c.field("states", &StatePose::states).field("rotations", &StatePose::rotations).field("turnSpeed", &StatePose::turnSpeed);
 }

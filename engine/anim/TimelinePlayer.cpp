@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(TimelinePlayer)
 void TimelinePlayer::Bind(ClassBuilder<TimelinePlayer>& c) {
   c.field("duration", &TimelinePlayer::duration)
       .field("playOnAwake", &TimelinePlayer::playOnAwake)

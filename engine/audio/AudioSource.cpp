@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(AudioSource)
 void AudioSource::Bind(ClassBuilder<AudioSource>& c) {
   c.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)

@@ -7,11 +7,11 @@
 //     void Update() override { transform().Rotate({0, speed * time().deltaTime, 0}); }
 //   };
 //   // Spinner.cpp
-//   FC_REGISTER(Spinner)
 //   void Spinner::Bind(ClassBuilder<Spinner>& c) { c.field("speed", &Spinner::speed); }
+//   // and one line in the list of its library, RegisterGameTypes (game/GameTypes.cpp):
+//   RegisterComponents<..., Spinner, ...>();
 // Depends on engine/core.
 #pragma once
-#include <new>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -37,23 +37,14 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  // Components live in one pool, in the order they are made, each in a block of its size rounded
-  // up to kBlockBytes, so that the frame's update walks memory in order. Made and destroyed on
-  // the engine's thread only.
-  static constexpr std::size_t kBlockBytes = 16;
-  static std::size_t BlockSize(std::size_t size) { return (size + kBlockBytes - 1) / kBlockBytes * kBlockBytes; }
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
-  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
-
   static ClassInfo& StaticClass();
   virtual const ClassInfo& classInfo() const = 0;
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   Engine& engine() const { return object_->engine(); }
-  // Kept beside the component, not in it (see Component.cpp).
+  // Made when something first asks for it: most components are only ever watched through
+  // references.
   const AliveToken& aliveToken() const;
   const RefList& refList() const;  // the references to it (Ref)
   const std::string& name() const { return object_->name(); }
@@ -102,31 +93,36 @@ class Component {
   friend class Engine;  // keeps the life-cycle flags below
   friend class GameObject;
   GameObject* object_ = nullptr;
-  // One byte for all the flags: a derived class's first fields then fill the rest of this
-  // class's last eight bytes, so a component with one float takes 24 bytes, not 48, of the
-  // memory the frame update walks.
+  mutable AliveToken alive_;
+  RefList refs_;
+  // The life-cycle flags, one bit each.
   bool enabled_ : 1 = true, awoken_ : 1 = false, started_ : 1 = false, onEnableCalled_ : 1 = false, dead_ : 1 = false;
   // Gets the frame callbacks: enabled on an active object, and started. Kept by the engine.
   bool running_ : 1 = false;
 };
 
-// Inside a component class: declares its class information and Bind().
+// Inside a component class: declares its class information and Bind(). The information is made
+// the first time it is asked for; the scene loader finds the class by name once its library's
+// list has asked (RegisterComponents).
 #define FC_COMPONENT(T, BaseT)                                                        \
  public:                                                                              \
   using Super = BaseT;                                                                \
-  static ::fc::ClassInfo& StaticClass();                                              \
+  static ::fc::ClassInfo& StaticClass() {                                             \
+    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(#T);                \
+    return info;                                                                      \
+  }                                                                                   \
   const ::fc::ClassInfo& classInfo() const override { return StaticClass(); }         \
   static void Bind(::fc::ClassBuilder<T>& c);                                         \
                                                                                       \
  private:
 
-// In the component's .cpp file: registers it under its own name.
-#define FC_REGISTER(T)                                                                \
-  ::fc::ClassInfo& T::StaticClass() {                                                 \
-    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(#T);                \
-    return info;                                                                      \
-  }                                                                                   \
-  [[maybe_unused]] static const bool fc_registered_##T = (T::StaticClass(), true);
+// Registers the classes under their own names, for scene files and operations by name. Called
+// from the register lists (RegisterEngineTypes, RegisterGameTypes) that main and the test mains
+// call; registering a class again does nothing.
+template <class... T>
+void RegisterComponents() {
+  (T::StaticClass(), ...);
+}
 
 template <class T>
 ClassInfo& ClassRegistry::define(const char* name) {

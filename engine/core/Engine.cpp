@@ -263,9 +263,9 @@ void Engine::awaken(Component& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
   const ClassInfo& info = c.classInfo();
-  if (info.hasUpdate) updateList_.add(c, info.size);
-  if (info.hasFixedUpdate) fixedList_.add(c, info.size);
-  if (info.hasLateUpdate) lateList_.add(c, info.size);
+  if (info.hasUpdate) updateList_.add(c);
+  if (info.hasFixedUpdate) fixedList_.add(c);
+  if (info.hasLateUpdate) lateList_.add(c);
   startQueue_.push_back(&c);
   c.Awake();
 }
@@ -443,125 +443,36 @@ void Engine::destroyScene(bool keepSurvivors) {
 // ---------------------------------------------------------------- the frame
 // Modules are walked by index: a module's callback may make another module.
 
-namespace {
-
-// The object's component that no frame pass calls whose block in the pool ends at `end`.
-const Component* UncalledEndingAt(const GameObject& o, const char* end) {
-  for (const auto& c : o.components()) {
-    const ClassInfo& info = c->classInfo();
-    const char* start = reinterpret_cast<const char*>(c.get());
-    if (!info.hasUpdate && !info.hasFixedUpdate && !info.hasLateUpdate && start + Component::BlockSize(info.size) == end)
-      return c.get();
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void Engine::CallList::add(Component& c, size_t bytes) {
+void Engine::CallList::add(Component& c) {
   if (inPass) {
-    arrivals.push_back({&c, bytes});
+    arrivals.push_back(&c);
     return;
   }
-  // Components of one class made one after another (with nothing made between them) lie one
-  // after another in the pool, forwards, or backwards where they took the blocks a scene before
-  // them gave back (the last given back is the first taken): the hardware follows a steady
-  // stride either way by itself, and asking for each again only costs time. An object's
-  // components of different sizes side by side are no steady stride: each is asked for.
-  const char* last = components.empty() ? nullptr : reinterpret_cast<const char*>(components.back());
-  const char* at = reinterpret_cast<const char*>(&c);
-  const size_t block = Component::BlockSize(bytes);
-  const bool nextToLast = last && bytes == lastBytes && (last + block == at || at + block == last);
-  if (!nextToLast) {
-    // Its object's components that no pass calls (a mover, a sound source) are read by the
-    // calls of the others: those lying right before it are asked for with it.
-    size_t before = 0;
-    while (before < kFetchedBytesBefore) {
-      const Component* previous = UncalledEndingAt(c.gameObject(), at - before);
-      if (!previous) break;
-      before = static_cast<size_t>(at - reinterpret_cast<const char*>(previous));
-    }
-    fetches.push_back({static_cast<uint32_t>(components.size()), static_cast<uint16_t>(std::min(before, kFetchedBytesBefore)),
-                       static_cast<uint16_t>(std::min(bytes, kFetchedBytes)), &c.gameObject()});
-  }
   components.push_back(&c);
-  lastBytes = bytes;
 }
 
 void Engine::CallList::removeDead() {
-  size_t kept = 0, fetchesKept = 0, f = 0;
-  for (size_t i = 0; i < components.size(); i++) {
-    const bool fetched = f < fetches.size() && fetches[f].index == i;
-    if (fetched) f++;
-    if (components[i]->dead_) continue;
-    if (fetched) {
-      fetches[fetchesKept] = fetches[f - 1];
-      fetches[fetchesKept++].index = static_cast<uint32_t>(kept);
-    }
-    components[kept++] = components[i];
-  }
-  components.resize(kept);
-  fetches.resize(fetchesKept);
-  arrivals.erase(std::remove_if(arrivals.begin(), arrivals.end(), [](const Arrival& a) { return a.component->dead_; }),
-                 arrivals.end());
+  auto dead = [](const Component* c) { return c->dead_; };
+  components.erase(std::remove_if(components.begin(), components.end(), dead), components.end());
+  arrivals.erase(std::remove_if(arrivals.begin(), arrivals.end(), dead), arrivals.end());
 }
 
 // One frame callback for every running component of a list. Components made during the pass
 // are appended and wait for the next one; none leave the list before the end of the frame.
-// Out of line, and its loops on cache lines' starts, so that the time of its loop of calls does
-// not move with the code around it: where the function or the code before the loop happened to
-// put it moved its time by a fifth from one build to the next.
-#if defined(__clang__)
-#define FC_LOOPS_ON_LINES
-#else
-#define FC_LOOPS_ON_LINES __attribute__((optimize("align-loops=64")))
-#endif
 template <void (Component::*Callback)()>
-__attribute__((noinline, aligned(64))) FC_LOOPS_ON_LINES void Engine::dispatch(CallList& list) {
-  // The components of a large scene do not stay in the cache from one frame to the next, and
-  // the hardware cannot guess where the next one lies: each is asked for, all of it, with the
-  // uncalled components of its object right before it and the lines of its object that the
-  // calls read, a few calls before its own.
-  constexpr size_t kAhead = 16;
-  // The components woken by the pass join the list after it, even if a callback throws, so its
-  // storage is read once: read again after every call, each step waited for the call's stores.
+void Engine::dispatch(CallList& list) {
+  // The components woken by the pass join the list after it, even if a callback throws.
   struct Pass {
     CallList& list;
     explicit Pass(CallList& l) : list(l) { list.inPass = true; }
     ~Pass() {
       list.inPass = false;
-      for (const CallList::Arrival& a : list.arrivals) list.add(*a.component, a.bytes);
+      for (Component* c : list.arrivals) list.add(*c);
       list.arrivals.clear();
     }
   } pass(list);
-  Component* const* components = list.components.data();
-  const size_t n = list.components.size();
-  const CallList::Fetch* fetch = list.fetches.data();
-  const CallList::Fetch* const lastFetch = fetch + list.fetches.size();
-  while (fetch != lastFetch && fetch->index < kAhead) fetch++;  // too near the start to be asked for ahead
-  for (size_t i = 0; i < n;) {
-    // The calls up to the one before which the next far component is asked for.
-    const size_t until = fetch != lastFetch ? fetch->index - kAhead : n;
-    for (; i < until; i++) {
-      Component* c = components[i];
-      if (c->running_) (c->*Callback)();
-    }
-    if (fetch == lastFetch) break;
-    // Its first and last bytes, and the lines between them: a small component costs two
-    // prefetches.
-    constexpr size_t kLine = 64;
-    const char* first = reinterpret_cast<const char*>(components[fetch->index]) - fetch->before;
-    const size_t bytes = fetch->before + fetch->bytes;
-    __builtin_prefetch(first);
-    __builtin_prefetch(first + bytes - 1);
-    for (size_t at = kLine; at + kLine < bytes; at += kLine) __builtin_prefetch(first + at);
-    // The object's fields that the calls read come first in it: on three lines at most.
-    const char* object = reinterpret_cast<const char*>(fetch->object);
-    __builtin_prefetch(object);
-    __builtin_prefetch(object + kLine);
-    __builtin_prefetch(object + 2 * kLine);
-    fetch++;
-  }
+  for (Component* c : list.components)
+    if (c->running_) (c->*Callback)();
 }
 
 void Engine::Frame(double unscaledDeltaTime) {
@@ -585,7 +496,10 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 3. Before the first frame.
   runStarts();
   // 4. Input.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Input);
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+  }
   // 5. Fixed steps.
   fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
@@ -594,30 +508,48 @@ void Engine::Frame(double unscaledDeltaTime) {
   while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && steps < maxSteps) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    dispatch<&Component::FixedUpdate>(fixedList_);
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+    {
+      FC_PROFILE_ZONE(profile_, FramePhase::FixedSteps);
+      dispatch<&Component::FixedUpdate>(fixedList_);
+    }
+    {
+      FC_PROFILE_ZONE(profile_, FramePhase::Physics);
+      for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+    }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
   }
   if (steps == maxSteps && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;  // drop a backlog
   time_.inFixedStep = false;
   time_.deltaTime = frameDelta;
-  // 6. Frame update.
-  dispatch<&Component::Update>(updateList_);
-  // 7. Timed sequences and delayed calls that are due.
-  scheduler_.RunDue();
-  // 8. After-update.
-  dispatch<&Component::LateUpdate>(lateList_);
-  // 9. Render.
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
-  // 10. End of frame.
-  removeDestroyed();
-  if (!pendingScene_.empty()) unloadScene();
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
-  if (loadedThisFrame_) {
-    loadedThisFrame_ = false;
-    ReturnFreedMemory();
+  // 6-7. Frame update, then the timed sequences and delayed calls that are due.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Update);
+    dispatch<&Component::Update>(updateList_);
+    scheduler_.RunDue();
   }
+  // 8. After-update.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::LateUpdate);
+    dispatch<&Component::LateUpdate>(lateList_);
+  }
+  // 9. Render.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::Render);
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
+  }
+  // 10. End of frame.
+  {
+    FC_PROFILE_ZONE(profile_, FramePhase::EndOfFrame);
+    removeDestroyed();
+    if (!pendingScene_.empty()) unloadScene();
+    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
+    if (loadedThisFrame_) {
+      loadedThisFrame_ = false;
+      ReturnFreedMemory();
+    }
+  }
+  profile_.EndFrame();
 }
 
 }  // namespace fc

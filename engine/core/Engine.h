@@ -28,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -118,6 +119,9 @@ class Engine final : public RefResolver {
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
   // Timed sequences and delayed calls (Component::StartCoroutine and Invoke use it).
   Scheduler& scheduler() { return scheduler_; }
+  // Each phase's time and what was drawn (Profile.h).
+  FrameProfile& profile() { return profile_; }
+  const FrameProfile& profile() const { return profile_; }
 
   // --- the component life cycle ---
   // Brings a component's callbacks in line with its enabled flag and its object's activity:
@@ -154,31 +158,14 @@ class Engine final : public RefResolver {
   GameObject* adopt(BuiltObjects& objects);  // the first of them
   GameObject* copyTemplate(const TemplateRef& t);
   static void refreshRunning(Component& c);
-  // The components a frame callback goes to, in the order they woke, and those the dispatch
-  // fetches ahead of their call with their bytes (and those of their object's uncalled
-  // components right before them): not one that lies right after the one before it, and beyond
-  // a few cache lines the rest of a large one is left to the hardware's own prefetching. Kept
-  // apart, so that a run of components one after another is a loop of calls and nothing else.
+  // The components a frame callback goes to, in the order they woke.
   struct CallList {
-    static constexpr size_t kFetchedBytes = 512, kFetchedBytesBefore = 256;
-    struct Fetch {
-      uint32_t index;   // in `components`
-      uint16_t before;  // bytes of its object's uncalled components that lie right before it
-      uint16_t bytes;
-      const GameObject* object;  // its object, whose engine, transform, layer and flags the calls read too
-    };
-    struct Arrival {
-      Component* component;
-      size_t bytes;
-    };
     std::vector<Component*> components;
-    std::vector<Fetch> fetches;  // in the order of their index
-    size_t lastBytes = 0;        // the size of the last one added
     // Woken while the list's own pass runs: added once it is over, so that the pass walks
     // storage that stays where it is.
-    std::vector<Arrival> arrivals;
+    std::vector<Component*> arrivals;
     bool inPass = false;
-    void add(Component& c, size_t bytes);
+    void add(Component& c);
     void removeDead();
   };
   template <void (Component::*Callback)()>
@@ -190,6 +177,7 @@ class Engine final : public RefResolver {
   void destroyScene(bool keepSurvivors);  // the root objects and all below, with their callbacks
 
   Time time_;
+  FrameProfile profile_;
   Random random_;
   Log log_;
   RenderSettings renderSettings_;

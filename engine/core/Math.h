@@ -120,4 +120,10 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 };
 
+// Spherical interpolation of two points taken as vectors from the origin: the direction turns by
+// the share t (clamped to 0..1) of the angle between them, the length is blended linearly.
+Vec3 Slerp(Vec3 a, Vec3 b, float t);
+// The rotation whose forward points along the direction, upright (no roll).
+Quat LookRotation(Vec3 direction);
+
 }  // namespace fc

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,6 +51,34 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   }
   return std::rename(from.c_str(), to.c_str());
 #endif
+}
+
+std::string ReadWholeFile(const std::string& path, size_t mostBytes, std::string& bytes) {
+  bytes.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot read the file";
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return "cannot read the file";
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  const std::string tooLarge = "is larger than " + std::to_string(mostBytes >> 20) + " MB";
+  if (static_cast<unsigned long long>(st.st_size) > mostBytes) return tooLarge;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  // It may grow while it is read: the cap holds for what is read, not for the size it had.
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return "cannot read the file";
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > mostBytes) return tooLarge;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  return "";
 }
 
 }  // namespace fc

@@ -1,7 +1,9 @@
 // Where the game's data (scenes/, assets/) lives: beside the executable once installed, or in
 // the source tree for a build that has not been installed.
-// Depends on the standard library only.
+// Also how a file from outside is read whole.
+// Depends on the standard library and POSIX only.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace fc {
@@ -21,5 +23,12 @@ std::string UserFolder(const char* xdgVariable, const char* underHome);
 // Atomic on Linux (renameat2); in a web page, where no other process shares the files, a look
 // first and then a rename.
 int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Reads a whole file given from outside (a scene file, an input script, a cached mesh) into
+// `bytes`: a regular file only, opened without waiting (a FIFO in its place would block the
+// open), of at most `mostBytes` (a device such as /dev/zero never ends). "" when it was read, else
+// why not: "cannot read the file", "is a folder, not a file", "is not a regular file", "is
+// larger than 64 MB".
+std::string ReadWholeFile(const std::string& path, size_t mostBytes, std::string& bytes);
 
 }  // namespace fc

@@ -1,6 +1,8 @@
 #include "engine/core/Reflection.h"
 
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,10 +77,15 @@ Json ParseJson(const std::string& text) {
   });
 }
 
-double NumberFromText(const std::string& text) {
+double DecimalFromText(const std::string& text) {
   char* end = nullptr;
-  double d = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size()) throw FieldError("expected a number");
+  errno = 0;
+  const double d = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || std::isspace(static_cast<unsigned char>(text[0])))
+    throw FieldError("expected a number");
+  // strtod says ERANGE for a number beyond a double and for one too small to hold but as a denormal.
+  if (!std::isfinite(d) || (errno == ERANGE && std::fabs(d) >= 1)) throw FieldError("expected a number " + RangeText<double>());
+  if (errno == ERANGE) throw FieldError("expected 0 or a number at least 2.2e-308 from it");
   return d;
 }
 

@@ -3,6 +3,7 @@
 // delayed calls find operations by name: all through the ClassInfo built from that declaration.
 // Depends on engine/core and nlohmann json.
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -100,6 +101,40 @@ T NumberAs(double d) {
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(Limits::max()))
       throw FieldError("expected a number " + RangeText<T>());
     return static_cast<T>(d);
+  }
+}
+
+// A number written as text outside the game (a command line, an input script's words), as a
+// number of type T, by one rule: a whole-number type reads whole numbers only and keeps every
+// digit ("12", "-3"; not "1e3" nor "2.0"); a floating type reads a decimal number. Refused with a
+// FieldError naming the range when it is not such a number, lies outside T's range, or is too
+// close to 0 to be held other than as a denormal (1e-320): never a cast that is undefined.
+double DecimalFromText(const std::string& text);  // the floating rule, for a double
+// Whether the text is a number beyond T's whole numbers ("1e300"): said so, with T's range.
+template <class T>
+bool WholeBeyond(const std::string& text) {
+  try {
+    const double d = DecimalFromText(text);
+    return d >= std::ldexp(1.0, std::numeric_limits<T>::digits) || d < static_cast<double>(std::numeric_limits<T>::min());
+  } catch (const FieldError&) {
+    return false;
+  }
+}
+template <class T>
+T NumberFromText(const std::string& text) {
+  if constexpr (std::is_integral_v<T>) {
+    static_assert(!std::is_same_v<T, bool>);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') first++;  // "+5" as a command line may give it
+    T value{};
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && end == last && first != last && !(first != text.data() && *first == '-')) return value;
+    if (ec == std::errc::result_out_of_range || WholeBeyond<T>(text))
+      throw FieldError("expected a whole number " + RangeText<T>());
+    throw FieldError("expected a whole number");
+  } else {
+    return NumberAs<T>(DecimalFromText(text));
   }
 }
 
@@ -271,7 +306,7 @@ std::decay_t<A> OpArgument(const Json& j) {
     if (j.is_boolean()) return j.get<bool>();
     return NumberFromJson<double>(j) != 0;
   } else {
-    if (j.is_string()) return NumberAs<D>(NumberFromText(j.get<std::string>()));
+    if (j.is_string()) return NumberFromText<D>(j.get<std::string>());
     return NumberFromJson<D>(j);
   }
 }

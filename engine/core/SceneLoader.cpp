@@ -1,13 +1,12 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
 
 namespace fc {
 
@@ -196,11 +195,9 @@ struct SceneLoader::Spot {
 };
 
 Json SceneLoader::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path + ": cannot read the file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  std::string text;
+  if (const std::string why = ReadWholeFile(path, kMostSceneBytes, text); !why.empty())
+    throw SceneError(path + ": " + why);
   Json scene;
   try {
     scene = ParseJson(text);

@@ -57,8 +57,10 @@ class SceneLoader {
 
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
-  // Reads and parses a scene file; throws SceneError naming the file and line.
+  // Reads and parses a scene file (a regular file of at most kMostSceneBytes); throws SceneError
+  // naming the file and line.
   static Json ReadFile(const std::string& path);
+  static constexpr size_t kMostSceneBytes = 64u << 20;
   // Builds the scene and its templates aside, without running any callback, to find every bad
   // component, field or reference before anything runs. Throws SceneError.
   static void Check(const Json& scene, const std::string& source);

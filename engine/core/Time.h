@@ -4,6 +4,10 @@
 
 namespace fc {
 
+// The shortest frame a run steps by (--fps, a recording's "frame" line), in seconds: a shorter
+// one would no longer move a clock of a long run on (a double holds about 16 digits).
+constexpr double kShortestFrameStep = 1e-6;
+
 struct Time {
   float deltaTime = 0;            // scaled; inside a physics step it is the fixed step
   float unscaledDeltaTime = 0;

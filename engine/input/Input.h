@@ -78,6 +78,9 @@ class Input : public EngineModule {
   bool multiTouchEnabled = true;
 
   static constexpr Vec2 kDefaultScreenSize{1280, 720};
+  // The largest screen side in pixels (--width, --height, a script's "screen" line): pixel counts
+  // stay well inside an int once scaled, and a texture of it is what GL drivers take.
+  static constexpr int kMostScreenPixels = 16384;
   Vec2 screenSize = kDefaultScreenSize;  // pixels; the rectangle of top-level controls
 
   void OnFixedStep(float dt) override;  // ends the presses since the previous step

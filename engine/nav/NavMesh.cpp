@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Paths.h"
 #include "engine/physics/Colliders.h"
 
 namespace fc {
@@ -30,6 +31,11 @@ constexpr float kCellHeight = 0.2f;
 constexpr int kTileCells = 256;
 constexpr float kMostTilesAcross = 64;
 constexpr int kMostThreads = 8;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int kDefaultThreads = 1;  // a browser without shared memory has one thread
+#else
+constexpr int kDefaultThreads = kMostThreads;
+#endif
 constexpr int kMaxCorners = 256;
 // The cache folder keeps the meshes used last, so that editing a scene again and again does not
 // fill the disk with layouts no scene has any more.
@@ -40,6 +46,7 @@ struct Cache {
   std::string folder;  // where built meshes are also kept between runs; empty: in memory only
   double lastMs = 0;
   bool lastCached = false;
+  int threads = kDefaultThreads;  // the most threads a build uses, the calling one included
 };
 Cache& TheCache() {
   static Cache cache;
@@ -50,61 +57,131 @@ Cache& TheCache() {
 // change, so that no mesh kept in a cache folder by an older build is taken for a new one.
 constexpr int kBuildRevision = 1;
 
-// FNV-1a over the bytes of the triangles and settings, and the build's revision.
-unsigned long long Digest(const NavGeometry& g, const NavMeshSettings& s) {
-  unsigned long long h = 1469598103934665603ull;
-  auto add = [&](const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
-  };
-  add(&kBuildRevision, sizeof kBuildRevision);
-  add(g.vertices.data(), g.vertices.size() * sizeof(float));
-  add(g.triangles.data(), g.triangles.size() * sizeof(int));
-  for (const auto& b : g.blocks) add(&b, sizeof b);
-  add(&s, sizeof s);
+// FNV-1a, 64 bits, carried on from `h`.
+unsigned long long Fnv1a(unsigned long long h, const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
   return h;
 }
+constexpr unsigned long long kFnvStart = 1469598103934665603ull;
 
-// A mesh kept between runs: a mark and Detour's data version, the layout, then each tile's
-// size and bytes. Anything that does not read back whole is built anew (Detour checks each
-// tile's own header again when it is added).
-constexpr char kFileMark[8] = {'f', 'c', 'n', 'a', 'v', 0, 0, 1};
-
-std::string CachePath(const std::string& folder, unsigned long long key) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.navmesh", key);
-  return folder + "/" + name;
+// The key of a mesh: a digest of the triangles and settings, and the build's revision.
+unsigned long long Digest(const NavGeometry& g, const NavMeshSettings& s) {
+  unsigned long long h = Fnv1a(kFnvStart, &kBuildRevision, sizeof kBuildRevision);
+  h = Fnv1a(h, g.vertices.data(), g.vertices.size() * sizeof(float));
+  h = Fnv1a(h, g.triangles.data(), g.triangles.size() * sizeof(int));
+  for (const auto& b : g.blocks) h = Fnv1a(h, &b, sizeof b);
+  return Fnv1a(h, &s, sizeof s);
 }
 
-std::shared_ptr<const NavTiles> ReadKept(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+// A mesh kept between runs, one file named by its key: a mark, the key it was built for, a
+// checksum of the bytes after it, then Detour's data version, the layout, and each tile's size and
+// bytes. A file that is not exactly that (cut short, changed bytes, another mesh's file under this
+// name) is refused, removed and built anew; Detour checks each tile's own header again when it is
+// added.
+constexpr char kFileMark[8] = {'f', 'c', 'n', 'a', 'v', 0, 0, 2};
+struct KeptHeader {
   char mark[8];
+  unsigned long long key;
+  unsigned long long checksum;  // FNV-1a of every byte after the header
+};
+// Far above a city's mesh (a few megabytes): a file larger than this is not one of ours.
+constexpr size_t kMostKeptBytes = 256u << 20;
+
+std::string CacheName(unsigned long long key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.navmesh", key);
+  return name;
+}
+std::string CachePath(const std::string& folder, unsigned long long key) { return folder + "/" + CacheName(key); }
+
+// The cache's own file names: a mesh ("0123456789abcdef.navmesh") and one being written beside it
+// ("0123456789abcdef.navmesh.PID.part"). Pruning touches nothing else in the folder.
+bool IsKeptName(const std::string& name) {
+  return name.size() == 24 && name.find_first_not_of("0123456789abcdef") == 16 && name.compare(16, 8, ".navmesh") == 0;
+}
+bool IsPartName(const std::string& name) {
+  const size_t pid = 25, end = name.size() - 5;
+  return name.size() > pid + 5 && IsKeptName(name.substr(0, 24)) && name[24] == '.' &&
+         name.compare(end, 5, ".part") == 0 && name.find_first_not_of("0123456789", pid) == end;
+}
+
+// Reads the fields of a kept file in order; every read checks that the bytes are there.
+class KeptReader {
+ public:
+  explicit KeptReader(const std::string& bytes) : bytes_(bytes) {}
+  template <class T>
+  bool Read(T& value) {
+    if (bytes_.size() - at_ < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
+  }
+  bool Read(std::vector<unsigned char>& out, size_t n) {
+    if (bytes_.size() - at_ < n) return false;
+    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+    at_ += n;
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  size_t at_ = 0;
+};
+
+bool Finite(const float* v, int n) {
+  for (int i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+std::shared_ptr<const NavTiles> ParseKept(const std::string& bytes, unsigned long long key) {
+  KeptReader in(bytes);
+  KeptHeader header;
+  if (!in.Read(header) || std::memcmp(header.mark, kFileMark, sizeof kFileMark) != 0 || header.key != key ||
+      header.checksum != Fnv1a(kFnvStart, bytes.data() + sizeof header, bytes.size() - sizeof header))
+    return nullptr;
   int version = 0;
   unsigned count = 0;
   auto mesh = std::make_shared<NavTiles>();
-  if (!in.read(mark, sizeof mark) || std::memcmp(mark, kFileMark, sizeof mark) != 0) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&version), sizeof version) || version != DT_NAVMESH_VERSION) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&mesh->params), sizeof mesh->params)) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&count), sizeof count) || count == 0 ||
-      count > static_cast<unsigned>(mesh->params.maxTiles))
+  const dtNavMeshParams& p = mesh->params;
+  if (!in.Read(version) || version != DT_NAVMESH_VERSION || !in.Read(mesh->params)) return nullptr;
+  if (!Finite(p.orig, 3) || !(p.tileWidth > 0 && p.tileHeight > 0 && std::isfinite(p.tileWidth) &&
+                              std::isfinite(p.tileHeight)) ||
+      p.maxTiles < 1 || p.maxPolys < 1)
     return nullptr;
+  if (!in.Read(count) || count == 0 || count > static_cast<unsigned>(p.maxTiles)) return nullptr;
   for (unsigned i = 0; i < count; i++) {
     unsigned size = 0;
-    if (!in.read(reinterpret_cast<char*>(&size), sizeof size) || size < sizeof(dtMeshHeader) || size > (1u << 30))
-      return nullptr;
-    std::vector<unsigned char> tile(size);
-    if (!in.read(reinterpret_cast<char*>(tile.data()), size)) return nullptr;
+    std::vector<unsigned char> tile;
+    if (!in.Read(size) || size < sizeof(dtMeshHeader) || !in.Read(tile, size)) return nullptr;
     mesh->tiles.push_back(std::move(tile));
   }
-  if (in.peek() != std::char_traits<char>::eof()) return nullptr;
-  // Marked as used, so that pruning the folder keeps it.
+  return in.AtEnd() ? mesh : nullptr;
+}
+
+// The mesh kept for `key`, or nullptr; a file there that is not it is removed (it is built anew).
+// Only a regular file is read: a FIFO or a device in its place would block the load or never end.
+std::shared_ptr<const NavTiles> ReadKept(const std::string& folder, unsigned long long key) {
+  namespace fs = std::filesystem;
+  const std::string path = CachePath(folder, key);
+  std::string bytes;
   std::error_code error;
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+  if (!fs::exists(fs::symlink_status(path, error))) return nullptr;
+  const bool regular = fs::is_regular_file(fs::symlink_status(path, error));
+  auto mesh = regular && ReadWholeFile(path, kMostKeptBytes, bytes).empty() ? ParseKept(bytes, key) : nullptr;
+  if (!mesh) {
+    if (regular) fs::remove(path, error);
+    return nullptr;
+  }
+  // Marked as used, so that pruning the folder keeps it.
+  fs::last_write_time(path, fs::file_time_type::clock::now(), error);
   return mesh;
 }
 
 // Removes the meshes beyond the newest kMostKeptMeshes, and what a run that stopped while writing
-// left behind an hour ago or more.
+// left behind an hour ago or more: files of the cache's own names only.
 void Prune(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -112,11 +189,13 @@ void Prune(const std::filesystem::path& folder) {
   std::vector<std::pair<fs::file_time_type, fs::path>> kept;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     const fs::path& path = entry.path();
+    const std::string name = path.filename().string();
+    if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
     const auto written = entry.last_write_time(error);
     if (error) continue;
-    if (path.extension() == ".navmesh")
+    if (IsKeptName(name))
       kept.emplace_back(written, path);
-    else if (path.extension() == ".part" && now - written > std::chrono::hours(1))
+    else if (IsPartName(name) && now - written > std::chrono::hours(1))
       fs::remove(path, error);
   }
   if (kept.size() <= kMostKeptMeshes) return;
@@ -125,24 +204,32 @@ void Prune(const std::filesystem::path& folder) {
 }
 
 // Written beside and renamed into place, so that a run reading it never sees half a file.
-void Keep(const std::string& path, const NavTiles& mesh) {
+void Keep(const std::string& folder, unsigned long long key, const NavTiles& mesh) {
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  std::filesystem::create_directories(folder, error);
+  const std::string path = CachePath(folder, key);
+  std::string bytes(sizeof(KeptHeader), '\0');
+  auto put = [&](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+  const int version = DT_NAVMESH_VERSION;
+  const unsigned count = static_cast<unsigned>(mesh.tiles.size());
+  put(&version, sizeof version);
+  put(&mesh.params, sizeof mesh.params);
+  put(&count, sizeof count);
+  for (const auto& tile : mesh.tiles) {
+    const unsigned size = static_cast<unsigned>(tile.size());
+    put(&size, sizeof size);
+    put(tile.data(), size);
+  }
+  KeptHeader header{};
+  std::memcpy(header.mark, kFileMark, sizeof kFileMark);
+  header.key = key;
+  header.checksum = Fnv1a(kFnvStart, bytes.data() + sizeof header, bytes.size() - sizeof header);
+  std::memcpy(bytes.data(), &header, sizeof header);
+
   const std::string part = path + "." + std::to_string(getpid()) + ".part";
   {
-    std::ofstream out(part, std::ios::binary);
-    const int version = DT_NAVMESH_VERSION;
-    const unsigned count = static_cast<unsigned>(mesh.tiles.size());
-    out.write(kFileMark, sizeof kFileMark);
-    out.write(reinterpret_cast<const char*>(&version), sizeof version);
-    out.write(reinterpret_cast<const char*>(&mesh.params), sizeof mesh.params);
-    out.write(reinterpret_cast<const char*>(&count), sizeof count);
-    for (const auto& tile : mesh.tiles) {
-      const unsigned size = static_cast<unsigned>(tile.size());
-      out.write(reinterpret_cast<const char*>(&size), sizeof size);
-      out.write(reinterpret_cast<const char*>(tile.data()), size);
-    }
-    if (!out.flush()) {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
       out.close();
       std::filesystem::remove(part, error);
       return;
@@ -150,7 +237,7 @@ void Keep(const std::string& path, const NavTiles& mesh) {
   }
   std::filesystem::rename(part, path, error);
   if (error) std::filesystem::remove(part, error);
-  Prune(std::filesystem::path(path).parent_path());
+  Prune(folder);
 }
 
 template <class T>
@@ -238,7 +325,7 @@ std::vector<unsigned char> BuildTile(const NavGeometry& g, const std::vector<uns
   return bytes;
 }
 
-std::shared_ptr<const NavTiles> BuildTiles(const NavGeometry& g, const NavMeshSettings& s) {
+std::shared_ptr<const NavTiles> BuildTiles(const NavGeometry& g, const NavMeshSettings& s, int mostThreads) {
   const int nverts = static_cast<int>(g.vertices.size() / 3), ntris = static_cast<int>(g.triangles.size() / 3);
   if (ntris == 0) return nullptr;
   rcContext ctx(false);
@@ -278,7 +365,7 @@ std::shared_ptr<const NavTiles> BuildTiles(const NavGeometry& g, const NavMeshSe
   auto work = [&] {
     for (int i = next++; i < across * deep; i = next++) built[i] = BuildTile(g, areas, s, cfg, i % across, i / across);
   };
-  const int threads = std::min({static_cast<int>(std::thread::hardware_concurrency()), kMostThreads, across * deep});
+  const int threads = std::min({static_cast<int>(std::thread::hardware_concurrency()), mostThreads, across * deep});
   std::vector<std::thread> helpers;
   for (int i = 1; i < threads; i++) helpers.emplace_back(work);
   work();
@@ -353,36 +440,45 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   const unsigned long long key = Digest(geometry, settings);
   auto found = cache.meshes.find(key);
   std::shared_ptr<const NavTiles> built = found != cache.meshes.end() ? found->second : nullptr;
-  if (!built && !cache.folder.empty()) built = ReadKept(CachePath(cache.folder, key));
+  if (!built && !cache.folder.empty()) built = ReadKept(cache.folder, key);
   cache.lastCached = built != nullptr;
+  std::shared_ptr<NavMesh> mesh = built ? Assemble(built, settings) : nullptr;
+  // A kept mesh that Detour will not take is built anew, as a damaged file is.
+  if (!mesh && cache.lastCached) {
+    cache.meshes.erase(key);
+    std::error_code error;
+    if (!cache.folder.empty()) std::filesystem::remove(CachePath(cache.folder, key), error);
+    cache.lastCached = false;
+    built = nullptr;
+  }
   if (!built) {
-    built = BuildTiles(geometry, settings);
-    if (built && !cache.folder.empty()) Keep(CachePath(cache.folder, key), *built);
+    built = BuildTiles(geometry, settings, cache.threads);
+    if (built && !cache.folder.empty()) Keep(cache.folder, key, *built);
+    mesh = built ? Assemble(built, settings) : nullptr;
   }
-  std::shared_ptr<NavMesh> mesh;
-  if (built) {
-    cache.meshes[key] = built;
-    mesh.reset(new NavMesh());
-    mesh->settings_ = settings;
-    mesh->mesh_ = dtAllocNavMesh();
-    mesh->query_ = dtAllocNavMeshQuery();
-    // Detour links the tiles' polygons in place: each mesh has its own copy, which it never frees.
-    mesh->data_ = built->tiles;
-    bool ok = dtStatusSucceed(mesh->mesh_->init(&built->params));
-    for (auto& tile : mesh->data_)
-      ok = ok && dtStatusSucceed(mesh->mesh_->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr));
-    if (!ok || dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) {
-      mesh.reset();
-    } else {
-      const dtNavMesh& detour = *mesh->mesh_;
-      for (int i = 0; i < detour.getMaxTiles(); i++)
-        if (const dtMeshTile* t = detour.getTile(i); t && t->header) mesh->polygons_ += t->header->polyCount;
-      mesh->filter_.setIncludeFlags(1);
-      mesh->graph_.Build(*mesh->mesh_, mesh->filter_);
-      mesh->straight_.resize(kMaxCorners * 3);
-    }
-  }
+  if (mesh) cache.meshes[key] = built;
   cache.lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return mesh;
+}
+
+std::shared_ptr<NavMesh> NavMesh::Assemble(const std::shared_ptr<const NavTiles>& built,
+                                           const NavMeshSettings& settings) {
+  std::shared_ptr<NavMesh> mesh(new NavMesh());
+  mesh->settings_ = settings;
+  mesh->mesh_ = dtAllocNavMesh();
+  mesh->query_ = dtAllocNavMeshQuery();
+  // Detour links the tiles' polygons in place: each mesh has its own copy, which it never frees.
+  mesh->data_ = built->tiles;
+  bool ok = mesh->mesh_ && mesh->query_ && dtStatusSucceed(mesh->mesh_->init(&built->params));
+  for (auto& tile : mesh->data_)
+    ok = ok && dtStatusSucceed(mesh->mesh_->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr));
+  if (!ok || dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) return nullptr;
+  const dtNavMesh& detour = *mesh->mesh_;
+  for (int i = 0; i < detour.getMaxTiles(); i++)
+    if (const dtMeshTile* t = detour.getTile(i); t && t->header) mesh->polygons_ += t->header->polyCount;
+  mesh->filter_.setIncludeFlags(1);
+  mesh->graph_.Build(*mesh->mesh_, mesh->filter_);
+  mesh->straight_.resize(kMaxCorners * 3);
   return mesh;
 }
 
@@ -390,6 +486,7 @@ double NavMesh::lastBuildMilliseconds() { return TheCache().lastMs; }
 bool NavMesh::lastBuildCached() { return TheCache().lastCached; }
 void NavMesh::ClearCache() { TheCache().meshes.clear(); }
 void NavMesh::SetCacheFolder(const std::string& folder) { TheCache().folder = folder; }
+void NavMesh::SetBuildThreads(int most) { TheCache().threads = std::clamp(most, 1, kMostThreads); }
 
 bool NavMesh::NearestPoint(Vec3 p, Vec3& onMesh, float reach) const {
   const float extents[3] = {reach, reach, reach};

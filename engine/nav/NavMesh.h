@@ -3,7 +3,7 @@
 // walkers, the route navigator for the roads) or from bare triangles (benchmarks, tests).
 //
 // Building is the slow part (Recast voxelises the whole area): the area is built in tiles on
-// several threads, and a built mesh is kept in memory under a digest of its triangles and
+// several threads (SetBuildThreads), and a built mesh is kept in memory under a digest of its triangles and
 // settings, so that loading the same scene again reuses it, and in a folder between runs when
 // the game names one.
 //
@@ -66,9 +66,13 @@ class NavMesh {
   // Forgets the meshes kept in memory (those kept in the cache folder stay).
   static void ClearCache();
   // A folder where built meshes are also kept between runs, one file each; "" (the default)
-  // keeps them in memory only. A file that does not read back whole is built anew. The folder keeps
-  // the 32 meshes used last.
+  // keeps them in memory only. A file that is not the mesh its name says, byte for byte (its
+  // checksum and key), is removed and built anew. The folder keeps the 32 meshes used last; the
+  // cache reads, writes and prunes on the calling thread.
   static void SetCacheFolder(const std::string& folder);
+  // The most threads a build may use, the calling one included (1: no other thread; the default
+  // is 8, and 1 where the platform has no threads).
+  static void SetBuildThreads(int most);
 
   dtNavMesh& detour() const { return *mesh_; }
   const dtQueryFilter& filter() const { return filter_; }
@@ -86,6 +90,8 @@ class NavMesh {
 
  private:
   NavMesh() = default;
+  // Hands the tiles to Detour and lays out the route graph; nullptr when Detour refuses them.
+  static std::shared_ptr<NavMesh> Assemble(const std::shared_ptr<const NavTiles>& built, const NavMeshSettings& settings);
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;

@@ -9,7 +9,6 @@
 
 namespace fc {
 
-FC_REGISTER(NavMeshAgent)
 void NavMeshAgent::Bind(ClassBuilder<NavMeshAgent>& c) {
   c.field("speed", &NavMeshAgent::speed)
       .field("angularSpeed", &NavMeshAgent::angularSpeed)

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(NavMeshSurface)
 void NavMeshSurface::Bind(ClassBuilder<NavMeshSurface>& c) {
   c.field("layers", &NavMeshSurface::layers)
       .field("agentRadius", &NavMeshSurface::agentRadius)

@@ -10,22 +10,14 @@ namespace fc {
 
 using namespace physics;
 
-btRigidBody* BulletBody(const Rigidbody& r) { return PhysicsWorld::Impl::BulletBody(r); }
+btRigidBody* BulletBody(const Rigidbody& r) { return RigidBodies::BulletBody(r); }
 
 void AddBodyAction(Rigidbody& r, btActionInterface& action) {
-  auto* b = static_cast<Body*>(r.body);
-  if (!b || std::find(b->actions.begin(), b->actions.end(), &action) != b->actions.end()) return;
-  b->actions.push_back(&action);
-  b->world->world.addAction(&action);
+  if (auto* b = static_cast<Body*>(r.body)) b->world->rigids.AddAction(*b, action);
 }
 
 void RemoveBodyAction(Rigidbody& r, btActionInterface& action) {
-  auto* b = static_cast<Body*>(r.body);
-  if (!b) return;
-  auto it = std::find(b->actions.begin(), b->actions.end(), &action);
-  if (it == b->actions.end()) return;
-  b->actions.erase(it);
-  b->world->world.removeAction(&action);
+  if (auto* b = static_cast<Body*>(r.body)) b->world->rigids.RemoveAction(*b, action);
 }
 
 namespace {
@@ -90,9 +82,7 @@ void WheelRaycaster::Gather(const btVector3& mn, const btVector3& mx) {
   auto* self = static_cast<Body*>(car_.body);
   if (!self) return;
   const QueryFilter meets{kDefaultRaycastLayers, false, self};
-  PhysicsWorld::Impl& world = *self->world;
-  world.Gather(btDbvtVolume::FromMM(mn, mx), btVector3(0, 0, 0));  // the rays' box, just so
-  for (const PhysicsWorld::Impl::Gathered& g : world.gathered) {
+  for (const Queries::Gathered& g : self->world->queries.Gather(btDbvtVolume::FromMM(mn, mx), btVector3(0, 0, 0))) {
     Body* b = g.body;
     if (!meets.Meets(b) || b->kind == Kind::Mover) continue;
     if (b->kind != Kind::Rigid && b->collider->attachedRigidbody() == &car_) continue;
@@ -111,20 +101,21 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     const btBroadphaseProxy* p = b->proxy;
     if (!p || !TestAabbAgainstAabb2(mn, mx, p->m_aabbMin, p->m_aabbMax)) continue;
     if (b->kind != Kind::Rigid) {
-      if (RayAgainstShape(b->co, *b, b->convex(), b->co->getWorldTransform(), from, to, best, normal)) hit = b;
+      if (RayAgainstShape(b->co.get(), *b, b->convex(), b->co->getWorldTransform(), from, to, best, normal)) hit = b;
       continue;
     }
-    for (int i = 0; i < static_cast<int>(b->children.size()); i++) {
+    const std::vector<Body*>& children = b->rigid->children;
+    for (int i = 0; i < static_cast<int>(children.size()); i++) {
       btTransform t;
-      const btConvexShape* s = PhysicsWorld::Impl::ChildShape(*b, i, t);
-      if (s && RayAgainstShape(b->co, *b->children[size_t(i)], s, t, from, to, best, normal)) hit = b;
+      const btConvexShape* s = ChildShape(*b, i, t);
+      if (s && RayAgainstShape(b->co.get(), *children[size_t(i)], s, t, from, to, best, normal)) hit = b;
     }
   }
   if (!hit) return nullptr;
   result.m_hitPointInWorld = from.lerp(to, best);
   result.m_hitNormalInWorld = normal.safeNormalize();
   result.m_distFraction = best;
-  return hit->co;
+  return hit->co.get();
 }
 
 }  // namespace fc

@@ -1,6 +1,7 @@
-// For code that drives a rigid body with Bullet's own machinery (the raycast vehicle): the
-// body's btRigidBody, actions that Bullet steps with it, and a caster for its wheel rays that
+// What the raycast vehicle (RaycastVehicle.cpp) needs of the world, and all it reaches of it: the
+// chassis's btRigidBody, actions that Bullet steps with it, and a caster for its wheel rays that
 // takes the world's short-query path instead of Bullet's walk of the whole broadphase per ray.
+// Inside engine/physics only.
 // Depends on engine/core and Bullet.
 #pragma once
 #include <btBulletDynamicsCommon.h>

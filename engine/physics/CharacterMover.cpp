@@ -10,7 +10,6 @@ namespace fc {
 
 using namespace physics;
 
-FC_REGISTER(CharacterMover)
 void CharacterMover::Bind(ClassBuilder<CharacterMover>& c) {
   c.field("height", &CharacterMover::height)
       .field("radius", &CharacterMover::radius)
@@ -44,7 +43,7 @@ struct Mover {
     ClosestSweep cb;
     cb.filter = filter;
     w.stats.sweeps++;
-    w.SweepShape(b.sweep, from, from + motion, cb);
+    w.queries.SweepShape(b.mover->sweep, from, from + motion, cb);
     if (!cb.object) return h;
     h.hit = true;
     h.fraction = float(cb.m_closestHitFraction);
@@ -167,16 +166,16 @@ struct Mover {
     for (int it = 0; it < 4; it++) {
       btVector3 ext(r + 1e-3f, hh + 1e-3f, r + 1e-3f);
       w.stats.overlapTests++;
-      std::vector<Body*>& found = w.QueryAabb(p - ext, p + ext);
+      std::vector<Body*>& found = w.queries.QueryAabb(p - ext, p + ext);
       btTransform me(btMatrix3x3::getIdentity(), p);
       float deepest = -1e-4f;
       btVector3 push(0, 0, 0);
       for (Body* o : found) {
         if (!filter.Meets(o)) continue;
-        int n = o->kind == Kind::Rigid ? static_cast<int>(o->children.size()) : 1;
+        int n = o->kind == Kind::Rigid ? static_cast<int>(o->rigid->children.size()) : 1;
         for (int i = 0; i < n; i++) {
           btTransform t;
-          const btConvexShape* s = PhysicsWorld::Impl::ChildShape(*o, i, t);
+          const btConvexShape* s = ChildShape(*o, i, t);
           if (!s) continue;
           btVector3 normal;
           float d = ConvexDistance(b.convex(), me, s, t, &normal);
@@ -206,22 +205,22 @@ int CharacterMover::Move(Vec3 displacement) {
     return 0;
   }
   Body& b = *bp;
+  MoverState& state = *b.mover;
   PhysicsWorld::Impl& w = *b.world;
-  w.NoteMove(b);
   w.Flush();
   w.BuildShape(b, tr.lossyScale());  // height, radius, skin width or center may have changed
   const Vec3 objectStart = tr.position();
   const Quat rotation = tr.rotation();
   w.Place(b, objectStart, rotation);
   const btVector3 start = ToBt(b.syncedPos);
-  const uint64_t epochAtStart = w.epoch;
+  const uint64_t epochAtStart = w.movers.epoch();
 
   const QueryFilter meets{collisionMask, false, &b};  // no triggers, nothing of its own object
   Mover m{w, b, meets, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad), b.moverSkin()};
   btVector3 p = start;
-  if (b.recover) {
+  if (state.recover) {
     m.Recover(p);
-    b.recover = false;
+    state.recover = false;
   }
   const bool wasGrounded = isGrounded_;
   const float step = std::max(stepOffset, 0.0f);
@@ -244,12 +243,12 @@ int CharacterMover::Move(Vec3 displacement) {
 
   // 4. Never end inside anything. The sweeps keep the capsule clear of what they meet, so this
   // is needed only when something else moved, changed or came since the last check.
-  if (epochAtStart != b.guardEpoch) m.Recover(p);
+  if (epochAtStart != state.guardEpoch) m.Recover(p);
 
   const Vec3 moved = ToFc(p - start);
-  w.MoveOwnTransform(b, tr, objectStart + moved);
+  tr.SetPosition(objectStart + moved);
   w.Place(b, tr.position(), tr.rotation(), true);
-  b.guardEpoch = w.epoch;
+  state.guardEpoch = w.movers.epoch();
   velocity_ = dt > 0 ? moved / dt : Vec3{};
   collisionFlags_ = m.flags;
   isGrounded_ = (m.flags & kCollidedBelow) != 0;
@@ -283,7 +282,7 @@ void CharacterMover::catchFall() {
   tr.SetPosition(safePlace_);
   if (auto* b = static_cast<Body*>(body)) {
     b->world->Place(*b, tr.position(), tr.rotation());
-    b->recover = true;
+    b->mover->recover = true;
   }
   velocity_ = Vec3{};
   simpleMoveFall_ = 0;

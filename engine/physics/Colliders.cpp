@@ -4,22 +4,18 @@
 
 namespace fc {
 
-FC_REGISTER(Collider)
 void Collider::Bind(ClassBuilder<Collider>&) {}
 
-FC_REGISTER(BoxCollider)
 void BoxCollider::Bind(ClassBuilder<BoxCollider>& c) {
   c.field("size", &BoxCollider::size).field("center", static_cast<Vec3 BoxCollider::*>(&Collider::center)).field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger));
 }
 
-FC_REGISTER(SphereCollider)
 void SphereCollider::Bind(ClassBuilder<SphereCollider>& c) {
   c.field("radius", &SphereCollider::radius)
       .field("center", static_cast<Vec3 SphereCollider::*>(&Collider::center))
       .field("isTrigger", static_cast<bool SphereCollider::*>(&Collider::isTrigger));
 }
 
-FC_REGISTER(CapsuleCollider)
 void CapsuleCollider::Bind(ClassBuilder<CapsuleCollider>& c) {
   c.field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)

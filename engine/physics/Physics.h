@@ -75,7 +75,8 @@ class PhysicsWorld : public EngineModule {
   // Counters for tests and benchmarks.
   struct Stats {
     long long steps = 0, simulatedSteps = 0, syncedTransforms = 0;
-    long long sweeps = 0, rays = 0, overlapTests = 0;  // Bullet queries made, movers' included
+    // Bullet queries made, movers' and triggers' included (a trigger pair's shape test is one overlap test).
+    long long sweeps = 0, rays = 0, overlapTests = 0;
   };
   const Stats& stats() const;
 

@@ -1,13 +1,11 @@
+#include "engine/physics/Queries.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/PhysicsInternal.h"
 
-namespace fc {
-
-using namespace physics;
-
-namespace physics {
+namespace fc::physics {
 
 bool ClosestSweep::needsCollision(btBroadphaseProxy* proxy) const {
   const Body* b = BodyOf(proxy);
@@ -29,7 +27,7 @@ btScalar ClosestSweep::addSingleResult(btCollisionWorld::LocalConvexResult& r, b
     // Starting inside or overlapping: that collider is not met; starting merely touching is.
     Body* b = BodyOf(r.m_hitCollisionObject);
     btTransform t;
-    const btConvexShape* s = b ? PhysicsWorld::Impl::ChildShape(*b, c, t) : nullptr;
+    const btConvexShape* s = b ? ChildShape(*b, c, t) : nullptr;
     if (s && PointDistance(start, s, t) < startRadius - 1e-4f) return m_closestHitFraction;
   }
   m_closestHitFraction = r.m_hitFraction;
@@ -40,51 +38,50 @@ btScalar ClosestSweep::addSingleResult(btCollisionWorld::LocalConvexResult& r, b
   return r.m_hitFraction;
 }
 
-}  // namespace physics
-
 // ---------------------------------------------------------------- the broadphase
 
-std::vector<Body*>& PhysicsWorld::Impl::QueryAabb(const btVector3& mn, const btVector3& mx) {
+std::vector<Body*>& Queries::QueryAabb(const btVector3& mn, const btVector3& mx) {
   const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-  if (gatheredVersion != treeVersion || !gatheredBox.Contain(volume)) Gather(volume);
+  if (gatheredVersion_ != treeVersion_ || !gatheredBox_.Contain(volume)) Gather(volume);
   // The walk of a larger box meets the same leaves in the same order: filtering its list gives
   // what a walk of this box would.
-  queryScratch.clear();
-  for (const Gathered& g : gathered)
-    if (BoxesMeet(g.volume, volume)) queryScratch.push_back(g.body);
-  return queryScratch;
+  queryScratch_.clear();
+  for (const Gathered& g : gathered_)
+    if (BoxesMeet(g.volume, volume)) queryScratch_.push_back(g.body);
+  return queryScratch_;
 }
 
-void PhysicsWorld::Impl::Gather(const btDbvtVolume& box, const btVector3& grow) {
-  gathered.clear();
-  gatheredBox = btDbvtVolume::FromMM(box.Mins() - grow, box.Maxs() + grow);
-  gatheredVersion = treeVersion;
+const std::vector<Queries::Gathered>& Queries::Gather(const btDbvtVolume& box, const btVector3& grow) {
+  gathered_.clear();
+  gatheredBox_ = btDbvtVolume::FromMM(box.Mins() - grow, box.Maxs() + grow);
+  gatheredVersion_ = treeVersion_;
   // Bullet's own walk (collideTV) in its order, the second child first, but each child tested
   // before it is stacked and the leaves taken here: the same leaves in the same order, without a
   // call for each leaf.
   for (int i = 0; i < 2; i++) {
-    const btDbvtNode* root = broadphase.m_sets[i].m_root;
-    if (!root || !BoxesMeet(root->volume, gatheredBox)) continue;
+    const btDbvtNode* root = w_.broadphase.m_sets[i].m_root;
+    if (!root || !BoxesMeet(root->volume, gatheredBox_)) continue;
     size_t top = 0;
-    gatherStack.resize(std::max<size_t>(gatherStack.size(), 64));
-    gatherStack[top++] = root;
+    gatherStack_.resize(std::max<size_t>(gatherStack_.size(), 64));
+    gatherStack_[top++] = root;
     while (top > 0) {
-      const btDbvtNode* n = gatherStack[--top];
+      const btDbvtNode* n = gatherStack_[--top];
       if (n->isleaf()) {
-        if (Body* b = BodyOf(static_cast<const btBroadphaseProxy*>(n->data))) gathered.push_back({b, n->volume});
+        if (Body* b = BodyOf(static_cast<const btBroadphaseProxy*>(n->data))) gathered_.push_back({b, n->volume});
         continue;
       }
-      if (top + 2 > gatherStack.size()) gatherStack.resize(gatherStack.size() * 2);
+      if (top + 2 > gatherStack_.size()) gatherStack_.resize(gatherStack_.size() * 2);
       for (const btDbvtNode* child : n->childs)
-        if (BoxesMeet(child->volume, gatheredBox)) gatherStack[top++] = child;
+        if (BoxesMeet(child->volume, gatheredBox_)) gatherStack_[top++] = child;
     }
   }
+  return gathered_;
 }
 
-bool PhysicsWorld::Impl::WorldBounds(btVector3& mn, btVector3& mx) const {
+bool Queries::WorldBounds(btVector3& mn, btVector3& mx) const {
   bool any = false;
   for (int i = 0; i < 2; i++) {
-    const btDbvtNode* root = broadphase.m_sets[i].m_root;
+    const btDbvtNode* root = w_.broadphase.m_sets[i].m_root;
     if (!root) continue;
     if (!any) {
       mn = root->volume.Mins();
@@ -116,8 +113,8 @@ SweptShape SweptShape::Of(const btConvexShape* shape) {
   return s;
 }
 
-void PhysicsWorld::Impl::SweepShape(const SweptShape& shape, const btVector3& from, const btVector3& to,
-                                    btCollisionWorld::ConvexResultCallback& cb) {
+void Queries::SweepShape(const SweptShape& shape, const btVector3& from, const btVector3& to,
+                         btCollisionWorld::ConvexResultCallback& cb) {
   const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
   btVector3 mn, mx;
   if (shape.form != SweptShape::Form::Other) {
@@ -139,13 +136,13 @@ void PhysicsWorld::Impl::SweepShape(const SweptShape& shape, const btVector3& fr
   for (Body* o : QueryAabb(mn, mx)) {
     if (!cb.needsCollision(o->proxy)) continue;
     if (o->kind == Kind::Box && SweepAgainstBoxFace(shape, from, to, *o, cb)) continue;
-    btCollisionObject* co = o->co;
+    btCollisionObject* co = o->co.get();
     btCollisionWorld::objectQuerySingle(shape.shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb, 0);
   }
 }
 
-bool PhysicsWorld::Impl::SweepAgainstBoxFace(const SweptShape& shape, const btVector3& from, const btVector3& to,
-                                             const Body& box, btCollisionWorld::ConvexResultCallback& cb) {
+bool Queries::SweepAgainstBoxFace(const SweptShape& shape, const btVector3& from, const btVector3& to, const Body& box,
+                                  btCollisionWorld::ConvexResultCallback& cb) {
   // A sphere or an upright capsule: a segment (both ends the same for a sphere) and a radius.
   if (shape.form == SweptShape::Form::Other) return false;
   btVector3 ends[2] = {from, from};
@@ -194,7 +191,7 @@ bool PhysicsWorld::Impl::SweepAgainstBoxFace(const SweptShape& shape, const btVe
       at[axis] = side * h[axis];
       btVector3 normal = tb.getBasis().getColumn(axis) * side;
       btVector3 point = tb(at);
-      btCollisionWorld::LocalConvexResult r(box.co, nullptr, normal, point, fraction);
+      btCollisionWorld::LocalConvexResult r(box.co.get(), nullptr, normal, point, fraction);
       cb.addSingleResult(r, true);
       return true;
     }
@@ -203,19 +200,18 @@ bool PhysicsWorld::Impl::SweepAgainstBoxFace(const SweptShape& shape, const btVe
 
 // ---------------------------------------------------------------- ray and sphere casts
 
-Collider* PhysicsWorld::Impl::HitCollider(const Body& b, int childIndex) {
+Collider* Queries::HitCollider(const Body& b, int childIndex) {
   if (b.kind != Kind::Rigid) return b.collider;
-  if (b.children.empty()) return nullptr;
-  if (childIndex < 0 || childIndex >= static_cast<int>(b.children.size())) childIndex = 0;
-  return b.children[static_cast<size_t>(childIndex)]->collider;
+  const std::vector<Body*>& children = b.rigid->children;
+  if (children.empty()) return nullptr;
+  if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) childIndex = 0;
+  return children[static_cast<size_t>(childIndex)]->collider;
 }
 
-namespace {
-
 // Clips [0, maxDistance] along the ray to the world's bounds grown by `grow`; false if it misses them.
-bool ClipToWorld(const PhysicsWorld::Impl& w, Vec3 origin, Vec3 dir, float grow, float& maxDistance) {
+bool Queries::ClipToWorld(Vec3 origin, Vec3 dir, float grow, float& maxDistance) const {
   btVector3 mn, mx;
-  if (!w.WorldBounds(mn, mx)) return false;
+  if (!WorldBounds(mn, mx)) return false;
   float t0 = 0, t1 = maxDistance;
   const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
   for (int a = 0; a < 3; a++) {
@@ -234,12 +230,14 @@ bool ClipToWorld(const PhysicsWorld::Impl& w, Vec3 origin, Vec3 dir, float grow,
   return true;
 }
 
+namespace {
+
 // The hit record of what a cast met; false when it met nothing that is one of our colliders.
 bool FillHit(RaycastHit& hit, const btCollisionObject* object, int child, float distance, Vec3 point,
              btVector3 normal) {
   if (!object) return false;
   Body* b = BodyOf(object);
-  Collider* c = b ? PhysicsWorld::Impl::HitCollider(*b, child) : nullptr;
+  Collider* c = b ? Queries::HitCollider(*b, child) : nullptr;
   if (!c) return false;
   hit.collider = c;
   hit.object = &c->gameObject();
@@ -251,67 +249,62 @@ bool FillHit(RaycastHit& hit, const btCollisionObject* object, int child, float 
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) const {
+bool Queries::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      bool hitTriggers) {
   hit = RaycastHit{};
-  Impl& w = *impl_;
-  w.Flush();
   Vec3 dir = direction.normalized();
   if (dir.sqrLength() == 0 || !(maxDistance > 0)) return false;
   float length = maxDistance;
-  if (!ClipToWorld(w, origin, dir, 0, length) || length <= 0) return false;
+  if (!ClipToWorld(origin, dir, 0, length) || length <= 0) return false;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay cb;
-  cb.filter = {mask, queriesHitTriggers};
-  w.stats.rays++;
+  cb.filter = {mask, hitTriggers};
+  w_.stats.rays++;
   if (length <= 16) {  // short: test the bodies in the box of the ray
     btVector3 mn = from, mx = from;
     mn.setMin(to);
     mx.setMax(to);
     const btTransform f(btMatrix3x3::getIdentity(), from), t(btMatrix3x3::getIdentity(), to);
-    for (Body* b : w.QueryAabb(mn, mx)) {
+    for (Body* b : QueryAabb(mn, mx)) {
       if (!cb.needsCollision(b->proxy)) continue;
       // A ray from well inside a shape meets nothing of it: no need for Bullet to find that out.
       if (b->kind != Kind::Rigid && BodyPointDistance(*b, from) < -1e-3f) continue;
-      btCollisionObject* co = b->co;
+      btCollisionObject* co = b->co.get();
       btCollisionWorld::rayTestSingle(f, t, co, co->getCollisionShape(), co->getWorldTransform(), cb);
     }
   } else {
-    w.world.rayTest(from, to, cb);
+    w_.world.rayTest(from, to, cb);
   }
   const float distance = float(cb.m_closestHitFraction) * length;
   return FillHit(hit, cb.m_collisionObject, cb.child, distance, origin + dir * distance, cb.normal);
 }
 
-bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
-                              LayerMask mask) const {
+bool Queries::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                         bool hitTriggers) {
   hit = RaycastHit{};
-  Impl& w = *impl_;
-  w.Flush();
   Vec3 dir = direction.normalized();
   if (dir.sqrLength() == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
   float length = maxDistance;
-  if (!ClipToWorld(w, origin, dir, radius, length)) return false;
+  if (!ClipToWorld(origin, dir, radius, length)) return false;
   btSphereShape sphere(radius);
   ClosestSweep cb;
-  cb.filter = {mask, queriesHitTriggers};
+  cb.filter = {mask, hitTriggers};
   cb.startRadius = radius;
   cb.start = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
-  w.stats.sweeps++;
+  w_.stats.sweeps++;
   if (length <= 16 * std::max(radius, 0.25f)) {
-    w.SweepShape(&sphere, cb.start, to, cb);  // short: the box of its path
+    SweepShape(&sphere, cb.start, to, cb);  // short: the box of its path
   } else {
     const btTransform f(btMatrix3x3::getIdentity(), cb.start), t(btMatrix3x3::getIdentity(), to);
-    w.world.convexSweepTest(&sphere, f, t, cb);  // long: Bullet traces the broadphase
+    w_.world.convexSweepTest(&sphere, f, t, cb);  // long: Bullet traces the broadphase
   }
   return FillHit(hit, cb.object, cb.child, float(cb.m_closestHitFraction) * length, ToFc(cb.point), cb.normal);
 }
 
 // ---------------------------------------------------------------- overlaps
 
-bool PhysicsWorld::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask mask) const {
-  Impl& w = *impl_;
-  w.Flush();
+bool Queries::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask mask) {
   if (!(radius > 0)) return false;
   const float half = std::max(top.y - bottom.y, 0.0f) * 0.5f;
   const btCapsuleShape capsule(radius, half * 2);
@@ -319,17 +312,17 @@ bool PhysicsWorld::CheckCapsule(Vec3 bottom, Vec3 top, float radius, LayerMask m
   btVector3 mn, mx;
   capsule.getAabb(at, mn, mx);
   const QueryFilter meets{mask, false, nullptr};
-  w.stats.overlapTests++;
-  for (Body* b : w.QueryAabb(mn, mx)) {
+  w_.stats.overlapTests++;
+  for (Body* b : QueryAabb(mn, mx)) {
     if (!meets.Meets(b)) continue;
-    const int n = b->kind == Kind::Rigid ? static_cast<int>(b->children.size()) : 1;
+    const int n = b->kind == Kind::Rigid ? static_cast<int>(b->rigid->children.size()) : 1;
     for (int i = 0; i < n; i++) {
       btTransform t;
-      const btConvexShape* s = Impl::ChildShape(*b, i, t);
+      const btConvexShape* s = ChildShape(*b, i, t);
       if (s && ConvexDistance(&capsule, at, s, t) < -1e-4f) return true;
     }
   }
   return false;
 }
 
-}  // namespace fc
+}  // namespace fc::physics

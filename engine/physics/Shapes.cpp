@@ -1,3 +1,5 @@
+#include "engine/physics/Shapes.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -116,7 +118,7 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   b.offset = Scale(b.collider->center, scale);
   if (b.shape && dims == b.builtDims) return false;
   b.builtDims = dims;
-  epoch++;
+  movers.Disturb();
   switch (b.kind) {
     case Kind::Box: {
       auto box = std::make_unique<btBoxShape>(dims);
@@ -134,24 +136,7 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
       } else {
         b.shape = std::make_unique<btSphereShape>(dims.x());
       }
-      if (b.kind == Kind::Mover) {
-        // Grown by the skin less the mover's back-off, so it rests skinWidth (to 0.001) from
-        // what it touches.
-        float grown = dims.x() + std::max(dims.z() - kMoverBackoff, dims.z() * 0.5f);
-        if (dims.y() > 0) {
-          b.sweepShape = std::make_unique<btCapsuleShape>(grown, dims.y() * 2);
-        } else {
-          b.sweepShape = std::make_unique<btSphereShape>(grown);
-        }
-        b.sweep = SweptShape::Of(b.sweepShape.get());
-        // Bullet's box of an upright capsule is its place ± this (see btCapsuleShape::getAabb).
-        b.moverExtentKnown = b.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-        if (b.moverExtentKnown) {
-          btVector3 mn;
-          b.shape->getAabb(btTransform::getIdentity(), mn, b.moverExtent);
-        }
-        b.recover = true;
-      }
+      if (b.kind == Kind::Mover) movers.ShapeBuilt(b);
       break;
     case Kind::Rigid:
       break;
@@ -167,15 +152,19 @@ bool PhysicsWorld::Impl::BuildShape(Body& b, Vec3 scale) {
   return true;
 }
 
-const btConvexShape* PhysicsWorld::Impl::ChildShape(const Body& b, int child, btTransform& t) {
+namespace physics {
+
+const btConvexShape* ChildShape(const Body& b, int child, btTransform& t) {
   if (b.kind != Kind::Rigid) {
     t = b.co->getWorldTransform();
     return b.convex();
   }
-  if (child < 0 || child >= static_cast<int>(b.children.size())) return nullptr;
+  if (child < 0 || child >= static_cast<int>(b.rigid->children.size())) return nullptr;
   auto* compound = static_cast<btCompoundShape*>(b.shape.get());
   t = b.co->getWorldTransform() * compound->getChildTransform(child);
   return static_cast<const btConvexShape*>(compound->getChildShape(child));
 }
+
+}  // namespace physics
 
 }  // namespace fc

@@ -66,7 +66,7 @@ bool Font::Load(const std::string& path, std::string* error) {
 }
 
 const FontAtlas& Font::Atlas(float pixelSize) {
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 160);
+  const int size = pixelSize >= 4 ? static_cast<int>(std::lround(std::min(pixelSize, 160.0f))) : 4;
   auto it = atlases_.find(size);
   if (it != atlases_.end()) return *it->second;
 
@@ -180,14 +180,17 @@ float Font::BlockHeight(size_t lineCount, float pixelSize) {
 
 float Font::FitSize(std::string_view text, float width, float height, float pixelSize, float minimumSize,
                     std::vector<FontLine>& lines) {
-  float size = pixelSize;
+  // Bounded steps whatever the sizes given (a field may say 3.4e38, a scale make it infinite): from
+  // at most kLargestSize down by a tenth (or a pixel) a step to the least, at most about 80 steps.
+  const float least = minimumSize > 0 ? std::min(minimumSize, kLargestSize) : 1;
+  float size = pixelSize >= least ? std::min(pixelSize, kLargestSize) : least;
   for (;;) {
     BreakLines(text, width, size, lines);
     float widest = 0;
     for (const FontLine& line : lines) widest = std::max(widest, line.width);
-    if ((widest <= width && BlockHeight(lines.size(), size) <= height) || size <= minimumSize) return size;
+    if ((widest <= width && BlockHeight(lines.size(), size) <= height) || size <= least) return size;
     // A tenth smaller each time; the atlases are rounded to whole pixels anyway.
-    size = std::max(minimumSize, std::min(size * 0.9f, size - 1));
+    size = std::max(least, std::min(size * 0.9f, size - 1));
   }
 }
 

@@ -58,7 +58,8 @@ class Font {
   float BlockHeight(size_t lineCount, float pixelSize);
   // The largest size, up to pixelSize, at which the text broken into `lines` fits a box of
   // width x height (no line wider, the block no taller), but no smaller than minimumSize, where
-  // it may still overflow. `lines` holds the lines at the size returned.
+  // it may still overflow, nor larger than kLargestSize. `lines` holds the lines at the size returned.
+  static constexpr float kLargestSize = 16384;  // pixels: the largest screen's side
   float FitSize(std::string_view utf8, float width, float height, float pixelSize, float minimumSize,
                 std::vector<FontLine>& lines);
 

@@ -53,7 +53,10 @@
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                        \
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                        \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                  \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                    \
+  X(PFNGLCULLFACEPROC, CullFace)                                          \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                        \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                      \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                    \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \

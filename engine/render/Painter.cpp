@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "engine/render/GL.h"
-#include "engine/render/Mat4.h"
+#include "engine/scene/Mat4.h"
 
 namespace fc {
 
 namespace {
 
-constexpr const char* kVertex = R"(layout(location = 0) in vec2 aPosition;
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
@@ -22,7 +23,8 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(in vec2 vUv;
+constexpr const char* kFragment = R"(
+in vec2 vUv;
 in vec4 vColor;
 uniform int uMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
 uniform sampler2D uTex;

@@ -1,74 +1,165 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
-#include "engine/render/Camera.h"
 #include "engine/render/GL.h"
-#include "engine/render/Light.h"
-#include "engine/render/Mat4.h"
-#include "engine/render/MeshData.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshData.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 
 namespace fc {
 
 namespace {
 
-constexpr const char* kVertex = R"(layout(location = 0) in vec3 aPosition;
+// Both programs take a mesh's vertices and, per instance, its world matrix, colour, emission
+// (a = 1 when unlit) and inverse scale (normals go to the world as model * inverse scale).
+constexpr const char* kInputs = R"(
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+layout(location = 8) in vec3 iInverseScale;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMat * aNormal;
-  gl_Position = uViewProj * world;
-}
 )";
 
-constexpr const char* kFragment = R"(in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
+constexpr const char* kShade = R"(
 uniform vec3 uLightDir;    // the way the light travels, normalised
 uniform vec3 uLightColor;  // colour times intensity
 uniform float uAmbient;
 uniform vec3 uSky;
-uniform int uUnlit;
 uniform vec3 uCamPos;
 uniform vec2 uFog;         // start and end distance
-uniform vec3 uEmission;    // light of its own, added after the lighting
-out vec4 fragColor;
-void main() {
-  vec3 rgb = uColor.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uCamPos - vWorld) < 0.0) n = -n;  // both sides of thin things are lit
+vec3 Shade(vec4 color, vec4 emission, vec3 n, vec3 world) {
+  vec3 rgb = color.rgb;
+  if (emission.a < 0.5) {
+    if (dot(n, uCamPos - world) < 0.0) n = -n;  // both sides of thin things are lit
     float diffuse = max(dot(n, -uLightDir), 0.0);
     // A little more ambient light from above than from below, so faces away from the sun differ.
     vec3 ambient = uAmbient * (0.40 + 0.10 * n.y) * mix(vec3(1.0), uSky, 0.35);
     rgb = rgb * (ambient + 0.62 * diffuse * uLightColor);
   }
-  rgb += uEmission;
-  float d = distance(uCamPos, vWorld);
+  rgb += emission.rgb;
+  float d = distance(uCamPos, world);
   float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   // Thickening to the sky's own colour at the far end, so the ground's edge melts into the sky.
-  rgb = mix(rgb, uSky, fog * (0.85 + 0.15 * fog * fog * fog));
-  fragColor = vec4(rgb, uColor.a);
+  return mix(rgb, uSky, fog * (0.85 + 0.15 * fog * fog * fog));
 }
 )";
 
-// The normal matrix of rotation * scale: rotation * inverse scale (upper 3 x 3, column-major).
-void NormalMatrix(Quat q, Vec3 s, float out[9]) {
-  auto inv = [](float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 0.0f; };
-  const Vec3 cx = q * Vec3{inv(s.x), 0, 0}, cy = q * Vec3{0, inv(s.y), 0}, cz = q * Vec3{0, 0, inv(s.z)};
-  const float m[9] = {cx.x, cx.y, cx.z, cy.x, cy.y, cy.z, cz.x, cz.y, cz.z};
-  std::copy(m, m + 9, out);
+// Flat faces under one directional light are lit alike all over: lit and fogged per vertex.
+constexpr const char* kVertexLitMain = R"(
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(model) * (aNormal * iInverseScale));
+  vColor = vec4(Shade(iColor, iEmission, n, world.xyz), iColor.a);
+  gl_Position = uViewProj * world;
+}
+)";
+constexpr const char* kVertexLitFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Round meshes: their normals turn across each face, so they are lit per pixel.
+constexpr const char* kPixelLitMain = R"(
+out vec3 vNormal;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(model) * (aNormal * iInverseScale);
+  vColor = iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * world;
+}
+)";
+constexpr const char* kPixelLitFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+out vec4 fragColor;
+void main() { fragColor = vec4(Shade(vColor, vEmission, normalize(vNormal), vWorld), vColor.a); }
+)";
+
+enum Program { kVertexLit = 0, kPixelLit = 1 };
+// Set once a frame in both programs.
+enum FrameUniform { kViewProj, kLightDir, kLightColor, kAmbient, kSky, kCamPos, kFog };
+constexpr const char* kFrameUniformNames[] = {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uSky", "uCamPos", "uFog"};
+
+// The GPU meshes: the cube, each round mesh at each level of detail, the plane, the sprite quad.
+constexpr int kLevels[] = {32, 16, 8};  // segments around, finest first
+constexpr int kLevelCount = 3;
+constexpr int kCubeMesh = 0, kPlaneMesh = 1 + 3 * kLevelCount, kQuadMesh = kPlaneMesh + 1;
+int RoundMesh(PrimitiveMesh mesh, int segments) {
+  const int round = mesh == PrimitiveMesh::Sphere ? 0 : mesh == PrimitiveMesh::Capsule ? 1 : 2;
+  int level = 0;
+  while (level + 1 < kLevelCount && kLevels[level + 1] >= segments) level++;
+  return 1 + round * kLevelCount + level;
+}
+bool IsRound(PrimitiveMesh mesh) {
+  return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder;
+}
+
+// An item's key: what is drawn together and in which order (program, then faces, then mesh).
+uint32_t Key(int program, bool cullBack, bool mirrored, int mesh) {
+  return static_cast<uint32_t>(program) << 10 | static_cast<uint32_t>(cullBack) << 9 |
+         static_cast<uint32_t>(mirrored && cullBack) << 8 | static_cast<uint32_t>(mesh);
+}
+int KeyProgram(uint32_t key) { return static_cast<int>(key >> 10); }
+bool KeyCulls(uint32_t key) { return (key >> 9) & 1; }
+bool KeyMirrored(uint32_t key) { return (key >> 8) & 1; }
+int KeyMesh(uint32_t key) { return static_cast<int>(key & 0xff); }
+
+// The six planes of the view (a x + b y + c z + d >= 0 inside), from the view-projection matrix.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 3; i++)
+      for (int sign = 0; sign < 2; sign++) {
+        float* p = planes[i * 2 + sign];
+        for (int c = 0; c < 4; c++) p[c] = m.at(3, c) + (sign ? -m.at(i, c) : m.at(i, c));
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (length > 0)
+          for (int c = 0; c < 4; c++) p[c] /= length;
+      }
+  }
+  bool Outside(Vec3 centre, float radius) const {
+    for (const float* p : planes)
+      if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return true;
+    return false;
+  }
+};
+
+void Put(float out[4], Color c, float a) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = a;
 }
 
 }  // namespace
+
+int Renderer::RoundSegments(float radiusPixels) {
+  // A polygon of n sides strays from its circle by r (1 - cos(pi / n)).
+  for (int level = kLevelCount - 1; level > 0; level--)
+    if (radiusPixels * (1 - std::cos(3.14159265f / static_cast<float>(kLevels[level]))) <= 0.5f) return kLevels[level];
+  return kLevels[0];
+}
 
 Renderer::~Renderer() { Release(); }
 
@@ -78,80 +169,142 @@ void Renderer::Release() {
     if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
     if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
-    m = GpuMesh{};
   }
-  shader_.Release();
+  meshes_.clear();
+  if (instanceBuffer_) gl::DeleteBuffers(1, &instanceBuffer_);
+  instanceBuffer_ = 0;
+  instanceCapacity_ = 0;
+  for (Shader& s : programs_) s.Release();
 }
 
 bool Renderer::Init(std::string* error) {
-  if (!shader_.Build(kVertex, kFragment, error)) return false;
-  uModel_ = shader_.Uniform("uModel");
-  uViewProj_ = shader_.Uniform("uViewProj");
-  uNormalMat_ = shader_.Uniform("uNormalMat");
-  uColor_ = shader_.Uniform("uColor");
-  uLightDir_ = shader_.Uniform("uLightDir");
-  uLightColor_ = shader_.Uniform("uLightColor");
-  uAmbient_ = shader_.Uniform("uAmbient");
-  uSky_ = shader_.Uniform("uSky");
-  uUnlit_ = shader_.Uniform("uUnlit");
-  uCamPos_ = shader_.Uniform("uCamPos");
-  uFog_ = shader_.Uniform("uFog");
-  uEmission_ = shader_.Uniform("uEmission");
+  const std::string inputs = kInputs, shade = kShade;
+  if (!programs_[kVertexLit].Build((inputs + shade + kVertexLitMain).c_str(), kVertexLitFragment, error) ||
+      !programs_[kPixelLit].Build((inputs + kPixelLitMain).c_str(), (shade + kPixelLitFragment).c_str(), error))
+    return false;
+  for (int p = 0; p < 2; p++)
+    for (int u = 0; u < kFrameUniforms; u++) uniforms_[p][u] = programs_[p].Uniform(kFrameUniformNames[u]);
 
-  for (int i = 0; i < 6; i++) {
-    MeshData data = i < 5 ? MeshData::Build(static_cast<PrimitiveMesh>(i)) : MeshData::Quad();
-    GpuMesh& m = meshes_[i];
+  std::vector<MeshData> data;
+  data.push_back(MeshData::Cube());
+  for (PrimitiveMesh round : {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder})
+    for (int segments : kLevels) data.push_back(MeshData::Build(round, segments));
+  data.push_back(MeshData::Plane());
+  data.push_back(MeshData::Quad());
+  gl::GenBuffers(1, &instanceBuffer_);
+  for (const MeshData& d : data) {
+    GpuMesh m;
     gl::GenVertexArrays(1, &m.vao);
     gl::BindVertexArray(m.vao);
     gl::GenBuffers(1, &m.vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                   data.vertices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(),
+                   GL_STATIC_DRAW);
     gl::GenBuffers(1, &m.ibo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                   data.indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                   d.indices.data(), GL_STATIC_DRAW);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     gl::EnableVertexAttribArray(1);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    m.count = static_cast<int>(data.indices.size());
+    for (GLuint a = 2; a <= 8; a++) {
+      gl::EnableVertexAttribArray(a);
+      gl::VertexAttribDivisor(a, 1);
+    }
+    m.count = static_cast<int>(d.indices.size());
+    m.boundsMin = d.boundsMin;
+    m.boundsMax = d.boundsMax;
+    meshes_.push_back(m);
   }
   gl::BindVertexArray(0);
-  transparent_.reserve(256);
   return true;
 }
 
-void Renderer::drawItem(const Item& item, const Mat4& model, Vec3 scale) {
-  const Transform& t = item.renderer->transform();
-  float normal[9];
-  NormalMatrix(t.rotation(), scale, normal);
-  gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-  gl::UniformMatrix3fv(uNormalMat_, 1, GL_FALSE, normal);
-  gl::Uniform4f(uColor_, item.color.r, item.color.g, item.color.b, item.color.a);
-  gl::Uniform1i(uUnlit_, item.unlit ? 1 : 0);
-  gl::Uniform3f(uEmission_, item.emission.r, item.emission.g, item.emission.b);
-  const GpuMesh& m = meshes_[item.mesh];
-  gl::BindVertexArray(m.vao);
-  gl::DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+void Renderer::setState(int program, int mesh, int cull, int frontFace, RenderCounts& counts) {
+  if (program != state_.program) {
+    programs_[program].Use();
+    state_.program = program;
+    counts.stateChanges++;
+  }
+  if (mesh != state_.mesh) {
+    gl::BindVertexArray(meshes_[mesh].vao);
+    state_.mesh = mesh;
+    counts.stateChanges++;
+  }
+  if (cull != state_.cull) {
+    if (cull) {
+      gl::Enable(GL_CULL_FACE);
+    } else {
+      gl::Disable(GL_CULL_FACE);
+    }
+    state_.cull = cull;
+    counts.stateChanges++;
+  }
+  if (cull && frontFace != state_.frontFace) {
+    gl::FrontFace(frontFace);
+    state_.frontFace = frontFace;
+    counts.stateChanges++;
+  }
+}
+
+// Consecutive items of one key are one instanced draw; their instances lie in sorted_ in order.
+void Renderer::drawItems(const std::vector<Item>& items, bool transparent, RenderCounts& counts) {
+  size_t first = 0;
+  const size_t base = transparent ? opaque_.size() : 0;
+  while (first < items.size()) {
+    size_t last = first + 1;
+    while (last < items.size() && items[last].key == items[first].key) last++;
+    const uint32_t key = items[first].key;
+    // The view keeps the engine's axes (+z forward), so a face seen from its front is wound
+    // clockwise on the screen; a mirrored object's are counter-clockwise.
+    setState(KeyProgram(key), KeyMesh(key), KeyCulls(key) ? 1 : 0, KeyMirrored(key) ? GL_CCW : GL_CW, counts);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t offset = (base + first) * sizeof(Instance);
+    for (GLuint column = 0; column < 4; column++)
+      gl::VertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offset + offsetof(Instance, model) + column * 16));
+    gl::VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset + offsetof(Instance, color)));
+    gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset + offsetof(Instance, emission)));
+    gl::VertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset + offsetof(Instance, inverseScale)));
+    const GpuMesh& m = meshes_[KeyMesh(key)];
+    const int instances = static_cast<int>(last - first);
+    gl::DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, instances);
+    counts.draws++;
+    counts.instances += instances;
+    counts.triangles += m.count / 3 * instances;
+    first = last;
+  }
 }
 
 void Renderer::Draw(Engine& engine, int width, int height) {
+  RenderCounts counts;
   const RenderSettings& rs = engine.renderSettings();
   gl::Viewport(0, 0, width, height);
   gl::ClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1);
+  gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Camera* camera = Camera::Main(engine);
-  if (!camera || width <= 0 || height <= 0) return;
+  if (!camera || width <= 0 || height <= 0) {
+    engine.profile().render = counts;
+    return;
+  }
   const Transform& ct = camera->transform();
   const Vec3 camPos = ct.position();
   const Vec3 camForward = ct.forward();
   const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
   const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.01f);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const Mat4 viewProjection = Mat4::Perspective(camera->VerticalFieldOfView(aspect), aspect, nearPlane, farPlane) *
-                    Mat4::View(camPos, ct.rotation());
+  const float verticalFov = camera->VerticalFieldOfView(aspect);
+  const Mat4 viewProjection =
+      Mat4::Perspective(verticalFov, aspect, nearPlane, farPlane) * Mat4::View(camPos, ct.rotation());
+  const Frustum frustum(viewProjection);
+  // Pixels per unit of size at a distance of one unit, for the level of detail.
+  const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(verticalFov * kDeg2Rad * 0.5f);
 
   // The light: the first active Light, else the render settings.
   Vec3 lightDir = rs.lightDirection;
@@ -164,65 +317,109 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   }
   lightDir = lightDir.normalized();
   if (lightDir.sqrLength() == 0) lightDir = Vec3::down();
-
-  gl::Enable(GL_DEPTH_TEST);
-  gl::DepthFunc(GL_LEQUAL);
-  gl::DepthMask(GL_TRUE);
-  gl::Disable(GL_CULL_FACE);
-  gl::Disable(GL_BLEND);
-  shader_.Use();
-  gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProjection.m);
-  gl::Uniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-  gl::Uniform3f(uLightColor_, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
-  gl::Uniform1f(uAmbient_, rs.ambientIntensity);
-  gl::Uniform3f(uSky_, rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
-  gl::Uniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
   const float fogEnd = rs.fogEndDistance > 0 ? std::min(rs.fogEndDistance, farPlane) : farPlane;
   const float fogStart = rs.fogStartDistance > 0 ? std::min(rs.fogStartDistance, fogEnd) : fogEnd * 0.25f;
-  gl::Uniform2f(uFog_, fogStart, fogEnd);
+  for (int p = 0; p < 2; p++) {
+    const int* u = uniforms_[p];
+    programs_[p].Use();
+    gl::UniformMatrix4fv(u[kViewProj], 1, GL_FALSE, viewProjection.m);
+    gl::Uniform3f(u[kLightDir], lightDir.x, lightDir.y, lightDir.z);
+    gl::Uniform3f(u[kLightColor], lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    gl::Uniform1f(u[kAmbient], rs.ambientIntensity);
+    gl::Uniform3f(u[kSky], rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+    gl::Uniform3f(u[kCamPos], camPos.x, camPos.y, camPos.z);
+    gl::Uniform2f(u[kFog], fogStart, fogEnd);
+  }
+  state_ = State{};
 
+  // What is in view, with its instance data.
+  instances_.clear();
+  opaque_.clear();
   transparent_.clear();
   for (const auto& object : engine.objects()) {
     if (!object->activeInHierarchy()) continue;
+    Transform& t = object->transform();
+    bool drawn = false;
     for (const auto& c : object->components()) {
       if (!c->enabled()) continue;
-      Item item{c.get(), -1, {}, {0, 0, 0, 0}, false, 0};
-      if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-        item.mesh = static_cast<int>(mr->primitive());
-        item.color = mr->color;
-        item.emission = mr->emission;
-      } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        item.mesh = 5;
-        item.color = sr->color;
-        item.unlit = true;
+      WorldBounds* bounds;
+      PrimitiveMesh primitive = PrimitiveMesh::Plane;
+      int mesh;
+      Color color, emission{0, 0, 0, 0};
+      bool unlit = false;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+        bounds = &mr->worldBounds;
+        primitive = mr->primitive();
+        mesh = primitive == PrimitiveMesh::Cube ? kCubeMesh : primitive == PrimitiveMesh::Plane ? kPlaneMesh : RoundMesh(primitive, kLevels[0]);
+        color = mr->color;
+        emission = mr->emission;
+      } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+        bounds = &sr->worldBounds;
+        mesh = kQuadMesh;
+        color = sr->color;
+        unlit = true;
       } else {
         continue;
       }
-      if (item.color.a <= 0) continue;
-      const Transform& t = object->transform();
-      if (item.color.a < 1) {
-        item.depth = Dot(t.position() - camPos, camForward);
-        transparent_.push_back(item);
-        continue;
-      }
-      const Vec3 scale = t.lossyScale();
-      drawItem(item, Mat4::TRS(t.position(), t.rotation(), scale), scale);
+      drawn = true;
+      const WorldBounds& b = bounds->Refresh(t, meshes_[mesh].boundsMin, meshes_[mesh].boundsMax);
+      if (color.a <= 0 || frustum.Outside(b.center, b.radius)) continue;
+      const Vec3 toCentre = b.center - camPos;
+      const float distance = toCentre.length();
+      const bool round = IsRound(primitive);
+      // Per vertex only where the fog is the same all over the object: wholly before the fog
+      // starts or wholly past its end; a face reaching into the fog is fogged per pixel.
+      const bool evenFog = distance + b.radius <= fogStart || distance - b.radius >= fogEnd;
+      if (round && distance > b.radius)
+        mesh = RoundMesh(primitive, RoundSegments(b.radius * pixelsPerUnit / distance));
+      const bool transparent = color.a < 1;
+      // Closed meshes show only their front faces; planes, sprites and see-through things both.
+      const bool cullBack = !transparent && mesh != kPlaneMesh && mesh != kQuadMesh;
+      const Item item{Key(round || !evenFog ? kPixelLit : kVertexLit, cullBack, b.mirrored, mesh),
+                      transparent ? Dot(toCentre, camForward) : distance,
+                      static_cast<uint32_t>(instances_.size())};
+      (transparent ? transparent_ : opaque_).push_back(item);
+      Instance& in = instances_.emplace_back();
+      std::memcpy(in.model, b.model.m, sizeof in.model);
+      Put(in.color, color, color.a);
+      Put(in.emission, emission, unlit ? 1.0f : 0.0f);
+      Put(in.inverseScale, Color{b.inverseScale.x, b.inverseScale.y, b.inverseScale.z, 0}, 0);
     }
+    if (drawn) t.hasChanged = false;  // every renderer of the object has read it
   }
+  // Opaque: grouped, each group front to back; see-through: back to front.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  sorted_.clear();
+  for (const auto* list : {&opaque_, &transparent_})
+    for (const Item& item : *list) sorted_.push_back(instances_[item.instance]);
+  if (!sorted_.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = sorted_.size() * sizeof(Instance);
+    // A fresh store each frame (orphaning), so the upload never waits for last frame's draws.
+    instanceCapacity_ = std::max(bytes, instanceCapacity_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+  }
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::CullFace(GL_BACK);
+  gl::Disable(GL_BLEND);
+  drawItems(opaque_, false, counts);
   if (!transparent_.empty()) {
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    for (const Item& item : transparent_) {
-      const Transform& t = item.renderer->transform();
-      const Vec3 scale = t.lossyScale();
-      drawItem(item, Mat4::TRS(t.position(), t.rotation(), scale), scale);
-    }
+    counts.stateChanges += 2;
+    drawItems(transparent_, true, counts);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
   }
+  gl::Disable(GL_CULL_FACE);
   gl::BindVertexArray(0);
+  engine.profile().render = counts;
 }
 
 }  // namespace fc

@@ -1,13 +1,11 @@
-// A linked GLSL program from a vertex and a fragment source, each written without a version line:
-// ShaderPrefix() comes first (GLSL 3.30 core, or GLSL ES 3.00 with its precisions).
+// A linked program from a vertex and a fragment source, each given without its #version line:
+// Shader.cpp puts the one prefix every shader shares in front.
 //
 // Depends on OpenGL.
 #pragma once
 #include <string>
 
 namespace fc {
-
-const char* ShaderPrefix();
 
 class Shader {
  public:

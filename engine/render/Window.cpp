@@ -4,11 +4,13 @@
 #include <functional>
 
 #include <SDL2/SDL.h>
+#include <signal.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/ProfileOverlay.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlKeys.h"
@@ -36,6 +39,28 @@ namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMouseFinger = PointerRouter::kMouseFinger;
 using Clock = std::chrono::steady_clock;
+
+// SIGTERM and SIGINT end a windowed run as closing the window does (progress saved): the handler
+// only sets a flag that the next input phase reads. It is armed once (SA_RESETHAND), so a second
+// signal ends a program whose frame never ends; SDL's own handlers re-arm and are kept off.
+volatile std::sig_atomic_t gQuitSignal = 0;
+struct sigaction gSignalsBefore[2];
+constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
+void OnQuitSignal(int) { gQuitSignal = 1; }
+void CatchQuitSignals(bool on) {
+  for (int i = 0; i < 2; i++) {
+    if (!on) {
+      sigaction(kQuitSignals[i], &gSignalsBefore[i], nullptr);
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(kQuitSignals[i], &action, &gSignalsBefore[i]);
+    if (gSignalsBefore[i].sa_handler == SIG_IGN) sigaction(kQuitSignals[i], &gSignalsBefore[i], nullptr);  // nohup
+  }
+}
 
 // A point as an input script writes it, each float in full.
 std::string Exact(Vec2 p) {
@@ -112,6 +137,8 @@ struct Window::Impl {
   UiRenderer ui;
   Font font;
   std::vector<std::unique_ptr<Overlay>> overlays;  // drawn in this order; the last is on top
+  ProfileOverlay profileOverlay{engine.profile()};  // over everything, while shown (F3)
+  bool showProfile = false;
   Clock::time_point lastShown{};
 
   // Pointers: SDL finger ids -> our small ids; fingers and the mouse taken by an overlay.
@@ -123,6 +150,9 @@ struct Window::Impl {
   std::vector<Finger> fingers;
   bool mouseDown = false;            // the primary button, as the mouse finger
   bool captured = false;             // the pointer is held for mouse-look
+  bool signalsCaught = false;        // SIGTERM and SIGINT quit (CatchQuitSignals)
+  bool mayCapture = false;           // the primary button went down on the view and has not dragged
+  Vec2 pressedAt{}, capturedAt{};
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
   std::vector<const char*> keysHeld;
 
@@ -188,6 +218,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   };
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not a touch screen
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches also move the pointer; ignored below
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours instead: see CatchQuitSignals
   // Without a display named, SDL would settle for a driver that shows nothing and run the game
   // unseen (after libraries print their own complaints): say so instead.
   const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -242,6 +273,8 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   input.screenSize = m.screen();
   engine().module<PointerRouter>();
   m.lastShown = Clock::now();
+  CatchQuitSignals(true);
+  m.signalsCaught = true;
   return true;
 }
 
@@ -258,6 +291,8 @@ void Window::Impl::releaseGl() {
 
 void Window::Close() {
   Impl& m = *impl_;
+  if (m.signalsCaught) CatchQuitSignals(false);
+  m.signalsCaught = false;
   m.releaseGl();
   if (m.context) SDL_GL_DeleteContext(m.context);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -314,8 +349,12 @@ void Window::Impl::drawFrame() {
   if (!ensureFramebuffer(nullptr)) return;
   drawScene();
   painter.Begin(static_cast<float>(width), static_cast<float>(height), static_cast<float>(frame.width) / std::max(width, 1));
+  for (const auto& o : overlays)
+    if (o->underControls()) o->Draw(painter, font, screen());
   ui.Draw(engine, painter, font);
-  for (const auto& o : overlays) o->Draw(painter, font, screen());
+  for (const auto& o : overlays)
+    if (!o->underControls()) o->Draw(painter, font, screen());
+  if (showProfile) profileOverlay.Draw(painter, font, screen());
   painter.End();
   haveFrame = true;
 }
@@ -383,6 +422,7 @@ void Window::Impl::key(const char* name, bool down) {
   }
   input().SetKey(name, down);
   if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
+  if (down && std::strcmp(name, "F3") == 0) showProfile = !showProfile;
   // Under an advert or the loading screen the keys press no control (Escape still quits).
   const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
   note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
@@ -395,6 +435,14 @@ void Window::Impl::capture(bool on) {
   captured = on;
   SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
   input().pointerCaptured = on;
+  note(std::string("mouse capture ") + (on ? "on" : "off"));
+  if (on) {
+    capturedAt = input().mousePosition;
+  } else if (window) {
+    // The pointer comes back where it was captured, not where the hidden one drifted to.
+    SDL_WarpMouseInWindow(window, static_cast<int>(capturedAt.x), height - 1 - static_cast<int>(capturedAt.y));
+    input().mousePosition = capturedAt;
+  }
 }
 
 // The window lost the keyboard or the pointer: let go of whatever is held.
@@ -420,6 +468,9 @@ void Window::HandleEvent(const SDL_Event& e) { impl_->handle(e); }
 void Window::SetInputRecorder(std::function<void(const std::string&)> record) { impl_->record = std::move(record); }
 
 void Window::AddOverlay(std::unique_ptr<Overlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
+
+void Window::ShowProfile(bool shown) { impl_->showProfile = shown; }
+bool Window::profileShown() const { return impl_->showProfile; }
 
 void Window::Impl::handle(const SDL_Event& e) {
   Input& in = input();
@@ -458,6 +509,7 @@ void Window::Impl::handle(const SDL_Event& e) {
       }
       // The finger follows the pointer while it is down, so that it and the mouse agree.
       if (mouseDown) {
+        if ((p - pressedAt).length() > PointerRouter::kClickSlop) mayCapture = false;  // a drag looks, it does not capture
         in.SetTouch(kMouseFinger, TouchPhase::Moved, p);
         noteTouch("move", kMouseFinger, p);
       }
@@ -473,18 +525,20 @@ void Window::Impl::handle(const SDL_Event& e) {
       const Vec2 p = mousePoint(e.button.x, e.button.y);
       in.mousePosition = p;
       note("mouse position " + Exact(p));
-      if (captured) break;  // the pointer looks around; its buttons press nothing
+      if (captured) {
+        // The hidden pointer looks around; a click gives it back where it was captured, so that the
+        // next click can press what the player sees under it.
+        if (button == 0 && down) capture(false);
+        break;
+      }
       if (button == 0) {
         if (down) {
           if (mouseDown || mouseOverlay) break;
           mouseOverlay = overlayTaking(p);
           if (mouseOverlay) break;
-          // A click on the view, where no control is, starts mouse-look in a scene that has one.
-          if (in.mouseLooks > 0 && !overlayModal())
-            if (PointerRouter* router = engine.findModule<PointerRouter>(); router && !router->ControlAt(p)) {
-              capture(true);
-              break;
-            }
+          PointerRouter* router = engine.findModule<PointerRouter>();
+          mayCapture = !overlayModal() && router && router->CanCapture(p);
+          pressedAt = p;
           mouseDown = true;
           in.SetMouseButton(0, true);
           in.SetTouch(kMouseFinger, TouchPhase::Began, p);
@@ -501,6 +555,9 @@ void Window::Impl::handle(const SDL_Event& e) {
           in.SetMouseButton(0, false);
           noteTouch("end", kMouseFinger, p);
           note("mouse button 0 up");
+          // A click on the view, where no control is, starts mouse-look in a scene that has one.
+          PointerRouter* router = engine.findModule<PointerRouter>();
+          if (std::exchange(mayCapture, false) && !overlayModal() && router && router->CanCapture(p)) capture(true);
         }
         break;
       }
@@ -552,10 +609,16 @@ void Window::OnInput() {
   if (!m.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) m.handle(e);
+  if (gQuitSignal) {
+    gQuitSignal = 0;
+    engine().Quit();
+  }
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
-  if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal())) m.capture(false);
+  // An open panel gives the pointer back for its buttons.
+  PointerRouter* router = engine().findModule<PointerRouter>();
+  if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal() || (router && router->PanelOpen()))) m.capture(false);
   // This module may come after the router in the input phase: route what came in now.
-  if (PointerRouter* router = engine().findModule<PointerRouter>()) router->Route();
+  if (router) router->Route();
 }
 
 }  // namespace fc

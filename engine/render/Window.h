@@ -57,6 +57,10 @@ class Window : public EngineModule {
 
   // Adds an overlay over everything drawn so far (the executable adds the game's).
   void AddOverlay(std::unique_ptr<Overlay> overlay);
+  // The debug overlay of the frame's phases and what was drawn (ProfileOverlay), over
+  // everything; F3 shows and hides it.
+  void ShowProfile(bool shown);
+  bool profileShown() const;
   // Each input event the window applies, told as an input-script line without its time
   // ("key down W", "touch begin 1000 640 360"): how --record writes what a person did.
   void SetInputRecorder(std::function<void(const std::string&)> record);

@@ -78,7 +78,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
 
 ScriptAction ParseMouse(const ScriptLine& p) {
   if (p.size() < 3)
-    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\" or \"TIME mouse position X Y\"");
+    p.fail("expected \"TIME mouse move DX DY\", \"TIME mouse button N down|up\", \"TIME mouse position X Y\" or \"TIME mouse capture on|off\"");
   const std::string& sub = p.word(2);
   if (sub == "move" || sub == "position") {
     p.expectCount(5, sub == "move" ? "TIME mouse move DX DY" : "TIME mouse position X Y");
@@ -101,7 +101,14 @@ ScriptAction ParseMouse(const ScriptLine& p) {
       player.PointersChanged();
     };
   }
-  p.fail("unknown mouse event '" + sub + "' (move, button, position)");
+  if (sub == "capture") {
+    p.expectCount(4, "TIME mouse capture on|off");
+    const std::string& state = p.word(3);
+    if (state != "on" && state != "off") p.fail("expected \"TIME mouse capture on|off\"");
+    const bool on = state == "on";
+    return [on](InputScriptPlayer& player) { Input::Of(player.engine()).pointerCaptured = on; };
+  }
+  p.fail("unknown mouse event '" + sub + "' (move, button, position, capture)");
 }
 
 // The object a call or set line names: by path or name, active ones first, then inactive ones
@@ -223,7 +230,8 @@ ScriptAction ParseSet(const ScriptLine& p) {
 // before the run; played, they do nothing.
 ScriptAction ParseFrame(const ScriptLine& p) {
   p.expectCount(3, "TIME frame STEP");
-  if (!(p.number(2, "a time step in seconds") > 0)) p.fail("a frame's step must be above 0");
+  if (!(p.number(2, "a time step in seconds") >= kShortestFrameStep))
+    p.fail("a frame's step must be at least " + JsonText(kShortestFrameStep) + " s");
   return [](InputScriptPlayer&) {};
 }
 
@@ -242,22 +250,37 @@ ScriptAction ParseStart(const ScriptLine& p) {
 // The screen's size from now on, as a window's resize sets it.
 ScriptAction ParseScreen(const ScriptLine& p) {
   p.expectCount(4, "TIME screen WIDTH HEIGHT");
-  const Vec2 size{p.single(2, "a number for the width"), p.single(3, "a number for the height")};
-  if (!(size.x >= 1 && size.y >= 1)) p.fail("a screen is at least 1 x 1 pixels");
+  const int width = p.whole(2, "a whole number of pixels for the width");
+  const int height = p.whole(3, "a whole number of pixels for the height");
+  constexpr int most = Input::kMostScreenPixels;
+  if (width < 1 || height < 1 || width > most || height > most)
+    p.fail("a screen is from 1 x 1 to " + std::to_string(most) + " x " + std::to_string(most) + " pixels");
+  const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
   return [size](InputScriptPlayer& player) { Input::Of(player.engine()).screenSize = size; };
 }
 
-[[maybe_unused]] const bool kRecordingVerbs = ScriptVerbs::Add("frame", ParseFrame) && ScriptVerbs::Add("seed", ParseSeed) &&
-                                              ScriptVerbs::Add("screen", ParseScreen) &&
-                                              ScriptVerbs::Add("scene", ParseStart) && ScriptVerbs::Add("scene-file", ParseStart);
-
-[[maybe_unused]] const bool kEngineVerbs = ScriptVerbs::Add("joystick", ParseJoystick) && ScriptVerbs::Add("down", ParsePointer) &&
-                          ScriptVerbs::Add("up", ParsePointer) && ScriptVerbs::Add("leave", ParsePointer) &&
-                          ScriptVerbs::Add("click", ParsePointer) && ScriptVerbs::Add("key", ParseKey) &&
-                          ScriptVerbs::Add("button", ParseButton) && ScriptVerbs::Add("axis", ParseAxis) &&
-                          ScriptVerbs::Add("touch", ParseTouch) && ScriptVerbs::Add("mouse", ParseMouse) &&
-                          ScriptVerbs::Add("call", ParseCall) && ScriptVerbs::Add("set", ParseSet);
-
 }  // namespace
+
+void AddEngineVerbs() {
+  // What a recording writes first.
+  ScriptVerbs::Add("frame", ParseFrame);
+  ScriptVerbs::Add("seed", ParseSeed);
+  ScriptVerbs::Add("screen", ParseScreen);
+  ScriptVerbs::Add("scene", ParseStart);
+  ScriptVerbs::Add("scene-file", ParseStart);
+  // What a person does.
+  ScriptVerbs::Add("joystick", ParseJoystick);
+  ScriptVerbs::Add("down", ParsePointer);
+  ScriptVerbs::Add("up", ParsePointer);
+  ScriptVerbs::Add("leave", ParsePointer);
+  ScriptVerbs::Add("click", ParsePointer);
+  ScriptVerbs::Add("key", ParseKey);
+  ScriptVerbs::Add("button", ParseButton);
+  ScriptVerbs::Add("axis", ParseAxis);
+  ScriptVerbs::Add("touch", ParseTouch);
+  ScriptVerbs::Add("mouse", ParseMouse);
+  ScriptVerbs::Add("call", ParseCall);
+  ScriptVerbs::Add("set", ParseSet);
+}
 
 }  // namespace fc

@@ -1,6 +1,12 @@
 #include "engine/script/InputRecorder.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace fc {
 
@@ -10,19 +16,50 @@ std::string Exact(double v) {
   std::snprintf(buffer, sizeof buffer, "%.17g", v);
   return buffer;
 }
+
+// The same file: by its identity when both exist (a link, another spelling), else by the path.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error) && !error;
+}
 }  // namespace
 
-bool InputRecorder::Open(const std::string& path, uint64_t seed, const ScriptStart& start, std::string* error) {
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!file_) {
-    if (error) *error = "cannot write the recording to " + path;
+InputRecorder::~InputRecorder() { Discard(); }
+
+bool InputRecorder::Open(const std::string& path, uint64_t seed, const ScriptStart& start,
+                         const std::vector<std::string>& reads, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  for (const std::string& read : reads)
+    if (!read.empty() && SameFile(path, read)) return refuse("--record " + path + " is a file the run reads");
+  const std::string& where = start.sceneFile.empty() ? start.scene : start.sceneFile;
+  if (where.find_first_of("\"\r\n") != std::string::npos)
+    return refuse("--record cannot name the scene \"" + where + "\" in a script: it holds a double quote or a line break");
+  // Beside the path, so that renaming it there moves no bytes; a name no other run takes.
+  std::string part = path + ".XXXXXX";
+  const int fd = mkstemp(part.data());
+  if (fd < 0 || std::filesystem::is_directory(path)) {
+    if (fd >= 0) {
+      close(fd);
+      std::remove(part.c_str());
+    }
+    return refuse("cannot write the recording to " + path);
   }
-  file_ << "# farecity recording: play it again with farecity --headless --input " << path << "\n"
-        << "# (on a store as it was when this started)\n";
-  std::vector<std::string> where = start.sceneFile.empty() ? std::vector<std::string>{"scene", start.scene}
-                                                           : std::vector<std::string>{"scene-file", start.sceneFile};
-  Event(where);
+  // As a file made the usual way would be: mkstemp makes it for its owner alone.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  file_ = fdopen(fd, "wb");
+  path_ = path;
+  part_ = part;
+  writeError_ = 0;
+  Write("# farecity recording: play it again with farecity --headless --input " + path +
+        "\n# (on a store as it was when this started)\n");
+  Event(start.sceneFile.empty() ? std::vector<std::string>{"scene", start.scene}
+                                : std::vector<std::string>{"scene-file", start.sceneFile});
   Line(0, "seed " + std::to_string(seed));
   return true;
 }
@@ -45,10 +82,38 @@ void InputRecorder::Event(const std::vector<std::string>& words) {
   Event(line);
 }
 
-void InputRecorder::Line(double time, const std::string& text) { file_ << Exact(time) << ' ' << text << '\n'; }
+void InputRecorder::Line(double time, const std::string& text) { Write(Exact(time) + ' ' + text + '\n'); }
 
-void InputRecorder::Close() {
-  if (recording()) file_.close();
+void InputRecorder::Write(const std::string& text) {
+  if (file_ && !writeError_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) writeError_ = errno ? errno : EIO;
+}
+
+void InputRecorder::Flush() {
+  if (file_ && !writeError_ && std::fflush(file_) != 0) writeError_ = errno ? errno : EIO;
+}
+
+void InputRecorder::Discard() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(part_.c_str());
+}
+
+bool InputRecorder::Close(std::string* error) {
+  if (!file_) return true;
+  Flush();
+  // On the disk before it takes the path's place: a crash just after must not leave it empty.
+  if (!writeError_ && fsync(fileno(file_)) != 0) writeError_ = errno ? errno : EIO;
+  if (std::fclose(file_) != 0 && !writeError_) writeError_ = errno ? errno : EIO;
+  file_ = nullptr;
+  std::error_code renamed;
+  if (!writeError_) std::filesystem::rename(part_, path_, renamed);
+  if (!writeError_ && !renamed) return true;
+  std::remove(part_.c_str());
+  if (error)
+    *error = "cannot write the recording to " + path_ + " (" +
+             (writeError_ ? std::strerror(writeError_) : renamed.message()) + "); it is left as it was";
+  return false;
 }
 
 }  // namespace fc

@@ -1,9 +1,9 @@
 #include "engine/script/InputScript.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/Paths.h"
 
 namespace fc {
 
@@ -79,7 +79,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 std::vector<double> InputScript::FrameSteps() const {
   std::vector<double> steps;
   for (const ScriptEvent& e : events)
-    if (e.words.size() == 2 && e.words[0] == "frame") steps.push_back(std::stod(e.words[1]));
+    if (e.words.size() == 2 && e.words[0] == "frame") steps.push_back(NumberFromText<double>(e.words[1]));
   return steps;
 }
 
@@ -108,14 +108,10 @@ ScriptStart InputScript::Start() const {
 }
 
 InputScript InputScript::ReadFile(const std::string& path) {
-  // A folder opens as a stream that reads nothing: it would play as an empty script.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw InputScriptError(path + ": is a folder, not an input script");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot read the file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path);
+  std::string text;
+  if (const std::string why = ReadWholeFile(path, kMostScriptBytes, text); !why.empty())
+    throw InputScriptError(path + ": " + why);
+  return Parse(text, path);
 }
 
 }  // namespace fc

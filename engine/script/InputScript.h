@@ -41,7 +41,9 @@ struct InputScript {
 
   // Throws InputScriptError naming source and line.
   static InputScript Parse(const std::string& text, const std::string& source);
+  // A script file is a regular file of at most kMostScriptBytes.
   static InputScript ReadFile(const std::string& path);
+  static constexpr size_t kMostScriptBytes = 16u << 20;
 
   // A recording's run settings (InputRecorder): the steps of its "frame" lines, in order, and the
   // seed of its "seed" line.

@@ -30,6 +30,11 @@ void InputScriptPlayer::note(const std::string& what) {
 
 Joystick* InputScriptPlayer::findJoystick() {
   if (Joystick* j = joystick_.get(); j && j->gameObject().activeInHierarchy()) return j;
+  // A search walks every object: once a frame, however many lines the frame plays.
+  const long long frame = engine().time().frameCount;
+  if (searchedInFrame_ == frame) return nullptr;
+  searchedInFrame_ = frame;
+  joystickSearches_++;
   Joystick* found = nullptr;
   if (GameObject* tagged = engine().FindWithTag("Joystick")) found = tagged->GetComponent<Joystick>();
   if (!found) found = engine().FindObjectOfType<Joystick>();

@@ -37,6 +37,8 @@ class InputScriptPlayer : public EngineModule {
   // The joystick value the script holds, if it holds one.
   bool holdsJoystick() const { return holding_; }
   Vec2 heldJoystick() const { return held_; }
+  // How many times the scene was searched for the joystick (for tests and benchmarks).
+  long long joystickSearches() const { return joystickSearches_; }
 
   // For the verbs' actions, while a line plays:
   // writes "Input script FILE:LINE: what" to the log;
@@ -50,7 +52,10 @@ class InputScriptPlayer : public EngineModule {
   void PointersChanged() { pointersChanged_ = true; }
 
   void OnInput() override;
-  void OnSceneUnloaded() override { joystick_.reset(); }
+  void OnSceneUnloaded() override {
+    joystick_.reset();
+    searchedInFrame_ = -1;  // the next scene's joystick is searched for at once
+  }
   // "input": {"script": file, "events": n, "applied": n}
   void Report(Json& services) const override;
 
@@ -65,6 +70,7 @@ class InputScriptPlayer : public EngineModule {
   bool holding_ = false;
   Vec2 held_;
   Ref<Joystick> joystick_;
+  long long searchedInFrame_ = -1, joystickSearches_ = 0;
   std::vector<Ref<GameObject>> pressed_;  // controls the scripted finger is down on and over
 };
 

@@ -1,7 +1,5 @@
 #include "engine/script/ScriptVerbs.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <map>
 
 namespace fc {
@@ -30,28 +28,24 @@ void ScriptLine::expectAtLeast(size_t n, const char* usage) const {
   if (words_.size() < n) fail(std::string("expected \"") + usage + "\"");
 }
 
-double ScriptLine::number(size_t i, const char* what) const {
-  const std::string& s = words_[i];
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
-    fail(std::string("expected ") + what + ", got '" + s + "'");
-  return v;
-}
-
-float ScriptLine::single(size_t i, const char* what) const {
+// Words are numbers by the rule of every number read from outside (NumberFromText): whole ones
+// as whole numbers, and none beyond what its type holds.
+template <class T>
+T ScriptLine::numberAs(size_t i, const char* what) const {
   try {
-    return NumberAs<float>(number(i, what));
+    return NumberFromText<T>(words_[i]);
   } catch (const FieldError& e) {
-    fail(std::string("expected ") + what + ", got '" + words_[i] + "' (" + e.what() + ")");
+    // The range or the rule it broke, where the error says more than "expected a number".
+    std::string why = e.what();
+    why = why.rfind("expected ", 0) == 0 ? why.substr(9) : why;
+    const bool bare = why == "a number" || why == "a whole number";
+    fail(std::string("expected ") + what + ", got '" + words_[i] + "'" + (bare ? "" : " (" + why + ")"));
   }
 }
 
-int ScriptLine::whole(size_t i, const char* what) const {
-  double v = number(i, what);
-  if (v != std::floor(v) || std::fabs(v) > 1e9) fail(std::string("expected ") + what + ", got '" + words_[i] + "'");
-  return static_cast<int>(v);
-}
+double ScriptLine::number(size_t i, const char* what) const { return numberAs<double>(i, what); }
+float ScriptLine::single(size_t i, const char* what) const { return numberAs<float>(i, what); }
+int ScriptLine::whole(size_t i, const char* what) const { return numberAs<int>(i, what); }
 
 bool ScriptLine::downUp(size_t i) const {
   if (words_[i] == "down") return true;
@@ -65,10 +59,9 @@ std::string ScriptLine::rest(size_t from) const {
   return s;
 }
 
-bool ScriptVerbs::Add(const std::string& verb, Parser parse, Prepare prepare) {
+void ScriptVerbs::Add(const std::string& verb, Parser parse, Prepare prepare) {
   if (!Verbs().emplace(verb, Verb{std::move(parse), prepare}).second)
     throw std::logic_error("input script verb \"" + verb + "\" is registered twice");
-  return true;
 }
 
 const ScriptVerbs::Parser* ScriptVerbs::Find(const std::string& verb) {

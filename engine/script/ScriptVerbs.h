@@ -4,8 +4,8 @@
 // program before the run starts, with one message naming the file and line; an action that
 // cannot act writes one log line and the run goes on.
 //
-// The engine registers its own verbs (EngineVerbs.cpp); a service registers its own in its own
-// file, with a static initialiser, so the engine never knows it:
+// The engine adds its own verbs (AddEngineVerbs, in EngineVerbs.cpp); a service adds its own from
+// its own file, called from the game's list (RegisterGameTypes), so the engine never knows it:
 //
 //   namespace {
 //   ScriptAction ParseHonk(const ScriptLine& line) {
@@ -18,8 +18,8 @@
 //       ...
 //     };
 //   }
-//   const bool kHonk = ScriptVerbs::Add("honk", ParseHonk);
 //   }  // namespace
+//   void AddHonkVerbs() { ScriptVerbs::Add("honk", ParseHonk); }
 //
 // Also name the verb in docs/input-scripts.md. Depends on engine/core.
 #pragma once
@@ -54,11 +54,10 @@ class ScriptLine {
   // "expected \"USAGE\"" unless the line has exactly / at least n words, the time and verb included.
   void expectCount(size_t n, const char* usage) const;
   void expectAtLeast(size_t n, const char* usage) const;
-  // Word i as a finite number / a whole number; else "expected WHAT, got 'WORD'".
+  // Word i as a finite number / a whole number (an int) / a number kept as a float; else
+  // "expected WHAT, got 'WORD' (WHY)", as NumberFromText refuses it.
   double number(size_t i, const char* what) const;
   int whole(size_t i, const char* what) const;
-  // Word i as a number kept as a float: one that a float cannot hold (it would turn into infinity)
-  // is refused too.
   float single(size_t i, const char* what) const;
   // Word i as "down" (true) or "up" (false).
   bool downUp(size_t i) const;
@@ -66,6 +65,8 @@ class ScriptLine {
   std::string rest(size_t from) const;
 
  private:
+  template <class T>
+  T numberAs(size_t i, const char* what) const;
   const std::string& source_;
   int line_;
   std::vector<std::string> words_;
@@ -82,13 +83,16 @@ class ScriptVerbs {
   // there (and in the report) whatever the script holds.
   using Prepare = void (*)(Engine& engine);
 
-  // Registers a verb for every script read from then on; returns true, for a static initialiser.
-  // A verb registered twice is a programming error and throws std::logic_error.
-  static bool Add(const std::string& verb, Parser parse, Prepare prepare = nullptr);
+  // Registers a verb for every script read from then on. A verb registered twice is a
+  // programming error and throws std::logic_error.
+  static void Add(const std::string& verb, Parser parse, Prepare prepare = nullptr);
   // The verb's parser, or nullptr when there is no such verb.
   static const Parser* Find(const std::string& verb);
   // Runs every verb's Prepare.
   static void PrepareAll(Engine& engine);
 };
+
+// The engine's own verbs (key, call, set, ...); RegisterEngineTypes adds them.
+void AddEngineVerbs();
 
 }  // namespace fc

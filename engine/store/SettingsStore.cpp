@@ -5,26 +5,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "engine/core/BitCast.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Paths.h"
-#include "engine/store/StoreVfs.h"
 
 namespace fc {
 
@@ -35,8 +28,9 @@ namespace {
 // Marks a database as this game's store ("FCST"); the schema version is the user version.
 constexpr int32_t kApplicationId = 0x46435354;
 constexpr int kSchemaVersion = 1;
+// The store's one table, as SQLite keeps its text in the schema.
 constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings ("
+    "CREATE TABLE settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
     " value CHECK (value IS NOT NULL OR type = 'float')"  // a NaN float is kept as NULL
@@ -102,6 +96,41 @@ Found Fail(int rc, sqlite3* db, std::string* why) {
   return IsUnreadableCode(rc) ? Found::Unreadable : Found::Error;
 }
 
+std::string ColumnText(sqlite3_stmt* st, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, column))) : std::string();
+}
+
+// Whether the schema is exactly the store's table. Another program's trigger, index or view
+// would change what a write does (a trigger may erase a key or refuse every commit); a table
+// of another shape may not take the rows.
+Found CheckSchema(sqlite3* db, std::string* why) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Fail(rc, db, why);
+  bool table = false;
+  std::string foreign;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW && foreign.empty()) {
+    const std::string type = ColumnText(st, 0), name = ColumnText(st, 1);
+    if (type == "table" && name == "settings" && ColumnText(st, 2) == name && ColumnText(st, 3) == kCreateTable) {
+      table = true;
+    } else {
+      foreign = type + " \"" + name + "\"";
+    }
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc, db, why);
+  if (!foreign.empty()) {
+    *why = "its schema has a " + foreign + " that is not the store's";
+    return Found::Unreadable;
+  }
+  if (!table) {
+    *why = "it has no settings table";
+    return Found::Unreadable;
+  }
+  return Found::Store;
+}
+
 // Looks at the file without writing to it.
 Found Inspect(sqlite3* db, std::string* why) {
   int64_t appId = 0, version = 0, objects = 0;
@@ -118,11 +147,12 @@ Found Inspect(sqlite3* db, std::string* why) {
     *why = "it has schema version " + std::to_string(version) + ", this game reads " + std::to_string(kSchemaVersion);
     return Found::Unreadable;
   }
+  if (Found schema = CheckSchema(db, why); schema != Found::Store) return schema;
   sqlite3_stmt* st = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
   if (rc != SQLITE_OK) return Fail(rc, db, why);
   rc = sqlite3_step(st);
-  std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+  std::string verdict = rc == SQLITE_ROW ? ColumnText(st, 0) : "";
   sqlite3_finalize(st);
   if (rc != SQLITE_ROW) return Fail(rc, db, why);
   if (verdict != "ok") {
@@ -158,6 +188,22 @@ std::string MoveAside(const std::string& path, std::string* why) {
   return "";
 }
 
+// The path as an SQLite URI ("file:" and the path, each byte but the plain ones as %XX), which
+// carries the open's parameters: what the path holds can never be read as one.
+std::string FileUri(const std::string& path, const char* parameters) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?" + parameters;
+}
+
 }  // namespace
 
 const char* StoreKindName(const StoreValue& value) {
@@ -172,79 +218,6 @@ std::string DefaultStorePath() { return UserFolder("XDG_DATA_HOME", ".local/shar
 
 // ---------------------------------------------------------------- the connection
 
-// Copies the log back into the database file on a thread and connection of its own, so that no
-// frame's commit waits for the copy and its two flushes to the disk. A commit that finds the log
-// this long wakes it (SQLite's own automatic checkpoint would run at the same length, inside
-// that commit), and so does each commit that finds it this much longer than at the last wake.
-class Checkpointer {
- public:
-  static constexpr int kWakeFrames = 1000;
-  // `beforeCopy` runs on the thread before each copy.
-  Checkpointer(const std::string& path, std::function<void()> beforeCopy) : beforeCopy_(std::move(beforeCopy)) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, StoreVfsName()) != SQLITE_OK) return;
-    sqlite3_busy_timeout(db_, 1000);
-    // A connection finds the log only when it first reads; until then its checkpoints copy nothing.
-    int64_t appId = 0;
-    if (QueryInt(db_, "PRAGMA application_id", &appId) != SQLITE_OK) return;
-#ifndef __EMSCRIPTEN__  // no threads in the web build: SQLite's own automatic checkpoint runs inline
-    thread_ = std::thread([this] { Run(); });
-#endif
-  }
-  ~Checkpointer() {
-    if (thread_.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-      }
-      wake_.notify_one();
-      thread_.join();
-    }
-    sqlite3_close_v2(db_);
-  }
-  bool running() const { return thread_.joinable(); }
-  void Wake() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      wanted_ = true;
-    }
-    wake_.notify_one();
-  }
-
- private:
-  // A copy leaves behind what a transaction still reads, and every page whose newest copy in the
-  // log came after: with a commit in every frame, the settings' page is often one. The thread
-  // tries again after a pause until the whole log is in the file, so the file does not keep old
-  // values for as long as frames are busy; the pause keeps its locks and flushes out of most
-  // commits' way.
-  static constexpr std::chrono::milliseconds kRetryPause{10};
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    bool behind = false;
-    for (;;) {
-      if (behind) {
-        wake_.wait_for(lock, kRetryPause, [this] { return stop_; });
-      } else {
-        wake_.wait(lock, [this] { return wanted_ || stop_; });
-      }
-      if (stop_) return;
-      wanted_ = false;
-      lock.unlock();
-      beforeCopy_();
-      // Passive: it never blocks the frame's writer.
-      int logFrames = 0, copiedFrames = 0;
-      int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
-      behind = rc == SQLITE_BUSY || (rc == SQLITE_OK && copiedFrames < logFrames);
-      lock.lock();
-    }
-  }
-  std::function<void()> beforeCopy_;
-  sqlite3* db_ = nullptr;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool wanted_ = false, stop_ = false;
-};
-
 struct SettingsStore::Impl {
   // One statement writes up to this many rows: most of a statement's cost is its own, not its rows'.
   static constexpr int kRowsPerWrite = 16;
@@ -252,93 +225,23 @@ struct SettingsStore::Impl {
   sqlite3_stmt *begin = nullptr, *commit = nullptr, *rollback = nullptr;
   sqlite3_stmt *remove = nullptr, *removeAll = nullptr;
   sqlite3_stmt* upserts[kRowsPerWrite] = {};  // [n - 1] writes n rows
-  std::unique_ptr<Checkpointer> checkpointer;
-  int wokenAtFrames = 0;  // the log's length at the checkpointer's last wake
-  int logFrames = 0;      // the log's length after the last commit
-  // A read transaction kept open from one commit to the next: a statement stepped to its row
-  // and not reset. A commit inside it takes the log's write lock alone; one that starts a read
-  // of its own also moves its read mark and takes and drops a read lock, four more calls to the
-  // kernel's file locks, which were a third of a commit's time. Other programs still read and
-  // write the file meanwhile. The log is never copied past a read's place in it, nor started
-  // over while one is open, and a connection cannot copy it while it reads (SQLITE_LOCKED,
-  // SQLite's own automatic copy among them): so a read is held only beside the checkpointer,
-  // and let go in every frame that commits nothing, before a commit copies the log itself, and
-  // by the checkpointer before each copy (frames may stop coming while the store stays open).
-  // The checkpointer uses this connection for that alone, under `inUse`, and only while no
-  // commit runs: it never waits for one, nor makes a commit wait for it but to let go.
-  sqlite3_stmt* heldRead = nullptr;
-  std::atomic<bool> reading = false;
-  std::atomic<bool> letGoAsked = false;  // by the checkpointer while a commit ran
-  std::mutex inUse;
 
   ~Impl() {
-    checkpointer.reset();  // first: the last connection to close folds the log into the file
-    for (sqlite3_stmt* st : {heldRead, begin, commit, rollback, remove, removeAll}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {begin, commit, rollback, remove, removeAll}) sqlite3_finalize(st);
     for (sqlite3_stmt* st : upserts) sqlite3_finalize(st);
+    sqlite3_close_v2(db);  // the last connection to close copies the log into the file
+  }
+  int connect(const std::string& target, int flags) {
     sqlite3_close_v2(db);
-  }
-  // Hands the log's copying to the checkpointer. Should it fall far behind (a reader of another
-  // program holding old pages), the commit copies what it can itself, so the log stays bounded.
-  // The log starts over from its beginning only at a commit that finds it all copied, which
-  // frames that come faster than a copy and its flushes never do: then it is copied once per
-  // kWakeFrames more pages, not after every commit, which would hold the file's locks against
-  // the writer without a pause.
-  void StartCheckpointer(const std::string& path) {
-    checkpointer = std::make_unique<Checkpointer>(path, [this] { AskToLetReadGo(); });
-    if (!checkpointer->running()) {
-      checkpointer.reset();
-      return;  // SQLite's own automatic checkpoint stays on
-    }
-    exec("PRAGMA wal_autocheckpoint=0");
-    sqlite3_wal_hook(db, &Impl::LogGrew, this);
-  }
-  static constexpr int kBehindFrames = 8 * Checkpointer::kWakeFrames;
-  static int LogGrew(void* self, sqlite3*, const char*, int frames) {
-    auto* impl = static_cast<Impl*>(self);
-    impl->logFrames = frames;
-    if (frames < kBehindFrames && frames >= Checkpointer::kWakeFrames &&
-        (frames < impl->wokenAtFrames || frames >= impl->wokenAtFrames + Checkpointer::kWakeFrames)) {
-      impl->checkpointer->Wake();
-      impl->wokenAtFrames = frames;
-    }
-    return SQLITE_OK;
-  }
-  void HoldRead() {
-    if (reading || !checkpointer) return;
-    reading = sqlite3_step(heldRead) == SQLITE_ROW;
-    if (!reading) sqlite3_reset(heldRead);  // the commit then reads on its own, and says what fails
-  }
-  // Under `inUse`.
-  void LetReadGo() {
-    if (reading) sqlite3_reset(heldRead);
-    reading = false;
-    letGoAsked = false;
-  }
-  // From a frame that commits nothing.
-  void LetReadGoFromOutside() {
-    if (!reading) return;
-    std::lock_guard<std::mutex> lock(inUse);
-    LetReadGo();
-  }
-  // From the checkpointer.
-  void AskToLetReadGo() {
-    if (!reading) return;
-    letGoAsked = true;
-    if (!inUse.try_lock()) return;  // the commit's thread lets go at its next commit
-    LetReadGo();
-    inUse.unlock();
-  }
-  // After each commit.
-  void Committed() {
-    if (checkpointer && logFrames >= kBehindFrames) {
-      LetReadGo();
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
+    db = nullptr;
+    // One thread uses the connection: no lock of SQLite's around each call.
+    int rc = sqlite3_open_v2(target.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 1000);  // opening may wait for another program
+    return rc;
   }
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
   int prepare() {
     const std::pair<sqlite3_stmt**, const char*> all[] = {
-        {&heldRead, "PRAGMA user_version"},
         {&begin, "BEGIN IMMEDIATE"},
         {&commit, "COMMIT"},
         {&rollback, "ROLLBACK"},
@@ -354,6 +257,29 @@ struct SettingsStore::Impl {
       upsert += ", (?, ?, ?)";
     }
     return SQLITE_OK;
+  }
+  // Makes a new file the store (small pages: a commit appends each page it changed, whole, to
+  // the log) and puts the connection in WAL mode with synchronous=NORMAL: a commit is one append
+  // to the log, atomic, with no wait for the disk; a killed process loses nothing committed.
+  int setUp(bool fresh, std::string* why) {
+    int rc = fresh ? exec("PRAGMA page_size=1024") : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = exec("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK && fresh) {
+      std::string schema = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable + "; COMMIT;";
+      rc = exec(schema.c_str());
+    }
+    // The table's CHECKs guard the file against other programs' writes. This connection writes
+    // only rows that pass them (a type named by the value's kind, a value bound by that kind),
+    // and SQLite would build a temporary table for the type's IN list on every row it writes.
+    if (rc == SQLITE_OK) rc = exec("PRAGMA ignore_check_constraints=ON");
+    if (rc == SQLITE_OK) rc = prepare();
+    if (rc != SQLITE_OK) {
+      *why = sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    }
+    return rc;
   }
   // Binds one row of an upsert: its key, its kind and its value, from parameter `first` on.
   static void bindRow(sqlite3_stmt* st, int first, const std::string& key, const StoreValue& value) {
@@ -380,7 +306,7 @@ struct SettingsStore::Impl {
 SettingsStore::SettingsStore(Engine& engine) : EngineModule(engine) { pending_.reserve(64); }
 
 SettingsStore::~SettingsStore() {
-  if (impl_) Flush();
+  if (impl_) Flush(kLastCommitWait);
 }
 
 bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenOptions options) {
@@ -389,12 +315,13 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     impl_.reset();
     return false;
   };
-  if (impl_) Flush();
+  if (impl_) Flush(kLastCommitWait);
   impl_.reset();
   entries_.clear();
   pending_.clear();
   present_ = 0;
   eraseAll_ = false;
+  readOnly_ = false;
   saveError_.clear();
   commits_ = 0;
   path_ = path;
@@ -408,82 +335,96 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     if (fs::exists(status) && !fs::is_regular_file(status))
       return fail("the settings store " + path + " is not a regular file");
   }
-  if (!inMemory && !options.create && !fs::exists(path, ec)) return true;  // an empty store, still no file
+  const bool existed = !inMemory && fs::exists(path, ec);
+  if (!inMemory && !options.create && !existed) return true;  // an empty store, still no file
   if (!inMemory && options.create) {
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec) && ec)
       return fail("cannot create the folder " + folder.string() + " for the settings store: " + ec.message());
   }
+  // The files this open may make, removed again when it cannot set the store up.
+  std::vector<std::string> made;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    if (!inMemory && !fs::exists(fs::symlink_status(path + suffix, ec))) made.push_back(path + suffix);
 
   auto impl = std::make_unique<Impl>();
-  auto connect = [&]() -> int {
-    if (impl->db) sqlite3_close_v2(impl->db);
-    impl->db = nullptr;
-    // Used by this thread, and by the checkpointer (which has a connection of its own) only to let
-    // the held read go, under `inUse`: no lock of SQLite's around each call.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &impl->db, flags, StoreVfsName());
-    if (rc == SQLITE_OK) sqlite3_busy_timeout(impl->db, 1000);
-    return rc;
-  };
+  const std::string target = inMemory ? ":memory:" : path;
+  const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
   const std::string where = "the settings store " + path;
-  if (connect() != SQLITE_OK) return fail("cannot open " + where + ": " + sqlite3_errmsg(impl->db));
-
   std::string why;
-  Found found = Inspect(impl->db, &why);
+  Found found = impl->connect(target, flags) == SQLITE_OK ? Inspect(impl->db, &why) : Found::Error;
+  if (found == Found::Error && why.empty()) why = sqlite3_errmsg(impl->db);
   if (found == Found::Store) {
     int rc = loadRows(*impl, &why);
     if (rc != SQLITE_OK) found = IsUnreadableCode(rc) ? Found::Unreadable : Found::Error;
   }
-  if (found == Found::Error) return fail("cannot read " + where + ": " + why);
   if (found == Found::Unreadable) {
     entries_.clear();
     present_ = 0;
     if (!options.moveAsideUnreadable) return fail(path + " is not a readable settings store (" + why + ")");
-    sqlite3_close_v2(impl->db);
-    impl->db = nullptr;
+    impl.reset();
     std::string reason;
     std::string movedTo = MoveAside(path, &reason);
     if (movedTo.empty()) return fail(path + " is not a readable settings store (" + why + ") and cannot be moved aside: " + reason);
     engine().log().Write("Settings store " + path + " was not readable (" + why + "); moved it to " + movedTo +
                          " and started an empty store");
-    if (connect() != SQLITE_OK) return fail("cannot create " + where + ": " + sqlite3_errmsg(impl->db));
-    found = Found::Fresh;
+    impl = std::make_unique<Impl>();
+    found = impl->connect(target, flags) == SQLITE_OK ? Found::Fresh : Found::Error;
+    if (found == Found::Error) why = sqlite3_errmsg(impl->db);
   }
   if (found == Found::Fresh && !options.create) return true;  // an empty file: leave it be
-
-  // A commit appends each page it changed, whole, to the log: small pages for small rows.
-  if (found == Found::Fresh && impl->exec("PRAGMA page_size=1024") != SQLITE_OK)
-    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
-  // WAL with synchronous=NORMAL: a commit is one append to the log, atomic, with no wait for
-  // the disk; a killed process loses nothing that was committed.
-  if (impl->exec("PRAGMA journal_mode=WAL") != SQLITE_OK || impl->exec("PRAGMA synchronous=NORMAL") != SQLITE_OK)
-    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
-  if (found == Found::Fresh) {
-    std::string schema = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable + "; COMMIT;";
-    if (impl->exec(schema.c_str()) != SQLITE_OK) {
-      std::string message = "cannot create " + where + ": " + sqlite3_errmsg(impl->db);
-      impl->exec("ROLLBACK");
-      return fail(message);
+  if (found != Found::Error && impl->setUp(found == Found::Fresh, &why) != SQLITE_OK) found = Found::Error;
+  if (found == Found::Error) {
+    // The file cannot be written here (a full disk, a read-only folder): read what can be read,
+    // and play on without saving.
+    impl.reset();
+    entries_.clear();
+    present_ = 0;
+    // What the attempt left: an empty file or log, a log's index without its log.
+    for (const std::string& file : made) {
+      const bool index = file.ends_with("-shm");
+      if (fs::is_regular_file(file, ec) && (index ? !fs::exists(path + "-wal", ec) : fs::file_size(file, ec) == 0))
+        fs::remove(file, ec);
     }
+    if (existed && !readWithoutWriting(path, &why)) return fail("cannot read " + where + ": " + why);
+    readOnly_ = true;
+    saveError_ = why;
+    engine().log().Write("Settings can't be saved to " + path + " (" + saveError_ + ")");
+    return true;
   }
-  // The table's CHECKs guard the file against other programs' writes. This connection writes
-  // only rows that pass them (a type named by the value's kind, a value bound by that kind), and
-  // SQLite would build a temporary table for the type's IN list on every row it writes.
-  if (impl->exec("PRAGMA ignore_check_constraints=ON") != SQLITE_OK)
-    return fail("cannot set up " + where + ": " + sqlite3_errmsg(impl->db));
-  if (impl->prepare() != SQLITE_OK) return fail("cannot use " + where + ": " + sqlite3_errmsg(impl->db));
   // A file SQLite could open for reading only (its permissions, a read-only disk) reads well,
   // but nothing will be saved: say so now, not at the first change.
   if (sqlite3_db_readonly(impl->db, "main") == 1) {
     saveError_ = "the file is read-only";
     engine().log().Write("Settings can't be saved to " + path + " (" + saveError_ + ")");
-  } else if (!inMemory) {
-    impl->StartCheckpointer(path);
   }
+  // A frame's commit never waits for another program's: it tries again at the next frame.
+  sqlite3_busy_timeout(impl->db, 0);
   impl_ = std::move(impl);
   return true;
+}
+
+// A connection that writes nothing beside the file: with a log, SQLite keeps the log's index
+// in its own memory while the lock is exclusive (no "-shm" file); without one, the file is
+// whole and read as it is (immutable). The values are read, and the connection closed.
+bool SettingsStore::readWithoutWriting(const std::string& path, std::string* why) {
+  std::error_code ec;
+  const bool withLog = fs::exists(path + "-wal", ec);
+  Impl reader;
+  const std::string uri = FileUri(path, withLog ? "mode=ro" : "immutable=1");
+  if (reader.connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK ||
+      (withLog && reader.exec("PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK)) {
+    *why = sqlite3_errmsg(reader.db);
+    return false;
+  }
+  std::string reason;
+  Found found = Inspect(reader.db, &reason);
+  if (found == Found::Store && loadRows(reader, &reason) != SQLITE_OK) found = Found::Error;
+  if (found == Found::Fresh || found == Found::Store) return true;
+  entries_.clear();
+  present_ = 0;
+  *why = reason;
+  return false;
 }
 
 int SettingsStore::loadRows(Impl& impl, std::string* why) {
@@ -609,16 +550,15 @@ void SettingsStore::DeleteAll() {
 
 // ---------------------------------------------------------------- the commit
 
-bool SettingsStore::Flush() {
+bool SettingsStore::Flush(std::chrono::milliseconds wait) {
   auto differs = [](const Entry& e) { return e.present != e.onDisk || (e.present && !SameValue(e.value, e.saved)); };
+  if (pending_.empty()) return true;
   bool changed = false;
   for (const auto* kv : pending_) changed = changed || differs(kv->second);
-  if (!changed && impl_) impl_->LetReadGoFromOutside();  // a frame without a commit
-  if (pending_.empty()) return true;
+  if (changed && readOnly_) return false;  // saveError_ says why
 
   if (changed && impl_) {
     Impl& db = *impl_;
-    std::lock_guard<std::mutex> inUse(db.inUse);
     // What the commit writes: after erasing all, every key present; else each key that differs.
     auto written = [&](const Entry& e) { return eraseAll_ ? e.present : differs(e); };
     size_t rowsWritten = 0, deletes = 0;
@@ -626,47 +566,35 @@ bool SettingsStore::Flush() {
       if (written(kv->second)) (kv->second.present ? rowsWritten : deletes)++;
     // A single statement is a transaction of its own.
     const bool oneStatement = !eraseAll_ && deletes == 0 && rowsWritten <= Impl::kRowsPerWrite;
-    auto write = [&] {
-      int rc = oneStatement ? SQLITE_OK : Impl::run(db.begin);
-      if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
-      size_t rows = rowsWritten, next = 0;  // the next pending entry to look at for rows
-      while (rc == SQLITE_OK && rows > 0) {
-        const size_t batch = std::min<size_t>(rows, Impl::kRowsPerWrite);
-        sqlite3_stmt* upsert = db.upserts[batch - 1];
-        for (size_t row = 0; row < batch; next++) {
-          const auto& [key, e] = *pending_[next];
-          if (e.present && written(e)) Impl::bindRow(upsert, static_cast<int>(3 * row++ + 1), key, e.value);
-        }
-        rc = Impl::run(upsert);
-        rows -= batch;
+    sqlite3_busy_timeout(db.db, static_cast<int>(wait.count()));
+    int rc = oneStatement ? SQLITE_OK : Impl::run(db.begin);
+    if (rc == SQLITE_OK && eraseAll_) rc = Impl::run(db.removeAll);
+    size_t rows = rowsWritten, next = 0;  // the next pending entry to look at for rows
+    while (rc == SQLITE_OK && rows > 0) {
+      const size_t batch = std::min<size_t>(rows, Impl::kRowsPerWrite);
+      sqlite3_stmt* upsert = db.upserts[batch - 1];
+      for (size_t row = 0; row < batch; next++) {
+        const auto& [key, e] = *pending_[next];
+        if (e.present && written(e)) Impl::bindRow(upsert, static_cast<int>(3 * row++ + 1), key, e.value);
       }
-      for (size_t i = 0; rc == SQLITE_OK && deletes > 0 && i < pending_.size(); i++) {
-        const auto& [key, e] = *pending_[i];
-        if (e.present || !written(e)) continue;
-        sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        rc = Impl::run(db.remove);
-      }
-      if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
-      return rc;
-    };
-    if (db.letGoAsked) db.LetReadGo();
-    db.HoldRead();
-    for (bool again = db.reading;; again = false) {
-      const int rc = write();
-      if (rc == SQLITE_OK) break;
+      rc = Impl::run(upsert);
+      rows -= batch;
+    }
+    for (size_t i = 0; rc == SQLITE_OK && deletes > 0 && i < pending_.size(); i++) {
+      const auto& [key, e] = *pending_[i];
+      if (e.present || !written(e)) continue;
+      sqlite3_bind_text(db.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      rc = Impl::run(db.remove);
+    }
+    if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
+    if (rc != SQLITE_OK) {
       std::string message = sqlite3_errmsg(db.db);
-      db.LetReadGo();
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
-      // Inside a held read SQLite gives up at once on a file another program is writing, and a
-      // commit of another program leaves the read behind: a commit from a read of its own waits
-      // for the file as always.
-      if (again && (rc & 0xff) == SQLITE_BUSY) continue;
       if (saveError_.empty())
         engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");
       saveError_ = message;
       return false;  // everything stays pending
     }
-    db.Committed();
     commits_++;
     saveError_.clear();
   }

@@ -2,16 +2,20 @@
 //
 // Reads come from memory. Changes made in a frame are committed together, in one transaction,
 // at the end of that frame (Flush, from OnEndOfFrame); a frame whose writes leave every stored
-// value as it was costs no disk work. The file is in WAL mode with synchronous=NORMAL: a commit
-// is atomic, and a process killed at any moment (kill -9) leaves the file exactly as of its
-// last completed frame. (A power cut may lose the last frames, never half of one.)
+// value as it was costs no disk work. The file is in WAL mode with synchronous=NORMAL and
+// SQLite's own automatic checkpoint: a commit is atomic, and a process killed at any moment
+// (kill -9) leaves the file exactly as of its last completed frame. (A power cut may lose the
+// last frames, never half of one.) A frame's commit never waits for another program's lock: it
+// keeps its changes and tries again at the next frame. The store has no thread of its own.
 //
-// A file that is not a readable store (not a database, or not this store's schema) is moved
-// aside to "<path>.corrupt-N" with one log line, and the store starts empty, as on a first run.
-// See docs/store.md.
+// A file that is not a readable store (not a database, or not exactly this store's schema) is
+// moved aside to "<path>.corrupt-N" with one log line, and the store starts empty, as on a
+// first run. A store that cannot be written (a full disk, a read-only folder) is read where it
+// can be, and the game plays on without saving (saveError says why). See docs/store.md.
 //
 // Depends on engine/core, SQLite.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,14 +44,16 @@ struct StoreOpenOptions {
 class SettingsStore : public EngineModule {
  public:
   explicit SettingsStore(Engine& engine);
-  ~SettingsStore() override;  // commits what is still pending
+  ~SettingsStore() override;  // commits what is still pending, waiting up to kLastCommitWait
 
   // Opens (or creates) the file and reads every value into memory; values set before are
   // dropped. A file that is not a readable store is moved aside (one log line names its new
-  // name) and the store starts empty. "" or ":memory:" keeps nothing on disk. Returns false,
-  // with a message, when the file cannot be opened or created at all (or, without
-  // moveAsideUnreadable, when it is unreadable). Without `create` a missing file opens as an
-  // empty store and stays missing until something is written.
+  // name) and the store starts empty. "" or ":memory:" keeps nothing on disk. A file that
+  // cannot be written (a full disk, a read-only folder) is read without writing anything beside
+  // it, and left as it was (a file this call made is removed): it opens, with saveError set, and
+  // nothing will be saved. Returns false, with a message, when the file cannot be read at all
+  // (or, without moveAsideUnreadable, when it is unreadable). Without `create` a missing file
+  // opens as an empty store and stays missing until something is written.
   bool Open(const std::string& path, std::string* error = nullptr, StoreOpenOptions options = {});
   const std::string& path() const { return path_; }
 
@@ -67,12 +73,15 @@ class SettingsStore : public EngineModule {
   size_t size() const;
 
   // Commits this frame's changes in one transaction (called at the end of every frame). No
-  // transaction when nothing changed. On failure (disk full, file locked) the changes stay
-  // pending for the next frame, a log line says so, and it returns false.
-  bool Flush();
+  // transaction when nothing changed. On failure (disk full, file locked by another program,
+  // for which it waits up to `wait`) the changes stay pending for the next frame, a log line
+  // says so, and it returns false.
+  bool Flush(std::chrono::milliseconds wait = std::chrono::milliseconds{0});
   void OnEndOfFrame() override { Flush(); }
-  // Why changes are not being saved: the last commit failed, or the file opened read-only.
-  // Empty while saving works.
+  // How long the last commit (the end of a run, the store tool's) waits for another program.
+  static constexpr std::chrono::milliseconds kLastCommitWait{1000};
+  // Why changes are not being saved: the last commit failed, or the file opened read-only or
+  // could not be written. Empty while saving works.
   const std::string& saveError() const { return saveError_; }
 
   // Transactions committed since Open (for tests and benchmarks).
@@ -93,12 +102,15 @@ class SettingsStore : public EngineModule {
   void queue(Entries::value_type& entry);
   // SQLite's result code, SQLITE_MISMATCH for a value not of its row's kind; `why` says more.
   int loadRows(Impl& impl, std::string* why);
+  // Reads the values through a connection that writes no file; false, with why, when it cannot.
+  bool readWithoutWriting(const std::string& path, std::string* why);
 
   std::string path_;
   Entries entries_;
   std::vector<Entries::value_type*> pending_;  // entries changed since the last commit
   size_t present_ = 0;
   bool eraseAll_ = false;    // DeleteAll since the last commit
+  bool readOnly_ = false;    // read without a connection that writes: nothing is saved this run
   std::string saveError_;    // logged once, when saving starts to fail
   long long commits_ = 0;
   std::unique_ptr<Impl> impl_;

@@ -5,8 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(Button)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Button>();
 void Button::Bind(ClassBuilder<Button>& c) {
   c.field("onClick", &Button::onClick)
       .check("onClick", &Button::onClick, CheckBindings)

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(Canvas)
 void Canvas::Bind(ClassBuilder<Canvas>& c) {
   c.field("sortOrder", &Canvas::sortOrder)
       .field("referenceResolution", &Canvas::referenceResolution)

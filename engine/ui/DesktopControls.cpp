@@ -27,19 +27,18 @@ void (*&EscapeAction())(Engine&) {
 }
 }  // namespace
 
-bool DesktopControls::Bind(const std::string& key, const std::string& control, Press press) {
-  for (const Binding& b : Bindings())
-    if (b.key == key) throw std::logic_error("the key " + key + " is bound twice");
+void DesktopControls::Bind(const std::string& key, const std::string& control, Press press) {
+  for (const Binding& b : Bindings()) {
+    if (b.key != key) continue;
+    if (b.control == control && b.press == press) return;
+    throw std::logic_error("the key " + key + " is bound twice");
+  }
   Bindings().push_back({key, control, press});
-  return true;
 }
 
 const std::vector<DesktopControls::Binding>& DesktopControls::bindings() { return Bindings(); }
 
-bool DesktopControls::SetEscape(void (*action)(Engine&)) {
-  EscapeAction() = action;
-  return true;
-}
+void DesktopControls::SetEscape(void (*action)(Engine&)) { EscapeAction() = action; }
 
 void DesktopControls::send(const std::string& control, Engine::Pointer kind) {
   // Looked up for each event: an event may deactivate or replace the control.

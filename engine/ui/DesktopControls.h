@@ -31,13 +31,13 @@ class DesktopControls : public EngineModule {
     std::string key, control;
     Press press;
   };
-  // Binds a key (an Input key name) to the control of that name or path, for every engine;
-  // returns true, for a static initialiser. A key bound twice is a programming error and
-  // throws std::logic_error.
-  static bool Bind(const std::string& key, const std::string& control, Press press);
+  // Binds a key (an Input key name) to the control of that name or path, for every engine (from
+  // the register lists). Binding it again the same way does nothing; a key bound to two controls
+  // is a programming error and throws std::logic_error.
+  static void Bind(const std::string& key, const std::string& control, Press press);
   static const std::vector<Binding>& bindings();
   // What Escape does, for every engine (the game's pause menu); unset, Escape quits.
-  static bool SetEscape(void (*action)(Engine&));
+  static void SetEscape(void (*action)(Engine&));
 
   // How far the direction keys push the joystick without Left Shift: past the dead zone, short
   // of the run a full push gives.

@@ -7,8 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(Dropdown)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Dropdown>();
 void Dropdown::Bind(ClassBuilder<Dropdown>& c) {
   c.field("value", &Dropdown::value)
       .field("options", &Dropdown::options)

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(HorizontalLayoutGroup)
 void HorizontalLayoutGroup::Bind(ClassBuilder<HorizontalLayoutGroup>& c) {
   c.field("spacing", &HorizontalLayoutGroup::spacing);
 }

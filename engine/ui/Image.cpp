@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Image)
 void Image::Bind(ClassBuilder<Image>& c) {
   c.field("fillAmount", &Image::fillAmount).field("sprite", &Image::sprite).field("color", &Image::color);
 }

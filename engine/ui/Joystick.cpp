@@ -8,8 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(Joystick)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Joystick>();
 void Joystick::Bind(ClassBuilder<Joystick>& c) {
   c.field("deadZone", &Joystick::deadZone)
       .field("handleRange", &Joystick::handleRange)

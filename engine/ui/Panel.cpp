@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Panel)
 void Panel::Bind(ClassBuilder<Panel>& c) {
   c.op("Show", &Panel::Show).op("Hide", &Panel::Hide).op("Toggle", &Panel::Toggle);
 }

@@ -36,9 +36,10 @@ std::vector<PointerRouter::PressableKind>& PressableKinds() {
 }
 }  // namespace
 
-bool PointerRouter::AddPressable(const ClassInfo& component, IsOn isOn) {
+void PointerRouter::AddPressable(const ClassInfo& component, IsOn isOn) {
+  for (const PressableKind& k : PressableKinds())
+    if (k.component == &component) return;
   PressableKinds().push_back({&component, isOn});
-  return true;
 }
 
 const std::vector<PointerRouter::PressableKind>& PointerRouter::pressableKinds() { return PressableKinds(); }
@@ -82,6 +83,37 @@ PointerRouter::ControlState PointerRouter::StateOf(const GameObject& control) co
       if (input->GetKey(b.key) && engine().FindActiveByName(b.control) == &control) state.pressed = true;
   state.hovered = !state.pressed && Hovered() == &control;
   return state;
+}
+
+bool PointerRouter::CanCapture(Vec2 p) const {
+  const Input* input = engine().findModule<Input>();
+  return input && input->mouseLooks > 0 && !ControlAt(p) && !PanelOpen();
+}
+
+bool PointerRouter::PanelOpen() const {
+  const long long frame = engine().time().frameCount;
+  if (frame == panelFrame_) return panelOpen_;
+  panelFrame_ = frame;
+  // Whether a shown pressable control lies under o, o included.
+  std::function<bool(const GameObject&)> holdsPressable = [&](const GameObject& o) {
+    if (!o.activeInHierarchy() || o.destroying()) return false;
+    if (PressableOf(o)) return true;
+    for (Transform* child : o.transform().children())
+      if (holdsPressable(child->gameObject())) return true;
+    return false;
+  };
+  std::function<bool(const GameObject&, bool)> visit = [&](const GameObject& o, bool underCanvas) {
+    if (!o.activeInHierarchy() || o.destroying()) return false;
+    if (underCanvas && CatchesPointers(o) && !PressableOf(o) && holdsPressable(o)) return true;
+    underCanvas = underCanvas || o.GetComponent<Canvas>();
+    for (Transform* child : o.transform().children())
+      if (visit(child->gameObject(), underCanvas)) return true;
+    return false;
+  };
+  panelOpen_ = false;
+  for (const auto& o : engine().objects())
+    if (!o->transform().parent() && visit(*o, false)) panelOpen_ = true;
+  return panelOpen_;
 }
 
 PointerRouter::PointerRouter(Engine& engine) : EngineModule(engine) {

@@ -53,13 +53,17 @@ class PointerRouter : public EngineModule {
     const ClassInfo* component;
     IsOn isOn;
   };
-  // Declares a kind of control a player presses, for every engine; returns true, for a static
-  // initialiser.
+  // Declares a kind of control a player presses, for every engine (from the register lists);
+  // a toggle names its member that says whether it is on. Declaring a kind again does nothing.
   template <class T>
-  static bool AddPressable(IsOn isOn = nullptr) {
-    return AddPressable(T::StaticClass(), isOn);
+  static void AddPressable() {
+    AddPressable(T::StaticClass(), nullptr);
   }
-  static bool AddPressable(const ClassInfo& component, IsOn isOn);
+  template <class T, bool (T::*on)() const>
+  static void AddToggle() {
+    AddPressable(T::StaticClass(), [](const Component& c) { return (static_cast<const T&>(c).*on)(); });
+  }
+  static void AddPressable(const ClassInfo& component, IsOn isOn);
   static const std::vector<PressableKind>& pressableKinds();
   // The object's enabled component of a pressable kind (and that kind), or nullptr.
   static const Component* PressableOf(const GameObject& object, const PressableKind** kind = nullptr);
@@ -74,6 +78,16 @@ class PointerRouter : public EngineModule {
   // The control the free mouse pointer rests on (none while it is captured, outside the window,
   // or holds another control), or nullptr. Found once a frame.
   GameObject* Hovered() const;
+
+  // Mouse-look in a window: a click (a press that moves less than kClickSlop pixels before it
+  // lifts) on the view, where no control is and no panel is open, in a scene whose view turns
+  // with the mouse (Input::mouseLooks), captures the pointer; a press that drags looks as a
+  // finger does. A panel that opens releases the capture, so its buttons can be clicked.
+  static constexpr float kClickSlop = 6;
+  bool CanCapture(Vec2 screenPoint) const;
+  // A panel is open: a shown control that takes pointers but is not pressable itself (a panel's
+  // background) holds a pressable control. Found once a frame.
+  bool PanelOpen() const;
 
   void OnInput() override { Route(); }
   void OnEndOfFrame() override;
@@ -96,6 +110,8 @@ class PointerRouter : public EngineModule {
   std::vector<Finger> fingers_;
   mutable Ref<GameObject> hovered_;
   mutable long long hoveredFrame_ = -1;
+  mutable bool panelOpen_ = false;
+  mutable long long panelFrame_ = -1;
 };
 
 }  // namespace fc

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(RectTransform)
 void RectTransform::Bind(ClassBuilder<RectTransform>& c) {
   c.field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)

@@ -8,8 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(Slider)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<Slider>();
 void Slider::Bind(ClassBuilder<Slider>& c) {
   c.field("value", &Slider::value)
       .field("minValue", &Slider::minValue)

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Text)
 void Text::Bind(ClassBuilder<Text>& c) {
   c.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
 }

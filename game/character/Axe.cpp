@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Axe)
 void Axe::Bind(ClassBuilder<Axe>&) {}
 
 void Axe::OnUse() { InventoryItemBase::OnUse(); }

@@ -1,6 +1,6 @@
 // An axe: a weapon of the inventory; using it puts it in the hand in its pick pose.
 #pragma once
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

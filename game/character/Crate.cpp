@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Crate)
 void Crate::Bind(ClassBuilder<Crate>& c) { c.readOnly("mIsOpen", &Crate::mIsOpen_); }
 
 void Crate::OnInteract() {

@@ -1,7 +1,7 @@
 // A crate: interactable in place, never carried. Each interaction opens or closes its lid
 // (the animator bool "open") and words the prompt for the next press.
 #pragma once
-#include "game/services/InteractableItemBase.h"
+#include "game/inventory/InteractableItemBase.h"
 
 namespace fc {
 

@@ -1,11 +1,10 @@
 #include "game/character/DamageSource.h"
 
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 #include "game/player/PlayerController.h"
 
 namespace fc {
 
-FC_REGISTER(DamageSource)
 void DamageSource::Bind(ClassBuilder<DamageSource>& c) {
   c.readOnly("_isCausingDamage", &DamageSource::isCausingDamage_)
       .field("DamageRepeatRate", &DamageSource::DamageRepeatRate)

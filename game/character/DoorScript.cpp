@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(DoorScript)
 void DoorScript::Bind(ClassBuilder<DoorScript>& c) {
   c.readOnly("anim", &DoorScript::anim).readOnly("isOpen", &DoorScript::isOpen).op("OpenClose", &DoorScript::OpenClose);
 }

@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(EatableItems)
 void EatableItems::Bind(ClassBuilder<EatableItems>& c) {
   c.field("restoreAmount", &EatableItems::restoreAmount);
   c.field("restoreSanity", &EatableItems::restoreSanity);

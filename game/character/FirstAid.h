@@ -1,7 +1,7 @@
 // A first-aid kit: using it heals the game manager's survival character by HealthPoints (up to
 // its start health) and uses the kit up. With no character to heal it is kept.
 #pragma once
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

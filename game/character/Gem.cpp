@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Gem)
 void Gem::Bind(ClassBuilder<Gem>&) {}
 
 void Gem::OnUse() { InventoryItemBase::OnUse(); }

@@ -1,6 +1,6 @@
 // A gem: an inventory item; using it puts it in the hand in its pick pose.
 #pragma once
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(HomeSnacksManager)
 void HomeSnacksManager::Bind(ClassBuilder<HomeSnacksManager>& c) {
   c.field("snackType1", &HomeSnacksManager::snackType1);
   c.field("snackType2", &HomeSnacksManager::snackType2);

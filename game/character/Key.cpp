@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(Key)
 void Key::Bind(ClassBuilder<Key>&) {}
 
 }  // namespace fc

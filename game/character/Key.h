@@ -1,6 +1,6 @@
 // A key: an inventory item that does all as every inventory item does.
 #pragma once
-#include "game/services/InventoryItemBase.h"
+#include "game/inventory/InventoryItemBase.h"
 
 namespace fc {
 

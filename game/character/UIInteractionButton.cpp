@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/character/DoorScript.h"
 #include "game/character/EatableItems.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "game/economy/AtmManager.h"
 #include "game/economy/BuyableItem.h"
 #include "game/economy/CarMechanicDisabler.h"
@@ -20,10 +20,6 @@
 
 namespace fc {
 
-FC_REGISTER(UIInteractionButton)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<UIInteractionButton>();
-// E clicks the use button in a desktop window or an input script.
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("E", "UseButton", DesktopControls::Press::Tap);
 void UIInteractionButton::Bind(ClassBuilder<UIInteractionButton>& c) {
   c.readOnly("interactionReference", &UIInteractionButton::interactionReference)
       .readOnly("buyPanel", &UIInteractionButton::buyPanel)

@@ -1,5 +1,8 @@
 #include "game/economy/AtmManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Widgets.h"
 #include "game/economy/MoneyFormat.h"
 #include "game/flow/SaveKeys.h"
@@ -7,7 +10,6 @@
 
 namespace fc {
 
-FC_REGISTER(AtmManager)
 void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
   c.field("withrawMoneyPanel", &AtmManager::withrawMoneyPanel);
   c.field("rewardedAdIsNotReadyText", &AtmManager::rewardedAdIsNotReadyText);
@@ -15,6 +17,8 @@ void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
   c.field("buySound", &AtmManager::buySound);
   c.field("clickSound", &AtmManager::clickSound);
   c.field("cashAmount", &AtmManager::cashAmount);
+  c.field("waitBetweenAdverts", &AtmManager::waitBetweenAdverts);
+  c.property("waitLeft", &AtmManager::waitLeft);
   c.op("GetWithrawMoneyPanel", &AtmManager::GetWithrawMoneyPanel);
   c.op("UIPlusButton", &AtmManager::UIPlusButton);
   c.op("WithrawPanelAccept", &AtmManager::WithrawPanelAccept);
@@ -27,11 +31,20 @@ void AtmManager::ShowPanel(const std::string& offer) {
   withrawMoneyPanel->SetActive(true);
 }
 
-void AtmManager::GetWithrawMoneyPanel() { ShowPanel("Watch ad and earn " + PlainDecimal(cashAmount) + " !"); }
+float AtmManager::waitLeft() const { return std::max(0.0f, float(nextAdvertAt_ - time().time)); }
+
+namespace {
+std::string WaitText(float seconds) { return "Next advert in " + std::to_string(int(std::ceil(seconds))) + " s"; }
+}  // namespace
+
+void AtmManager::GetWithrawMoneyPanel() {
+  ShowPanel(waitLeft() > 0 ? WaitText(waitLeft()) : "Watch ad and earn " + PlainDecimal(cashAmount) + " !");
+}
 
 void AtmManager::UIPlusButton() {
   if (clickSound) clickSound->Play();
-  ShowPanel("Watch ad and earn 20 !");  // the plus button always offers 20, whatever cashAmount is
+  // The plus button always offers 20, whatever cashAmount is.
+  ShowPanel(waitLeft() > 0 ? WaitText(waitLeft()) : "Watch ad and earn 20 !");
 }
 
 void AtmManager::WitrawPanelDecline() {
@@ -40,7 +53,10 @@ void AtmManager::WitrawPanelDecline() {
 }
 
 void AtmManager::WithrawPanelAccept() {
-  if (Advertising::Of(engine()).IsRewardedReady()) {
+  if (waitLeft() > 0) {
+    if (errorSound) errorSound->Play();
+    StartCoroutine(RewardedAdIsNotReady());
+  } else if (Advertising::Of(engine()).IsRewardedReady()) {
     if (buySound) buySound->Play();
     if (withrawMoneyPanel) withrawMoneyPanel->SetActive(false);
     ShowRewarded();
@@ -68,6 +84,7 @@ void AtmManager::ShowRewarded() {
 void AtmManager::Advertising_RewardedAdCompleted(const std::string&, const std::string&) {
   SettingsStore& store = Store(*this);
   Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) + cashAmount);
+  nextAdvertAt_ = time().time + waitBetweenAdverts;
 }
 
 void AtmManager::Advertising_RewardedAdSkipped(const std::string&, const std::string&) {

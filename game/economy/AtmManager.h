@@ -1,5 +1,8 @@
 // The cash machine: an offer panel to watch a rewarded advert for cashAmount. Each advert that
 // it shows credits cashAmount once, when watched to the end; a skipped one credits nothing.
+// After a paid advert the machine waits `waitBetweenAdverts` seconds before it shows another:
+// meanwhile its panel says how long ("Next advert in 42 s") and accepting is refused as when
+// no advert is ready.
 #pragma once
 #include <string>
 
@@ -19,6 +22,10 @@ class AtmManager : public Component {
   Ref<AudioSource> buySound;
   Ref<AudioSource> clickSound;
   float cashAmount = 20;
+  float waitBetweenAdverts = 0;  // seconds after a paid advert
+
+  // Seconds until the machine shows another advert; 0 when it would now.
+  float waitLeft() const;
 
   // Called by the interaction button on an object tagged "Atm".
   void GetWithrawMoneyPanel();
@@ -35,6 +42,7 @@ class AtmManager : public Component {
   Task RewardedAdIsNotReady();
 
   RewardedAdvertAnswer rewardedAnswer_;
+  double nextAdvertAt_ = 0;  // on the game clock
 };
 
 }  // namespace fc

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(BuyableItem)
 void BuyableItem::Bind(ClassBuilder<BuyableItem>& c) {
   c.field("howManyBuyed", &BuyableItem::howManyBuyed);
   c.field("itemType", &BuyableItem::itemType);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarData)
 void CarData::Bind(ClassBuilder<CarData>& c) {
   c.field("carIndex", &CarData::carIndex);
   c.field("carPrice", &CarData::carPrice);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarExtensionManager)
 void CarExtensionManager::Bind(ClassBuilder<CarExtensionManager>& c) {
   c.field("isCarCompleted", &CarExtensionManager::isCarCompleted);
   c.readOnly("carExtensions", &CarExtensionManager::carExtensions);

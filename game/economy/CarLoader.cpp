@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarLoader)
 void CarLoader::Bind(ClassBuilder<CarLoader>& c) {
   c.field("cars", &CarLoader::cars);
   c.field("carSpawnPoint", &CarLoader::carSpawnPoint);

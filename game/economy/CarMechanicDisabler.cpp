@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarMechanicDisabler)
 void CarMechanicDisabler::Bind(ClassBuilder<CarMechanicDisabler>& c) {
   c.field("currentItem", &CarMechanicDisabler::currentItem);
   c.field("buySound", &CarMechanicDisabler::buySound);

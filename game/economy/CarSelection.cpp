@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarSelection)
 void CarSelection::Bind(ClassBuilder<CarSelection>& c) {
   c.field("Cars", &CarSelection::Cars);
   c.field("carPrice", &CarSelection::carPrice);

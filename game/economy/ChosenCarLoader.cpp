@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(ChosenCarLoader)
 void ChosenCarLoader::Bind(ClassBuilder<ChosenCarLoader>& c) {
   c.field("cars", &ChosenCarLoader::cars);
   c.field("carSpawnPoint", &ChosenCarLoader::carSpawnPoint);

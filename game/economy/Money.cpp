@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(Money)
 void Money::Bind(ClassBuilder<Money>& c) {
   c.field("moneyText", &Money::moneyText);
   c.readOnly("money", &Money::money);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(SalableData)
 void SalableData::Bind(ClassBuilder<SalableData>& c) {
   c.field("sellPrice", &SalableData::sellPrice);
   c.field("isPicked", &SalableData::isPicked);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(SalableManager)
 void SalableManager::Bind(ClassBuilder<SalableManager>& c) {
   c.field("crateOnPlayer", &SalableManager::crateOnPlayer);
   c.field("sellPanel", &SalableManager::sellPanel);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(ShopManager)
 void ShopManager::Bind(ClassBuilder<ShopManager>& c) {
   c.field("shoppingBag", &ShopManager::shoppingBag);
   c.field("foodPanel", &ShopManager::foodPanel);

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 
 namespace fc {
 

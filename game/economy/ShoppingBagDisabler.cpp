@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(ShoppingBagDisabler)
 void ShoppingBagDisabler::Bind(ClassBuilder<ShoppingBagDisabler>& c) {
   c.field("shoppingBag", &ShoppingBagDisabler::shoppingBag);
   c.op("DisableShoppingBag", &ShoppingBagDisabler::DisableShoppingBag);

@@ -4,10 +4,10 @@
 
 namespace fc {
 
-FC_REGISTER(ChoseScene)
 void ChoseScene::Bind(ClassBuilder<ChoseScene>& c) {
   c.field("clickSound", &ChoseScene::clickSound);
   c.op("LoadScene", &ChoseScene::LoadScene);
+  c.op("Quit", &ChoseScene::Quit);
 }
 
 void ChoseScene::Start() {
@@ -20,6 +20,11 @@ void ChoseScene::LoadScene(std::string name) {
   LoadingScreen& loading = LoadingScreen::Of(engine());
   loading.styleName = "Basic";
   loading.LoadScene(name);
+}
+
+void ChoseScene::Quit() {
+  if (clickSound) clickSound->Play();
+  engine().Quit();
 }
 
 }  // namespace fc

@@ -1,4 +1,4 @@
-// A menu button's target: loads the named scene behind the "Basic" loading screen.
+// A menu button's target: loads the named scene behind the "Basic" loading screen, or quits.
 #pragma once
 #include <string>
 
@@ -15,6 +15,8 @@ class ChoseScene : public Component {
   void Start() override;
   // Bound to menu buttons, each giving the scene name.
   void LoadScene(std::string name);
+  // The main menu's Quit: ends the game.
+  void Quit();
 };
 
 }  // namespace fc

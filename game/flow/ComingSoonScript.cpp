@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(ComingSoonScript)
 void ComingSoonScript::Bind(ClassBuilder<ComingSoonScript>& c) {
   c.field("comingSoonText", &ComingSoonScript::comingSoonText);
   c.field("clickSound", &ComingSoonScript::clickSound);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(DeadManager)
 void DeadManager::Bind(ClassBuilder<DeadManager>& c) {
   c.field("deadPanel", &DeadManager::deadPanel);
   c.field("clickSound", &DeadManager::clickSound);

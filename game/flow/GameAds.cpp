@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(GameAds)
 void GameAds::Bind(ClassBuilder<GameAds>& c) {
   c.op("ShowBanner", &GameAds::ShowBanner);
   c.op("ShowInter", &GameAds::ShowInter);

@@ -6,7 +6,6 @@ namespace fc {
 
 Ref<GameManager> GameManager::Instance;
 
-FC_REGISTER(GameManager)
 void GameManager::Bind(ClassBuilder<GameManager>& c) { c.field("Player", &GameManager::Player); }
 
 void GameManager::Awake() {

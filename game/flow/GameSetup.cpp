@@ -8,7 +8,6 @@ namespace fc {
 
 Ref<GameObject> GameSetup::instance;
 
-FC_REGISTER(GameSetup)
 void GameSetup::Bind(ClassBuilder<GameSetup>& c) { c.readOnly("mainMusic", &GameSetup::mainMusic); }
 
 void GameSetup::Awake() {

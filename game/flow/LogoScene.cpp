@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(LogoScene)
 void LogoScene::Bind(ClassBuilder<LogoScene>&) {}
 
 void LogoScene::Start() { StartCoroutine(LoadScene()); }

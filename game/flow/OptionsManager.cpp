@@ -5,12 +5,13 @@
 
 namespace fc {
 
-FC_REGISTER(OptionsManager)
 void OptionsManager::Bind(ClassBuilder<OptionsManager>& c) {
   c.field("musicSlider", &OptionsManager::musicSlider);
   c.field("graphicsDropdown", &OptionsManager::graphicsDropdown);
+  c.field("lookSlider", &OptionsManager::lookSlider);
   c.op("ChangeMusicVolume", &OptionsManager::ChangeMusicVolume);
   c.op("ChangeGraphics", &OptionsManager::ChangeGraphics);
+  c.op("ChangeLookSensitivity", &OptionsManager::ChangeLookSensitivity);
 }
 
 // The controls only show the saved values: opening the panel writes nothing, so an erased
@@ -19,6 +20,7 @@ void OptionsManager::Start() {
   const SettingsStore& store = Store(*this);
   if (musicSlider) musicSlider->SetValueWithoutNotify(Read(store, SaveKeys::MusicVolume));
   if (graphicsDropdown) graphicsDropdown->SetValueWithoutNotify(Read(store, SaveKeys::Graphics));
+  if (lookSlider) lookSlider->SetValueWithoutNotify(Read(store, SaveKeys::LookSensitivity));
 }
 
 void OptionsManager::ChangeMusicVolume() {
@@ -28,6 +30,10 @@ void OptionsManager::ChangeMusicVolume() {
 void OptionsManager::ChangeGraphics(int index) {
   Write(Store(*this), SaveKeys::Graphics, index);
   engine().time().qualityLevel = index;
+}
+
+void OptionsManager::ChangeLookSensitivity() {
+  if (lookSlider) Write(Store(*this), SaveKeys::LookSensitivity, lookSlider->value);
 }
 
 }  // namespace fc

@@ -9,8 +9,6 @@
 
 namespace fc {
 
-FC_REGISTER(PauseMenu)
-[[maybe_unused]] static const bool kEscapeSet = DesktopControls::SetEscape(&PauseMenu::Toggle);
 void PauseMenu::Bind(ClassBuilder<PauseMenu>& c) {
   c.readOnly("timeScaleBefore", &PauseMenu::timeScaleBefore)
       .op("Resume", &PauseMenu::Resume)

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(SetTargetFrameRate)
 void SetTargetFrameRate::Bind(ClassBuilder<SetTargetFrameRate>& c) {
   c.field("TargetFrameRate", &SetTargetFrameRate::TargetFrameRate);
 }

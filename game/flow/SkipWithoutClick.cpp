@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(SkipWithoutClick)
 void SkipWithoutClick::Bind(ClassBuilder<SkipWithoutClick>& c) {
   c.readOnly("sceneName", &SkipWithoutClick::sceneName);
   c.op("ChangeSceneButton", &SkipWithoutClick::ChangeSceneButton);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(TriggerAd)
 void TriggerAd::Bind(ClassBuilder<TriggerAd>& c) {
   c.readOnly("oneTime", &TriggerAd::oneTime);
   c.op("ShowInter", &TriggerAd::ShowInter);

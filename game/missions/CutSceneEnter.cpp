@@ -8,7 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(CutSceneEnter)
 void CutSceneEnter::Bind(ClassBuilder<CutSceneEnter>& c) {
   c.field("clubCutsceneCam", &CutSceneEnter::clubCutsceneCam);
   c.field("buyTicketPanel", &CutSceneEnter::buyTicketPanel);

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(CutsceneManager)
 void CutsceneManager::Bind(ClassBuilder<CutsceneManager>& c) {
   c.field("startingCutsceneCamera", &CutsceneManager::startingCutsceneCamera);
 }

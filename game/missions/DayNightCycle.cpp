@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(DayNightCycle)
 void DayNightCycle::Bind(ClassBuilder<DayNightCycle>& c) {
   c.field("isNightTime", &DayNightCycle::isNightTime);
   c.field("cycleTime", &DayNightCycle::cycleTime);

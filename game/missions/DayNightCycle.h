@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Light.h"
+#include "engine/scene/Light.h"
 
 namespace fc {
 

@@ -10,7 +10,6 @@
 
 namespace fc {
 
-FC_REGISTER(GoToWork)
 void GoToWork::Bind(ClassBuilder<GoToWork>& c) {
   c.field("gotoWorkPanel", &GoToWork::gotoWorkPanel);
   c.readOnly("collisionCount", &GoToWork::collisionCount);

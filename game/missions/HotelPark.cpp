@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/MoneyFormat.h"
 #include "game/flow/SaveKeys.h"
@@ -28,7 +28,6 @@ constexpr Color kSignHidden{255, 255, 255, 0};
 int StarsFor(int secondsLeft) { return secondsLeft > 40 ? 3 : secondsLeft <= 0 ? 1 : 2; }
 }  // namespace
 
-FC_REGISTER(HotelPark)
 void HotelPark::Bind(ClassBuilder<HotelPark>& c) {
   c.field("ingameMoneyText", &HotelPark::ingameMoneyText_);
   c.field("checkYourConnectionText", &HotelPark::checkYourConnectionText_);

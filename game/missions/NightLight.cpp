@@ -1,12 +1,11 @@
 #include "game/missions/NightLight.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/missions/DayNightCycle.h"
 
 namespace fc {
 
-FC_REGISTER(NightLight)
 void NightLight::Bind(ClassBuilder<NightLight>& c) {
   c.field("emission", &NightLight::emission);
 }

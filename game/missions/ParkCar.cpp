@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/missions/DeliveryPanel.h"
 #include "game/missions/WheelZone.h"
@@ -17,7 +17,6 @@ constexpr Color kSignShown{255, 255, 255, 255};
 constexpr Color kSignHidden{255, 255, 255, 0};
 }  // namespace
 
-FC_REGISTER(ParkCar)
 void ParkCar::Bind(ClassBuilder<ParkCar>& c) {
   c.field("snacksOnGround", &ParkCar::snacksOnGround_);
   c.readOnly("carSnacks", &ParkCar::carSnacks_);

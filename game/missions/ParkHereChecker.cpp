@@ -6,7 +6,6 @@ namespace fc {
 
 Ref<ParkHereChecker> ParkHereChecker::instance;
 
-FC_REGISTER(ParkHereChecker)
 void ParkHereChecker::Bind(ClassBuilder<ParkHereChecker>&) {}
 
 void ParkHereChecker::IController() {

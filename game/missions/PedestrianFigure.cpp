@@ -4,11 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace fc {
 
-FC_REGISTER(PedestrianFigure)
 void PedestrianFigure::Bind(ClassBuilder<PedestrianFigure>& c) {
   c.field("shirtColor", &PedestrianFigure::shirtColor)
       .field("trousersColor", &PedestrianFigure::trousersColor)

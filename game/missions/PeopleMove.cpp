@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(PeopleMove)
 void PeopleMove::Bind(ClassBuilder<PeopleMove>& c) {
   c.readOnly("nav", &PeopleMove::nav_)
       .readOnly("randomizer", &PeopleMove::randomizer_)

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(SceneAmbience)
 void SceneAmbience::Bind(ClassBuilder<SceneAmbience>& c) {
   c.field("dayClip", &SceneAmbience::dayClip)
       .field("nightClip", &SceneAmbience::nightClip)

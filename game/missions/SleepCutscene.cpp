@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(SleepCutscene)
 void SleepCutscene::Bind(ClassBuilder<SleepCutscene>& c) {
   c.field("sleepCutsceneCam", &SleepCutscene::sleepCutsceneCam);
   c.field("sleepCutsceneTimeline", &SleepCutscene::sleepCutsceneTimeline);

@@ -18,7 +18,6 @@ constexpr int kTripSecondsFrom = 200, kTripSecondsTo = 299;
 constexpr float kDriveOffSpeed = 1;  // km/h
 }  // namespace
 
-FC_REGISTER(SpawnPassenger)
 void SpawnPassenger::Bind(ClassBuilder<SpawnPassenger>& c) {
   c.field("newPassengerPanel", &SpawnPassenger::newPassengerPanel);
   c.field("parkHere", &SpawnPassenger::parkHere_);
@@ -34,6 +33,13 @@ void SpawnPassenger::Bind(ClassBuilder<SpawnPassenger>& c) {
   c.readOnly("clickSound", &SpawnPassenger::clickSound_);
   c.op("AcceptPassenger", &SpawnPassenger::AcceptPassenger);
   c.op("DeclinePassenger", &SpawnPassenger::DeclinePassenger);
+}
+
+// The trip flags outlive scenes; a job scene that opens (after a death screen's restart, a
+// trip left half-way, any load) has no trip under way and no offer pending.
+void SpawnPassenger::Awake() {
+  SaveScript::isTargetSet = false;
+  SaveScript::showNewPassengerPanel = false;
 }
 
 void SpawnPassenger::Start() {

@@ -23,6 +23,7 @@ class SpawnPassenger : public Component {
   Ref<GameObject> passenger;  // the latest spot's child "Girl1"
   int timer = 0;              // seconds left for the trip
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

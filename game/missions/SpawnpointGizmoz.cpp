@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(SpawnpointGizmoz)
 void SpawnpointGizmoz::Bind(ClassBuilder<SpawnpointGizmoz>&) {}
 
 }  // namespace fc

@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(WorkSceneOpeningCutscene)
 void WorkSceneOpeningCutscene::Bind(ClassBuilder<WorkSceneOpeningCutscene>& c) {
   c.field("cutsceneTime", &WorkSceneOpeningCutscene::cutsceneTime);
   c.field("openingCutCam", &WorkSceneOpeningCutscene::openingCutCam);

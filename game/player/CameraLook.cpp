@@ -1,10 +1,12 @@
 #include "game/player/CameraLook.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "game/flow/SaveKeys.h"
 
 namespace fc {
 
-FC_REGISTER(CameraLook)
 void CameraLook::Bind(ClassBuilder<CameraLook>& c) {
   using L = CameraLook;
   c.readOnly("_Player", &L::Player_)
@@ -19,6 +21,10 @@ void CameraLook::Bind(ClassBuilder<CameraLook>& c) {
       .readOnly("CameraControlAreaTouchId", &L::CameraControlAreaTouchId);
 }
 
+float CameraLook::SensitivityScale(float lookSensitivity) {
+  return std::exp2(std::clamp(lookSensitivity, kLookSensitivityMin, kLookSensitivityMax));
+}
+
 void CameraLook::Awake() {
   Transform* parent = transform().parent();
   Player_ = parent ? &parent->gameObject() : nullptr;
@@ -29,6 +35,8 @@ void CameraLook::OnEnable() { Input::Of(engine()).mouseLooks++; }
 void CameraLook::OnDisable() { Input::Of(engine()).mouseLooks--; }
 
 void CameraLook::Start() {
+  // The pitch the scene gave the camera is where looking up and down starts from.
+  rotX = std::clamp(std::remainder(transform().localEulerAngles().x, 360.0f), -90.0f, 90.0f);
   CameraControlAreaTouchId = -1;
   input_->multiTouchEnabled = true;
 }
@@ -36,21 +44,22 @@ void CameraLook::Start() {
 void CameraLook::Update() {
   GetTouchInput();
   SetRotationValues();
+  if (CanRotateCamera_) RotateCamera();
 }
 
 void CameraLook::GetTouchInput() {
   const int halfWidth = static_cast<int>(input_->screenSize.x) / 2;
+  bool seen = false;
   for (const Touch& touch : input_->touches()) {
-    if (touch.phase == TouchPhase::Began && CameraControlAreaTouchId == -1 && touch.position.x >= halfWidth) {
+    if (touch.phase == TouchPhase::Began && CameraControlAreaTouchId == -1 && touch.position.x >= halfWidth)
       CameraControlAreaTouchId = touch.fingerId;
-      Mytouch_ = touch;
-    }
-    if (touch.phase == TouchPhase::Moved && touch.fingerId == CameraControlAreaTouchId) Mytouch_ = touch;
-    if (touch.phase == TouchPhase::Ended && touch.fingerId == CameraControlAreaTouchId) {
-      CameraControlAreaTouchId = -1;
-      Mytouch_ = Touch{};
-    }
+    if (touch.fingerId != CameraControlAreaTouchId) continue;
+    // This frame's record: a finger held still (stationary) moved by nothing.
+    Mytouch_ = touch;
+    seen = true;
+    if (touch.phase == TouchPhase::Ended) CameraControlAreaTouchId = -1;  // a cancelled touch keeps it
   }
+  if (!seen) Mytouch_ = Touch{};
   if (input_->pointerCaptured && CameraControlAreaTouchId == -1) {
     const Vec2 travel{input_->GetAxisRaw("Mouse X") / Input::kMouseAxisPerPixel,
                       input_->GetAxisRaw("Mouse Y") / Input::kMouseAxisPerPixel};
@@ -60,25 +69,20 @@ void CameraLook::GetTouchInput() {
   TouchY_ = Mytouch_.deltaPosition.y;
 }
 
+// The turn is the distance moved this frame times the degrees per pixel: the same drag turns
+// the view as far at any frame rate, and a finger or mouse at rest turns nothing.
 void CameraLook::SetRotationValues() {
-  float dt = time().deltaTime;
-  rotX = std::clamp(rotX - TouchY_ * Sensitivity * dt, -90.0f, 90.0f);
-  rotY = TouchX_ * Sensitivity * dt;
-  // The quaternion's x component, a number in -1..1, not an angle.
-  Xrotation_ = rotX + transform().rotation().x;
-}
-
-void CameraLook::FixedUpdate() {
-  if (CanRotateCamera_) RotateCamera();
+  const float degreesPerPixel = Sensitivity * SensitivityScale(Read(Store(*this), SaveKeys::LookSensitivity));
+  rotX = std::clamp(rotX - TouchY_ * degreesPerPixel, -90.0f, 90.0f);
+  rotY = TouchX_ * degreesPerPixel;
+  Xrotation_ = rotX;
 }
 
 void CameraLook::RotateCamera() {
-  if (Mytouch_.deltaPosition.length() > 1.5f) {
-    transform().SetLocalRotation(Quat::AngleAxis(Xrotation_, Vec3::right()));
+  if (TouchX_ == 0 && TouchY_ == 0) return;  // nothing moved: the view stays as it is
+  transform().SetLocalRotation(Quat::AngleAxis(Xrotation_, Vec3::right()));
+  if (rotY != 0)
     if (GameObject* player = Player_.get()) player->transform().Rotate(Vec3::up(), rotY);  // about its own up
-  } else {
-    Mytouch_ = Touch{};
-  }
 }
 
 }  // namespace fc

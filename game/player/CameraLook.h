@@ -4,8 +4,9 @@
 // child of the player object; the camera's height is eased by the controller, not here.
 //
 // Only the first finger that lands on the right half steers (a touch that begins on a control
-// there counts too); the end of that finger's touch releases it. A finger that stops after a
-// drag of more than 1.5 pixels keeps the view turning at that rate until it moves or lifts.
+// there counts too); the end of that finger's touch releases it. The view turns by the distance
+// the finger moved in the frame, whatever the frame rate, and stops when the finger stops.
+// The player's look-sensitivity option (SaveKeys::LookSensitivity, in doublings) scales it.
 // On a desktop, while the window holds the pointer for mouse-look (Input::pointerCaptured), the
 // mouse's travel turns the view as a drag of as many pixels would.
 #pragma once
@@ -29,14 +30,17 @@ class CameraLook : public Component {
   FC_COMPONENT(CameraLook, Component)
  public:
   // Tunables: set by the scene.
-  float Sensitivity = 0;  // degrees per pixel of drag per second of frame time
+  float Sensitivity = 0;  // degrees per pixel of drag
+
+  // The saved look-sensitivity option: doublings of Sensitivity, 0 (as on a first run) leaves it.
+  static constexpr float kLookSensitivityMin = -2, kLookSensitivityMax = 2;
+  static float SensitivityScale(float lookSensitivity);
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
   void Update() override;
-  void FixedUpdate() override;
 
  private:
   void GetTouchInput();

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(CharacterControl)
 void CharacterControl::Bind(ClassBuilder<CharacterControl>& c) {
   using C = CharacterControl;
   c.field("speed", &C::speed)

@@ -8,7 +8,6 @@
 
 namespace fc {
 
-FC_REGISTER(Climbing)
 void Climbing::Bind(ClassBuilder<Climbing>& c) {
   using C = Climbing;
   c.readOnly("CanClimb", &C::CanClimb)

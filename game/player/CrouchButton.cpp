@@ -7,12 +7,7 @@
 
 namespace fc {
 
-FC_REGISTER(CrouchButton)
 // A toggle: it shows on while the player crouches.
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<CrouchButton>(
-    [](const Component& c) { return static_cast<const CrouchButton&>(c).IsOn(); });
-// C presses the crouch button.
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("C", "CrouchButton", DesktopControls::Press::Tap);
 void CrouchButton::Bind(ClassBuilder<CrouchButton>& c) { c.readOnly("_InputManager", &CrouchButton::InputManager_); }
 
 bool CrouchButton::IsOn() const {

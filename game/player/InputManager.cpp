@@ -10,7 +10,6 @@
 
 namespace fc {
 
-FC_REGISTER(InputManager)
 void InputManager::Bind(ClassBuilder<InputManager>& c) {
   using I = InputManager;
   c.readOnly("Joystick", &I::Joystick)
@@ -68,8 +67,10 @@ void InputManager::Crouch() {
 }
 
 InputManager* InputManager::OfPlayer(const Engine& engine) {
-  GameObject* player = engine.FindWithTag("Player");
-  return player ? player->GetComponent<InputManager>() : nullptr;
+  for (const char* tag : {"Player", "FpsPlayer"})
+    if (GameObject* player = engine.FindWithTag(tag))
+      if (InputManager* input = player->GetComponent<InputManager>()) return input;
+  return nullptr;
 }
 
 }  // namespace fc

@@ -28,7 +28,8 @@ class InputManager : public Component {
   void Jump();
   void Crouch();
 
-  // The one on the object tagged "Player", as the on-screen buttons find it; none without it.
+  // The one on the object tagged "Player", as the on-screen buttons find it, else the one on the
+  // city's walker, tagged "FpsPlayer" (the "Player" tag there is the car's); none without them.
   static InputManager* OfPlayer(const Engine& engine);
 
   void Awake() override;

@@ -6,10 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(JumpButton)
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<JumpButton>();
-// Space presses the jump button in a desktop window or an input script.
-[[maybe_unused]] static const bool kKeyBound = DesktopControls::Bind("Space", "JumpButton", DesktopControls::Press::Tap);
 void JumpButton::Bind(ClassBuilder<JumpButton>& c) { c.readOnly("_InputManager", &JumpButton::InputManager_); }
 
 void JumpButton::Awake() { InputManager_ = InputManager::OfPlayer(engine()); }

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(MovementAudioManager)
 void MovementAudioManager::Bind(ClassBuilder<MovementAudioManager>& c) {
   using M = MovementAudioManager;
   c.readOnly("_PlayerState", &M::PlayerState_)

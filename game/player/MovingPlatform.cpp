@@ -1,11 +1,10 @@
 #include "game/player/MovingPlatform.h"
 
-#include "engine/render/MeshRenderer.h"
-#include "game/character/PlayerControllerLowPolly.h"
+#include "engine/scene/MeshRenderer.h"
+#include "game/player/PlayerControllerLowPolly.h"
 
 namespace fc {
 
-FC_REGISTER(MovingPlatform)
 void MovingPlatform::Bind(ClassBuilder<MovingPlatform>& c) {
   c.field("Speed", &MovingPlatform::Speed)
       .readOnly("mCurrentIndex", &MovingPlatform::mCurrentIndex_)

@@ -9,7 +9,6 @@
 
 namespace fc {
 
-FC_REGISTER(PlayerController)
 void PlayerController::Bind(ClassBuilder<PlayerController>& c) {
   using P = PlayerController;
   c.readOnly("_JoyX", &P::JoyX_)

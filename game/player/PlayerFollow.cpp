@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(PlayerFollow)
 void PlayerFollow::Bind(ClassBuilder<PlayerFollow>& c) {
   using F = PlayerFollow;
   c.field("PlayerTransform", &F::PlayerTransform)
@@ -46,29 +45,6 @@ void PlayerFollow::LateUpdate() {
     Vec3 toTarget = targetPosition - transform().position();
     if (toTarget.sqrLength() > 1e-12f) transform().SetRotation(LookRotation(toTarget));
   }
-}
-
-Vec3 Slerp(Vec3 a, Vec3 b, float t) {
-  t = Clamp01(t);
-  float la = a.length(), lb = b.length();
-  if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
-  Vec3 da = a / la, db = b / lb;
-  float angle = Angle(da, db);
-  float length = la + (lb - la) * t;
-  if (angle < 1e-4f) return Lerp(da, db, t).normalized() * length;
-  Vec3 axis = Cross(da, db);
-  if (axis.sqrLength() < 1e-12f) {  // opposite directions: turn about any axis across them
-    axis = Cross(da, Vec3::up());
-    if (axis.sqrLength() < 1e-12f) axis = Cross(da, Vec3::right());
-  }
-  return (Quat::AngleAxis(angle * t, axis) * da).normalized() * length;
-}
-
-Quat LookRotation(Vec3 direction) {
-  Vec3 d = direction.normalized();
-  float yaw = std::atan2(d.x, d.z) * kRad2Deg;
-  float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRad2Deg;  // positive looks down
-  return Quat::Euler(pitch, yaw, 0);
 }
 
 }  // namespace fc

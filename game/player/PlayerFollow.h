@@ -27,10 +27,4 @@ class PlayerFollow : public Component {
   Vec3 cameraOffset_;  // camera position minus target position
 };
 
-// Spherical interpolation of two points taken as vectors from the origin: the direction turns by
-// the share t (clamped to 0..1) of the angle between them, the length is blended linearly.
-Vec3 Slerp(Vec3 a, Vec3 b, float t);
-// The rotation whose forward points along the direction, upright (no roll).
-Quat LookRotation(Vec3 direction);
-
 }  // namespace fc

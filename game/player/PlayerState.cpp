@@ -4,7 +4,6 @@
 
 namespace fc {
 
-FC_REGISTER(PlayerState)
 void PlayerState::Bind(ClassBuilder<PlayerState>& c) {
   using S = PlayerState;
   c.readOnly("_PlayerController", &S::PlayerController_)

@@ -6,7 +6,6 @@
 
 namespace fc {
 
-FC_REGISTER(Sliding)
 void Sliding::Bind(ClassBuilder<Sliding>& c) {
   using S = Sliding;
   c.readOnly("CanSlide", &S::CanSlide)

@@ -6,10 +6,7 @@
 
 namespace fc {
 
-FC_REGISTER(SprintButton)
 // On while its latch holds the joystick reading.
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<SprintButton>(
-    [](const Component& c) { return static_cast<const SprintButton&>(c).IsOn(); });
 void SprintButton::Bind(ClassBuilder<SprintButton>& c) { c.readOnly("_InputManager", &SprintButton::InputManager_); }
 
 bool SprintButton::IsOn() const {

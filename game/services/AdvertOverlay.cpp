@@ -1,6 +1,8 @@
 #include "game/services/AdvertOverlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/script/InputRecorder.h"
 #include "game/services/Advertising.h"
@@ -24,7 +26,7 @@ AdvertOverlay::Layout AdvertOverlay::LayoutFor(Vec2 s) {
   l.panel = {(s.x - w) / 2, (s.y - h) / 2, w, h};
   const float bh = std::clamp(h * 0.18f, 32.0f, 56.0f), gap = 16;
   const float bw = (w - 3 * gap) / 2;
-  l.watch = {l.panel.x + gap, l.panel.y + gap, bw, bh};
+  l.countdown = {l.panel.x + gap, l.panel.y + gap, bw, bh};
   l.skip = {l.panel.x + 2 * gap + bw, l.panel.y + gap, bw, bh};
   l.close = {l.panel.x + (w - bw) / 2, l.panel.y + gap, bw, bh};
   const float bannerW = std::min(468.0f, s.x * 0.6f), bannerH = std::clamp(s.y * 0.083f, 36.0f, 60.0f);
@@ -42,7 +44,6 @@ AdvertOverlay::Action AdvertOverlay::ButtonAt(Vec2 screenSize, Vec2 p) const {
   if (!ads) return Action::None;
   const Layout l = LayoutFor(screenSize);
   if (ads->rewardedShowing()) {
-    if (l.watch.Contains(p)) return Action::WatchToEnd;
     if (l.skip.Contains(p)) return Action::Skip;
   } else if (ads->interstitialShowing()) {
     if (l.close.Contains(p)) return Action::Close;
@@ -56,10 +57,6 @@ bool AdvertOverlay::Run(Action action) {
   bool done = false;
   const char* line = "";  // as an input script writes it, for a recording
   switch (action) {
-    case Action::WatchToEnd:
-      done = ads->Complete();
-      line = "ad complete";
-      break;
     case Action::Skip:
       done = ads->Skip();
       line = "ad skip";
@@ -108,7 +105,9 @@ void AdvertOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
     p.Text(font, rewarded ? "Watch to the end for your reward." : "A word from our sponsors.", line,
            std::clamp(l.panel.h * 0.07f, 12.0f, 22.0f), Color{0.8f, 0.82f, 0.88f, 1});
     if (rewarded) {
-      DrawButton(p, font, l.watch, "Watch to the end", kButton, pressed_ == Action::WatchToEnd);
+      const std::string left = "Reward in " + std::to_string(int(std::ceil(ads->rewardedLeft()))) + " s";
+      p.RoundedRect(l.countdown, l.countdown.h * 0.25f, Color{0.16f, 0.18f, 0.24f, 1});
+      p.Text(font, left.c_str(), l.countdown, std::clamp(l.countdown.h * 0.42f, 12.0f, 26.0f), kButton);
       DrawButton(p, font, l.skip, "Skip", kQuiet, pressed_ == Action::Skip);
     } else {
       DrawButton(p, font, l.close, "Close", kQuiet, pressed_ == Action::Close);

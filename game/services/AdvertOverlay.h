@@ -1,7 +1,8 @@
 // What the advertising service puts on screen, over the game's own controls:
-//   - while an interstitial or a rewarded advert shows, a panel "Advert" with "Watch to the end"
-//     and "Skip" (Advertising::Complete / Skip) for a rewarded advert, and "Close" for an
-//     interstitial; it takes every new pointer (nothing beneath it is pressed);
+//   - while an interstitial or a rewarded advert shows, a panel "Advert"; for a rewarded advert
+//     the seconds left until the reward ("Reward in 17 s") and "Skip" (Advertising::Skip: no
+//     reward), for an interstitial "Close"; it takes every new pointer (nothing beneath it is
+//     pressed);
 //   - the banner strip at the bottom of the screen while a banner shows; it takes no pointer.
 //
 // Depends on engine/core, engine/render, game/services (Advertising).
@@ -16,7 +17,7 @@ class AdvertOverlay : public Overlay {
  public:
   explicit AdvertOverlay(Engine& engine) : engine_(engine) {}
 
-  enum class Action { None, WatchToEnd, Skip, Close };
+  enum class Action { None, Skip, Close };
   // The button under a point of a screen of that size, if any.
   Action ButtonAt(Vec2 screenSize, Vec2 point) const;
   // Runs a button's action on the advertising service. False when it no longer applies.
@@ -31,7 +32,7 @@ class AdvertOverlay : public Overlay {
   void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
 
   struct Layout {
-    Rect2 panel, watch, skip, close, banner;
+    Rect2 panel, countdown, skip, close, banner;
   };
   static Layout LayoutFor(Vec2 screenSize);
 

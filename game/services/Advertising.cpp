@@ -44,6 +44,13 @@ void Advertising::ShowRewarded() {
   if (!IsRewardedReady()) return;
   shown_[static_cast<int>(AdKind::Rewarded)]++;
   rewardedShowing_ = true;
+  rewardedLeft_ = rewardedSeconds;
+}
+
+void Advertising::OnEndOfFrame() {
+  if (!rewardedShowing_) return;
+  rewardedLeft_ -= engine().time().unscaledDeltaTime;
+  if (rewardedLeft_ <= 0) Complete();
 }
 
 void Advertising::SetReady(AdKind kind, bool ready) { ready_[static_cast<int>(kind)] = ready; }
@@ -107,6 +114,7 @@ void Advertising::Report(Json& services) const {
     ready[AdKindName(k)] = IsReady(k);
   }
   services["ads"] = {{"shown", shown}, {"initialized", initialized_}, {"ready", ready}};
+  if (rewardedShowing_) services["ads"]["rewardedLeft"] = rewardedLeft_;
 }
 
 // ---------------------------------------------------------------- the "ad" line of input scripts
@@ -142,10 +150,11 @@ ScriptAction ParseAdLine(const ScriptLine& p) {
   p.fail("unknown advert event '" + sub + "' (interstitial, rewarded, banner, complete, skip, close)");
 }
 
-[[maybe_unused]] const bool kAdLine =
-    ScriptVerbs::Add("ad", ParseAdLine, [](Engine& engine) { engine.module<Advertising>(); });
-
 }  // namespace
+
+void AddAdvertisingVerbs() {
+  ScriptVerbs::Add("ad", ParseAdLine, [](Engine& engine) { engine.module<Advertising>(); });
+}
 
 void RewardedAdvertAnswer::Listen(Advertising& ads, Advertising::Handler completed, Advertising::Handler skipped,
                                   const AliveToken& owner) {

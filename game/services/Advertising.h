@@ -1,7 +1,9 @@
 // The advertising service: banner, interstitial and rewarded adverts. Ours is simulated: each
-// kind is ready or not (all start ready); a shown rewarded advert ends when it is completed or
-// skipped (by an input script's "ad complete" / "ad skip", or by the window's advert overlay),
-// and the event reaches every subscribed handler on the main thread, at that moment.
+// kind is ready or not (all start ready); a shown rewarded advert plays for `rewardedSeconds`
+// of real time, as a phone's does, and then counts as watched; it ends sooner when it is
+// skipped (the window's advert overlay, an input script's "ad skip") or completed at once by an
+// input script's "ad complete". The event reaches every subscribed handler on the main thread,
+// at that moment.
 // Depends on engine/core, engine/script (it registers the "ad" line of input scripts).
 #pragma once
 #include <functional>
@@ -15,12 +17,18 @@ namespace fc {
 enum class AdKind { Banner, Interstitial, Rewarded };
 const char* AdKindName(AdKind kind);
 
+// Adds the input scripts' "ad" verb; RegisterGameTypes calls it.
+void AddAdvertisingVerbs();
+
 class Advertising : public EngineModule {
  public:
   using Handler = std::function<void(const std::string& network, const std::string& placement)>;
   using HandlerId = int;
 
   explicit Advertising(Engine& engine) : EngineModule(engine) {}
+
+  // How long a rewarded advert plays, in seconds of real time (a phone's run 15 to 30).
+  float rewardedSeconds = 20;
   // The one service of the running game.
   static Advertising& Of(Engine& engine) { return engine.module<Advertising>(); }
 
@@ -52,6 +60,8 @@ class Advertising : public EngineModule {
   void SetReady(AdKind kind, bool ready);
   bool IsReady(AdKind kind) const { return ready_[static_cast<int>(kind)]; }
   bool rewardedShowing() const { return rewardedShowing_; }
+  // Seconds left of the rewarded advert on screen; 0 when none shows.
+  float rewardedLeft() const { return rewardedShowing_ ? rewardedLeft_ : 0; }
   bool interstitialShowing() const { return interstitialShowing_; }
   // The viewer watched the rewarded advert to the end / closed it early: the event goes out at
   // once. False when no rewarded advert is showing.
@@ -61,6 +71,8 @@ class Advertising : public EngineModule {
   int shown(AdKind kind) const { return shown_[static_cast<int>(kind)]; }
   int initializeCalls() const { return initializeCalls_; }
 
+  // The rewarded advert's clock, in real time (a paused game does not stop it).
+  void OnEndOfFrame() override;
   // "ads": {"shown": {"banner", "interstitial", "rewarded"}, "initialized", "ready": {...}}
   void Report(Json& services) const override;
 
@@ -84,6 +96,7 @@ class Advertising : public EngineModule {
   bool ready_[3] = {true, true, true};
   int shown_[3] = {0, 0, 0};
   bool rewardedShowing_ = false, interstitialShowing_ = false, bannerShowing_ = false;
+  float rewardedLeft_ = 0;
   HandlerId nextId_ = 1;
   std::vector<Subscription> completed_, skipped_;
 };

@@ -1,14 +1,12 @@
-// A car on Bullet's raycast vehicle: the chassis is the object's Rigidbody (its centre of mass is
-// the object's origin, so a car built with its origin low does not roll over) with its collider,
-// and each of `wheels` is a CarWheel inside the car. While `canControl` is on, the axes
-// "Vertical" (throttle; negative brakes, then reverses) and "Horizontal" (steering) and the
-// Space key (handbrake) drive it. Steering narrows with speed, the engine gives nothing past
-// `maxSpeed`, and with the throttle released the engine brakes the driven wheels. A brake torque
-// applied to a wheel from outside holds until the driver next gives throttle.
+// A car on the engine's raycast vehicle: the chassis is the object's Rigidbody (its centre of mass
+// is the object's origin, so a car built with its origin low does not roll over) with its
+// collider, and each of `wheels` is a CarWheel inside the car. While `canControl` is on, the axes
+// "Vertical" (throttle; against the way the car rolls it brakes, then reverses) and "Horizontal"
+// (steering) and the Space key (handbrake) are the driver's input. A brake torque applied to a
+// wheel from outside holds until the driver next gives throttle.
 //
-// Each physics step: FixedUpdate turns the driver's input into engine force, brakes and steering;
-// Bullet then moves the chassis and runs the vehicle (its wheel rays, suspension and tyre
-// forces); the wheels' objects follow their wheels; speed is read from the chassis.
+// Each fixed step, FixedUpdate hands the driver's input to the vehicle; in the physics step that
+// follows, the vehicle moves the chassis and the wheels' objects follow their wheels.
 //
 // Depends on engine/core, engine/input, engine/physics.
 #pragma once
@@ -21,7 +19,7 @@ namespace fc {
 
 class CarWheel;
 class Input;
-class Rigidbody;
+class RaycastVehicle;
 
 class CarController : public Component {
   FC_COMPONENT(CarController, Component)
@@ -36,7 +34,7 @@ class CarController : public Component {
   float maxSpeed = 140;         // km/h
   bool canControl = false;
 
-  float speed() const { return speed_; }  // km/h, never negative
+  float speed() const;  // km/h, never negative
   float throttle() const { return throttle_; }
   float steer() const { return steer_; }
   bool handbrake() const { return handbrake_; }
@@ -47,23 +45,20 @@ class CarController : public Component {
   void OnDestroy() override;
   void FixedUpdate() override;
 
-  struct Vehicle;
 
  private:
-  friend struct Vehicle;
   std::string CheckWheels() const;
-  // The vehicle on the chassis's current Bullet body; false while there is none.
+  // The vehicle on the chassis as it is in the world now; false while it is not there.
   bool EnsureVehicle();
   void DropVehicle();
-  // After Bullet's step: the wheels' objects, their contact, and the speed.
+  // After the vehicle's step: the wheels' objects and their contact.
   void AfterStep();
 
-  float speed_ = 0, throttle_ = 0, steer_ = 0;
+  float throttle_ = 0, steer_ = 0;
   bool handbrake_ = false;
-  float steerAngle_ = 0;  // degrees, eased towards what the driver asks
-  Ref<Rigidbody> body_;
   Input* input_ = nullptr;
-  std::unique_ptr<Vehicle> vehicle_;
+  std::unique_ptr<RaycastVehicle> vehicle_;
+  std::vector<size_t> wheelOf_;  // vehicle wheel i is wheels[wheelOf_[i]]
 };
 
 }  // namespace fc

@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarSound)
 void CarSound::Bind(ClassBuilder<CarSound>& c) {
   c.field("engineSound", &CarSound::engineSound);
   c.field("tyreSound", &CarSound::tyreSound);

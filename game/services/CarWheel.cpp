@@ -7,7 +7,6 @@
 
 namespace fc {
 
-FC_REGISTER(CarWheel)
 void CarWheel::Bind(ClassBuilder<CarWheel>& c) {
   c.field("radius", &CarWheel::radius)
       .field("suspensionRestLength", &CarWheel::suspensionRestLength)

@@ -5,10 +5,7 @@
 
 namespace fc {
 
-FC_REGISTER(DrivingButton)
 // On while held: a finger that slid off a pedal still drives it.
-[[maybe_unused]] static const bool kPressable = PointerRouter::AddPressable<DrivingButton>(
-    [](const Component& c) { return static_cast<const DrivingButton&>(c).held(); });
 void DrivingButton::Bind(ClassBuilder<DrivingButton>& c) {
   c.field("axis", &DrivingButton::axis);
   c.field("value", &DrivingButton::value);

@@ -5,7 +5,6 @@
 
 namespace fc {
 
-FC_REGISTER(RouteNavigator)
 void RouteNavigator::Bind(ClassBuilder<RouteNavigator>& c) {
   c.field("roadLayers", &RouteNavigator::roadLayers)
       .readOnly("target", &RouteNavigator::target)
@@ -23,6 +22,7 @@ constexpr float kRouteEvery = 1;      // seconds
 constexpr float kStrayDistance = 6;   // metres off the route
 constexpr float kTargetReach = 30;    // a target beside the road is met at the nearest road
 constexpr int kMostCorners = 256;
+constexpr float kOffRoadReach = 80;   // a car (or a walker) this far off the roads is led back to the nearest
 }  // namespace
 
 RouteNavigator* RouteNavigator::Find(const Engine& engine) { return engine.FindObjectOfType<RouteNavigator>(); }
@@ -78,7 +78,16 @@ void RouteNavigator::UpdateRoute() {
   remainingDistance = 0;
   if (!car_ || !roads_) return;
   route.resize(kMostCorners);  // within the reserved room: no allocation
-  route.resize(roads_->FindPath(car_->transform().position(), *target, route.data(), kMostCorners, kTargetReach));
+  const Vec3 from = car_->transform().position();
+  int corners = roads_->FindPath(from, *target, route.data(), kMostCorners, kTargetReach);
+  // Off the road (a field, a pavement, a car run aground): the way leads to the nearest road first.
+  Vec3 onRoad;
+  if (corners == 0 && roads_->NearestPoint(from, onRoad, kOffRoadReach)) {
+    route[0] = Vec3{from.x, onRoad.y, from.z};
+    const int along = roads_->FindPath(onRoad, *target, route.data() + 1, kMostCorners - 1, kTargetReach);
+    corners = along > 0 ? along + 1 : 0;
+  }
+  route.resize(corners);
   remainingDistance = measure(car_->transform().position()).left;
 }
 

@@ -2,6 +2,7 @@
 // target. Callers use the first one found in the scene (Find); with none, the feature is inert.
 //
 // The roads are a navigation mesh of the colliders on `roadLayers`, built when the scene loads.
+// From off the roads the route starts at the car and leads to the nearest road first.
 // The route is looked up again when the target changes, about once a second, and at once when
 // the car strays from it. The window draws it on the road, with an arrow at the top of the
 // screen pointing the way and the distance left (RouteNavigatorOverlay).

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Mat4.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Mat4.h"
 #include "engine/render/Painter.h"
 #include "game/services/RouteNavigator.h"
 

@@ -1,6 +1,7 @@
 // What the route navigator puts on screen while it navigates: its route as a strip lying on
 // the road, seen through the scene's camera, and at the top of the screen an arrow pointing the
-// way from the car with the distance left. It takes no pointer.
+// way from the car with the distance left. It lies under the on-screen controls and panels, and
+// takes no pointer.
 //
 // Depends on engine/core, engine/render, game/services (RouteNavigator).
 #pragma once
@@ -9,13 +10,11 @@
 
 namespace fc {
 
-class RouteNavigatorOverlay : public Overlay {
+class RouteNavigatorOverlay : public DrawingOverlay {
  public:
   explicit RouteNavigatorOverlay(Engine& engine) : engine_(engine) {}
-  bool modal() const override { return false; }
-  bool PointerDown(Vec2, Vec2) override { return false; }
-  void PointerUp(Vec2, Vec2) override {}
   void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
+  bool underControls() const override { return true; }
 
   // The way to go seen from the camera: degrees to the right of straight ahead (-180..180),
   // towards the first point of the route further than a car's length from its start.

@@ -3,16 +3,42 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/player/PlayerFollow.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 
 namespace fc {
 
-FC_REGISTER(VehicleCamera)
 void VehicleCamera::Bind(ClassBuilder<VehicleCamera>& c) {
   c.field("target", &VehicleCamera::target)
       .field("distance", &VehicleCamera::distance)
       .field("height", &VehicleCamera::height)
       .field("smoothing", &VehicleCamera::smoothing);
+}
+
+namespace {
+constexpr float kPivotHeight = 1.2f;  // the cast starts this far above the car's origin, over its roof
+constexpr float kRadius = 0.3f;       // the camera's room: more than its near plane's corners reach
+constexpr int kTriggersPassed = 8;    // trigger volumes a cast looks past before it gives up
+}  // namespace
+
+Vec3 VehicleCamera::Clear(const Transform& car, Vec3 place) const {
+  const PhysicsWorld* world = engine().findModule<PhysicsWorld>();
+  Vec3 from = car.position() + Vec3::up() * kPivotHeight;
+  const Vec3 pivot = from;
+  Vec3 way = place - from;
+  float reach = way.length();
+  if (!world || reach < 1e-4f) return place;
+  way = way * (1 / reach);
+  RaycastHit hit;
+  for (int i = 0; i < kTriggersPassed; i++) {
+    if (!world->SphereCast(from, kRadius, way, hit, reach)) return place;
+    if (!hit.collider->isTrigger) return from + way * hit.distance;
+    const float passed = hit.distance + 0.01f;
+    from = from + way * passed;
+    reach -= passed;
+    if (reach <= 0) return place;
+  }
+  return pivot;
 }
 
 Vec3 VehicleCamera::Goal(const Transform& car) const {
@@ -25,7 +51,7 @@ Vec3 VehicleCamera::Goal(const Transform& car) const {
 void VehicleCamera::Snap() {
   GameObject* car = target.get();
   if (!car) return;
-  transform().SetPosition(Goal(car->transform()));
+  transform().SetPosition(Clear(car->transform(), Goal(car->transform())));
   transform().SetRotation(LookRotation(car->transform().position() + Vec3::up() - transform().position()));
 }
 
@@ -33,7 +59,8 @@ void VehicleCamera::LateUpdate() {
   GameObject* car = target.get();
   if (!car) return;
   const float share = 1 - std::exp(-smoothing * time().deltaTime);
-  transform().SetPosition(Lerp(transform().position(), Goal(car->transform()), share));
+  const Transform& carAt = car->transform();
+  transform().SetPosition(Clear(carAt, Lerp(transform().position(), Goal(carAt), share)));
   const Vec3 look = car->transform().position() + Vec3::up() - transform().position();
   if (look.sqrLength() > 1e-8f) transform().SetRotation(LookRotation(look));
 }

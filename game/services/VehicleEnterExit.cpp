@@ -5,7 +5,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
 #include "game/services/VehicleCamera.h"
@@ -28,7 +28,6 @@ void EndShotsInside(const GameObject& car) {
 }
 }  // namespace
 
-FC_REGISTER(VehicleEnterExit)
 void VehicleEnterExit::Bind(ClassBuilder<VehicleEnterExit>& c) {
   c.field("enterDistance", &VehicleEnterExit::enterDistance)
       .property("player", &VehicleEnterExit::player)
@@ -167,7 +166,6 @@ bool VehicleEnterExit::ExitPoint(const CarController& car, Vec3& at) const {
   return false;
 }
 
-FC_REGISTER(VehiclePlayer)
 void VehiclePlayer::Bind(ClassBuilder<VehiclePlayer>&) {}
 
 void VehiclePlayer::Awake() { VehicleEnterExit::Of(engine()).Register(gameObject()); }

@@ -3,13 +3,19 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -79,6 +85,15 @@ TEST_F(CommandLine, HeadlessRunWritesTheReport) {
   EXPECT_TRUE(report["services"]["ads"]["shown"].contains("rewarded"));
   EXPECT_TRUE(report["services"]["navigator"].contains("navigating"));
   EXPECT_TRUE(report["services"]["loading"].contains("loads"));
+  // Every phase's time, over the frames run; headless nothing is drawn.
+  const auto& profile = report["profile"];
+  EXPECT_EQ(profile["frames"], 120);
+  for (const char* phase : {"input", "fixedSteps", "physics", "update", "lateUpdate", "render", "endOfFrame"}) {
+    ASSERT_TRUE(profile["phases"].contains(phase)) << phase;
+    EXPECT_GE(profile["phases"][phase]["meanMs"].get<double>(), 0) << phase;
+    EXPECT_GE(profile["phases"][phase]["maxMs"].get<double>(), profile["phases"][phase]["meanMs"].get<double>()) << phase;
+  }
+  for (const char* count : {"draws", "instances", "triangles", "stateChanges"}) EXPECT_EQ(profile["render"][count], 0) << count;
 }
 
 TEST_F(CommandLine, SecondsCountUnscaledTime) {
@@ -108,6 +123,95 @@ TEST_F(CommandLine, ARunWhoseChangesCannotBeSavedFailsAndSaysWhy) {
   EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse(R"({"Kept": {"type": "int", "value": 1}})"));
 }
 
+// A small disk of its own (tmpfs), full: only root may mount one.
+class FullDisk {
+ public:
+  explicit FullDisk(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = ::geteuid() == 0 && std::system(("mount -t tmpfs -o size=256k tmpfs " + at_.string() + " 2>/dev/null").c_str()) == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) std::system(("umount " + at_.string()).c_str());
+  }
+  bool mounted() const { return mounted_; }
+  // Writes a file until the disk has no room left.
+  void Fill() const {
+    std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// Each file's name, size and a hash of its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[entry.path().filename().string()] =
+        std::to_string(bytes.str().size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes.str()));
+  }
+  return files;
+}
+
+// A store that cannot be written (a full disk with no store yet or with one, a writable store in
+// a folder that is not): the game plays, reads what the store holds, writes nothing to it or
+// beside it, says that progress is not saved, and exits with 1. The store tool reads it too.
+TEST_F(CommandLine, AStoreThatCannotBeWrittenIsReadAndThePlayEndsWithOne) {
+  const std::string scene = write("setup.json", R"({"objects": [{"name": "Setup", "components": {"GameSetup": {}}}]})");
+  struct Case {
+    const char* what;
+    bool fullDisk, storeBefore;
+  } cases[] = {{"a full disk, no store yet", true, false},
+               {"a full disk", true, true},
+               {"a read-only folder", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / (c.fullDisk ? "disk" : "folder");
+    FullDisk disk(folder);
+    if (c.fullDisk && !disk.mounted()) {
+      std::cout << "skipped " << c.what << ": mounting a small disk needs root\n";
+      continue;
+    }
+    const std::string store = (folder / "settings.db").string();
+    if (c.storeBefore) ASSERT_EQ(run("store set Kept int 7 --store " + store).status, 0);
+    if (c.fullDisk) disk.Fill();
+    if (!c.fullDisk) {
+      fs::permissions(store, fs::perms::all);  // the file is writable, its folder is not
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    const auto before = FilesIn(folder);
+
+    RunResult r = run("--headless --scene-file " + scene + " --frames 5 --store " + store + " --report -", AsPlayer());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("progress could not be saved to " + store), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    EXPECT_EQ(report["log"][0].get<std::string>().rfind("Settings can't be saved to " + store + " (", 0), 0u) << report["log"];
+    if (c.storeBefore) EXPECT_EQ(report["store"]["Kept"]["value"], 7) << report["store"];
+    EXPECT_TRUE(report["store"].contains("Money")) << "the run played on";
+    EXPECT_EQ(FilesIn(folder), before) << "the folder changed";
+
+    RunResult list = run("store list --store " + store, AsPlayer());
+    EXPECT_EQ(list.status, 0) << list.err;
+    const auto listed = nlohmann::json::parse(list.out, nullptr, false);
+    EXPECT_EQ(listed, c.storeBefore ? nlohmann::json::parse(R"({"Kept": {"type": "int", "value": 7}})")
+                                    : nlohmann::json::object()) << list.out;
+    RunResult set = run("store set Kept int 8 --store " + store, AsPlayer());
+    EXPECT_EQ(set.status, 1) << set.err;
+    EXPECT_EQ(FilesIn(folder), before) << "the folder changed";
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
 TEST_F(CommandLine, AStorePathThatIsNotARegularFileIsBadInput) {
   std::string scene = write("tiny.json", kScene);
   const std::string link = (dir_ / "null").string();
@@ -134,7 +238,14 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
   write("deep.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
   write("bad-binding.json", R"({"objects": [{"name": "Play", "components": {"Button": {"onClick": ["Play:Button.Jump"]}}}]})");
   fs::create_directories(dir_ / "folder");
+  // Larger than a scene or a script may be, without taking the disk: sparse.
+  for (const auto& [name, size] : {std::pair{"huge.json", (64u << 20) + 1}, std::pair{"huge.txt", (16u << 20) + 1}}) {
+    std::ofstream(dir_ / name);
+    fs::resize_file(dir_ / name, size);
+  }
+  write("quote\"d.json", kScene);
   const std::string tiny = "--headless --scene-file " + (dir_ / "tiny.json").string();
+  const std::string script = (dir_ / "bad-script.txt").string();
   struct Case {
     std::string args, mention;
   } cases[] = {
@@ -156,6 +267,27 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
       {"--headless --frames 1e300", "--frames"},
       {"--headless --width 1e10", "--width"},
       {"--headless --seed 1e300", "--seed"},
+      // One rule for every number of the command line: whole numbers as whole numbers, in a range.
+      {"--headless --seed 18446744073709551616", "--seed expects a whole number from 0 to 18446744073709551615"},
+      {"--headless --seed 1.5", "--seed"},
+      {"--headless --frames 2.0", "--frames expects a whole number"},
+      {"--headless --fps 1e300", "--fps expects a number from 0.001 to 1000000.0, got '1e300'"},
+      {"--headless --fps 0", "--fps"},
+      {"--headless --fps 1e-320", "--fps"},
+      {"--headless --seconds 1e400", "--seconds"},
+      {"--headless --width 16385", "--width expects a whole number from 1 to 16384"},
+      {"--headless --height 3.4e38", "--height"},
+      // Only regular files, and none past its size cap: a device never ends.
+      {"--headless --scene-file /dev/zero", "/dev/zero: is not a regular file"},
+      {tiny + " --input /dev/urandom", "/dev/urandom: is not a regular file"},
+      {"--headless --scene-file " + (dir_ / "huge.json").string(), "huge.json: is larger than 64 MB"},
+      {tiny + " --input " + (dir_ / "huge.txt").string(), "huge.txt: is larger than 16 MB"},
+      // A recording never takes the place of what the run reads, nor writes a path it cannot read back.
+      {tiny + " --input " + (dir_ / "play.txt").string() + " --record " + (dir_ / "play.txt").string(),
+       "is a file the run reads"},
+      {tiny + " --record " + (dir_ / "tiny.json").string(), "is a file the run reads"},
+      {"--headless --scene-file '" + (dir_ / "quote\"d.json").string() + "' --record " + (dir_ / "r.txt").string(),
+       "holds a double quote or a line break"},
       {"--headless --scene-file " + (dir_ / "wrap.json").string(), "Hud.Canvas.sortOrder: expected a whole number from"},
       {tiny + " --input " + (dir_ / "huge-call.txt").string(), "huge-call.txt:2"},
       {tiny + " --input " + (dir_ / "huge-look.txt").string(), "huge-look.txt:1"},
@@ -174,12 +306,53 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndLeavesTheStoreAlone) {
       // A name with a newline still makes a one-line message.
       {"--headless --scene-file " + (dir_ / "newline-name.json").string(), "two\\nlines"},
   };
+  write("play.txt", "0 key down A\n");
   for (const Case& c : cases) {
     RunResult r = run(c.args + " --frames 5 --store " + store_);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.mention), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
     EXPECT_FALSE(fs::exists(store_)) << c.args;
+  }
+  std::ifstream played(dir_ / "play.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(played), {}), "0 key down A\n");
+  EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+}
+
+// A recording takes its path only when the run ends whole: a run refused (no display) or one
+// whose writes fail (the file-size limit stands in for a full disk) leaves what was there, exits
+// with 2 or 1 and leaves no file of its own behind. The seed is written with every digit.
+TEST_F(CommandLine, ARecordingIsPutInPlaceOnlyWhenTheRunEndsWhole) {
+  const std::string scene = write("tiny.json", kScene), recording = write("recording.txt", "kept\n");
+  auto kept = [&] {
+    std::ifstream in(recording);
+    return std::string(std::istreambuf_iterator<char>(in), {}) == "kept\n";
+  };
+  auto onlyOurFiles = [&] {
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("recording.txt", 0) == 0 && e.path() != recording) return false;
+    return true;
+  };
+  const std::string record = "--scene-file " + scene + " --record " + recording + " --store " + store_;
+  RunResult refused = run(record + " --frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(refused.status, 2) << refused.err;
+  EXPECT_TRUE(kept());
+  EXPECT_TRUE(onlyOurFiles());
+
+  // 20,000 frames make a recording of about 800 kB, beyond a limit of 256 kB.
+  RunResult full = run("--headless " + record + " --frames 20000", "sh -c 'trap \"\" XFSZ; ulimit -f 512; exec \"$0\" \"$@\"' ");
+  EXPECT_EQ(full.status, 1) << full.err;
+  EXPECT_NE(full.err.find("cannot write the recording to " + recording), std::string::npos) << full.err;
+  EXPECT_TRUE(kept());
+  EXPECT_TRUE(onlyOurFiles());
+
+  for (const std::string seed : {"9007199254740993", "18446744073709551615"}) {
+    RunResult whole = run("--headless " + record + " --frames 3 --seed " + seed);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    std::ifstream in(recording);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("\n0 seed " + seed + "\n"), std::string::npos) << text;
+    EXPECT_TRUE(onlyOurFiles());
   }
 }
 
@@ -222,6 +395,56 @@ TEST_F(CommandLine, WithoutADisplayTheWindowedRunSaysSoAndExitsWithTwo) {
   EXPECT_NE(r.err.find("--headless runs without one"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message: " << r.err;
   EXPECT_FALSE(fs::exists(store_));
+}
+
+// In the window, SIGTERM and SIGINT end the run as closing the window does: the last frame
+// reported, progress saved, exit 0. The scene's labels ask for font sizes and anchors at a float's
+// end (twice the canvas's scale: infinite), which once kept the first frame fitting its text for ever
+// (and SDL took the signal).
+TEST_F(CommandLine, InTheWindowSigtermAndSigintEndTheRunAsClosingItDoes) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  const std::string scene = write("huge-text.json", R"({"objects": [
+    {"name": "Setup", "components": {"GameSetup": {}}},
+    {"name": "Canvas", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
+                                         "Canvas": {"referenceResolution": [640, 360, 0]}},
+     "children": [
+      {"name": "Huge", "components": {"RectTransform": {"size": [300, 80, 0]}, "Text": {"text": "Welcome", "fontSize": 3.4e38}}},
+      {"name": "Wide", "components": {"RectTransform": {"anchorMax": [3.4e38, 1, 0]}, "Text": {"text": "Wide", "fontSize": 3.4e38}}}]}]})");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(store_);
+    const std::string report = (dir_ / "report.json").string();
+    fs::remove(report);
+    const pid_t child = fork();
+    if (child == 0) {
+      execl(FARECITY_BINARY, FARECITY_BINARY, "--scene-file", scene.c_str(), "--store", store_.c_str(), "--report",
+            report.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(child, signal);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 200 && ended == 0; i++) {
+      ended = waitpid(child, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "still running 10 s after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report);
+    const auto written = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_GT(written["frames"].get<int>(), 0);
+    EXPECT_FALSE(written["store"].empty());  // GameSetup's first values, saved
+    RunResult list = run("store list --store " + store_);
+    EXPECT_EQ(nlohmann::json::parse(list.out, nullptr, false), written["store"]);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its scene; playing it again headless gives the same game, frame for frame: the same report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -30,9 +31,11 @@ constexpr const char* kPlay = R"(0.2 key down W
 2.2 key up S
 )";
 
-// The report without its "services" (which name the script that played).
+// The report without its "services" (which name the script that played) and its "profile"
+// (the phases' times, which differ from run to run).
 nlohmann::json Game(nlohmann::json report) {
   report.erase("services");
+  report.erase("profile");
   return report;
 }
 
@@ -80,6 +83,27 @@ TEST(RecordedKeys, AKeyUnderTheOverlayPressesNoControl) {
     EXPECT_TRUE(Input::Of(engine).GetKey("Space"));
     EXPECT_EQ(!ProbeLog().empty(), c.pressed);
   }
+}
+
+// The window writes when it captures the pointer for mouse-look and gives it back: a recording
+// of captured play turns the player in the replay by the mouse's travel while captured, and the
+// travel after the capture ended turns nothing.
+TEST(RecordedMouseLook, TheCapturedMouseTurnsThePlayerInTheReplay) {
+  TempFolder folder{"record-look"};
+  auto yawAfter = [&](const std::string& lines) {
+    FarecityRun run = RunFarecity("--headless --scene Playground --seconds 1.5 --input " +
+                                  folder.Write("look.txt", lines) + " --store " + folder.Path("look.db") + " --report -");
+    EXPECT_EQ(run.status, 0) << run.error;
+    for (const auto& o : run.report["objects"])
+      if (o["path"] == "Player") return std::remainder(o["rotation"][1].get<float>(), 360.0f);
+    ADD_FAILURE() << "no Player in the report";
+    return 0.0f;
+  };
+  // 10 and 15 pixels of travel (a tenth of an axis unit per pixel) at 0.2 degrees per pixel.
+  const std::string moves = "0.50 mouse move 1 0\n0.60 mouse move 1.5 0\n";
+  EXPECT_NEAR(yawAfter("0.40 mouse capture on\n" + moves), 5, 1e-3);
+  EXPECT_NEAR(yawAfter(moves), 0, 1e-3);
+  EXPECT_NEAR(yawAfter("0.40 mouse capture on\n0.55 mouse capture off\n" + moves), 2, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RecordReplayTest,

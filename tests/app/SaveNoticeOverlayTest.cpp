@@ -7,13 +7,18 @@
 namespace fc {
 namespace {
 
-TEST(SaveNoticeOverlay, ShowsWhileSavingFailsAndTakesNoPointer) {
+// The overlay over a store opened on a file of its own.
+class SaveNoticeOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(store.Open(path)); }
   storetest::TempDir dir;
   const std::string path = dir.file("s.db");
   Engine engine;
-  auto& store = engine.module<SettingsStore>();
-  ASSERT_TRUE(store.Open(path));
-  SaveNoticeOverlay overlay(engine);
+  SettingsStore& store = engine.module<SettingsStore>();
+  SaveNoticeOverlay overlay{engine};
+};
+
+TEST_F(SaveNoticeOverlayTest, ShowsWhileSavingFailsAndTakesNoPointer) {
   store.SetInt("a", 1);
   engine.Frame(1.0 / 60);
   EXPECT_EQ(overlay.Notice(), "");
@@ -31,6 +36,44 @@ TEST(SaveNoticeOverlay, ShowsWhileSavingFailsAndTakesNoPointer) {
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   engine.Frame(1.0 / 60);
+  EXPECT_EQ(overlay.Notice(), "");
+}
+
+// The "Saved" mark shows for a moment after each commit, and not for a frame that commits
+// nothing or whose commit fails.
+TEST_F(SaveNoticeOverlayTest, MarksEachCommitForAMoment) {
+  EXPECT_EQ(overlay.SavedMark(), 0.0f);
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); i++) {
+      engine.Frame(1.0 / 60);
+      overlay.SavedMark();  // looked at every frame, as the window draws it
+    }
+  };
+  store.SetInt("a", 1);
+  frames(1.0 / 60);
+  EXPECT_EQ(overlay.SavedMark(), 1.0f);
+  frames(0.5);
+  EXPECT_EQ(overlay.SavedMark(), 1.0f);
+  frames(0.5);
+  EXPECT_GT(overlay.SavedMark(), 0.0f);  // fading
+  EXPECT_LT(overlay.SavedMark(), 1.0f);
+  frames(0.5);
+  EXPECT_EQ(overlay.SavedMark(), 0.0f);
+  store.SetInt("a", 1);  // unchanged: no commit
+  frames(0.1);
+  EXPECT_EQ(overlay.SavedMark(), 0.0f);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("a", 2);
+  frames(0.1);
+  EXPECT_EQ(overlay.SavedMark(), 0.0f);
+  EXPECT_NE(overlay.Notice(), "");
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  frames(1.0 / 60);  // the kept change goes in
+  EXPECT_EQ(overlay.SavedMark(), 1.0f);
   EXPECT_EQ(overlay.Notice(), "");
 }
 

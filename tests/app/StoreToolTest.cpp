@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 #include "app/StoreTool.h"
@@ -67,6 +69,10 @@ TEST_F(StoreTool, SetStoresEachKind) {
   EXPECT_EQ(Tool({"set", "Name's", "text", "two words", "--store", path}).status, 0);
   EXPECT_EQ(Tool({"set", "--store", path, "--", "Dash", "text", "--store"}).status, 0);
   EXPECT_EQ(Tool({"set", "Empty", "text", "", "--store", path}).status, 0);
+  // Words that begin with '-' are values like any other: only --store (and --) is an option.
+  EXPECT_EQ(Tool({"set", "Flag", "text", "-h", "--store", path}).status, 0);
+  EXPECT_EQ(Tool({"set", "--help", "text", "--help", "--store", path}).status, 0);
+  EXPECT_EQ(Tool({"set", "Sanity", "float", "-0.5", "--store", path}).status, 0);
   auto values = Reopen(path);
   EXPECT_EQ(values.at("Car2"), StoreValue(1));
   EXPECT_EQ(values.at("Hunger"), StoreValue(99.5f));
@@ -76,6 +82,10 @@ TEST_F(StoreTool, SetStoresEachKind) {
   EXPECT_EQ(values.at("Name's"), StoreValue(std::string("two words")));
   EXPECT_EQ(values.at("Dash"), StoreValue(std::string("--store")));
   EXPECT_EQ(values.at("Empty"), StoreValue(std::string("")));
+  EXPECT_EQ(values.at("Flag"), StoreValue(std::string("-h")));
+  EXPECT_EQ(values.at("--help"), StoreValue(std::string("--help")));
+  EXPECT_EQ(values.at("Sanity"), StoreValue(-0.5f));
+  EXPECT_EQ(Tool({"get", "-h", "--store", path}).status, 1);  // a key, absent
   EXPECT_EQ(Tool({"get", "MusicVolume", "--store", path}).out, "0.7\n");
   // A new kind replaces the old one.
   EXPECT_EQ(Tool({"set", "Graphics", "text", "high", "--store", path}).status, 0);
@@ -154,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"set", "Graphics", "int", "0x10", "--store", "STORE"},
                       std::vector<std::string>{"set", "", "int", "1", "--store", "STORE"},
                       std::vector<std::string>{"erase", "now", "--store", "STORE"},
+                      std::vector<std::string>{"list", "--help", "--store", "STORE"},
+                      std::vector<std::string>{"set", "Name", "-h", "--store", "STORE"},
                       std::vector<std::string>{"erase", "--store"},
                       std::vector<std::string>{"erase", "--store="},
                       std::vector<std::string>{"erase", "--store", "STORE", "--store", "STORE"}));
@@ -163,17 +175,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoreToolUnreadable, RefusesAndLeavesTheFileAlone) {
   TempDir dir;
   const std::string path = dir.file("settings.db");
-  const std::string garbage(4096, '\x5a');
-  WriteBytes(path, garbage);
-  for (std::vector<std::string> args : {std::vector<std::string>{"list"}, {"get", "Money"}, {"set", "Money", "int", "1"},
-                                        {"erase"}}) {
-    args.push_back("--store");
-    args.push_back(path);
-    Result r = Tool(args);
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-    EXPECT_EQ(ReadBytes(path), garbage);
+  const std::string shaped = dir.file("shaped.db");  // the store's marks, and another program's trigger
+  {
+    Engine engine;
+    ASSERT_TRUE(engine.module<SettingsStore>().Open(shaped));
+    engine.module<SettingsStore>().SetFloat("Hunger", 50);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(shaped.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER t AFTER INSERT ON settings BEGIN DELETE FROM settings; END;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  WriteBytes(path, std::string(4096, '\x5a'));
+  for (const std::string& file : {path, shaped}) {
+    const std::string before = ReadBytes(file);
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"}, {"get", "Money"}, {"set", "Money", "int", "1"},
+                                          {"erase"}}) {
+      args.push_back("--store");
+      args.push_back(file);
+      Result r = Tool(args);
+      EXPECT_EQ(r.status, 2) << args[0] << " " << file;
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+      EXPECT_EQ(ReadBytes(file), before) << file;
+      EXPECT_FALSE(std::filesystem::exists(file + "-wal")) << file;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
   // A folder where the file should be.
@@ -183,9 +210,11 @@ TEST(StoreToolUnreadable, RefusesAndLeavesTheFileAlone) {
 }
 
 TEST(StoreToolHelp, PrintsUsage) {
-  Result r = Tool({"--help"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("farecity store list"), std::string::npos);
+  for (const char* help : {"--help", "-h"}) {
+    Result r = Tool({help});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("farecity store list"), std::string::npos);
+  }
 }
 
 }  // namespace

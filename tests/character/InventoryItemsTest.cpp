@@ -7,7 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/character/Crate.h"
 #include "game/flow/GameManager.h"
-#include "game/services/ItemDragHandler.h"
+#include "game/inventory/ItemDragHandler.h"
 #include "tests/character/SurvivalTestSupport.h"
 
 namespace fc::gametest {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "game/character/PlayerControllerLowPolly.h"
+#include "game/player/PlayerControllerLowPolly.h"
 #include "tests/flow/GameTest.h"
 
 namespace fc::gametest {

@@ -6,7 +6,7 @@
 #include "engine/ui/DesktopControls.h"
 #include "engine/ui/Widgets.h"
 #include "game/character/DoorScript.h"
-#include "game/character/ItemInteractions.h"
+#include "game/player/ItemInteractions.h"
 #include "game/economy/SalableData.h"
 #include "game/services/CarController.h"
 #include "game/services/VehicleEnterExit.h"

@@ -27,7 +27,6 @@ void CoreProbe::note(const std::string& what, bool log) {
   }
 }
 
-FC_REGISTER(CoreProbe)
 void CoreProbe::Bind(ClassBuilder<CoreProbe>& c) {
   c.field("logFrame", &CoreProbe::logFrame)
       .field("speed", &CoreProbe::speed)
@@ -47,10 +46,8 @@ void CoreProbe::Bind(ClassBuilder<CoreProbe>& c) {
       .op("SetLabel", &CoreProbe::SetLabel);
 }
 
-FC_REGISTER(CoreMarker)
 void CoreMarker::Bind(ClassBuilder<CoreMarker>& c) { c.field("id", &CoreMarker::id); }
 
-FC_REGISTER(CoreProbeChild)
 void CoreProbeChild::Bind(ClassBuilder<CoreProbeChild>& c) { c.field("extra", &CoreProbeChild::extra); }
 
 void Load(Engine& engine, const std::string& sceneJson, const std::string& source) {

@@ -146,14 +146,17 @@ TEST_F(Reflection, CallOperationErrors) {
       {"A", "CoreProbe.Nope", nullptr, "CoreProbe has no operation \"Nope\""},
       {"B", "CoreProbe.Hit", nullptr, "object \"B\" has no CoreProbe"},
       {"A", "CoreProbeChild.Hit", nullptr, "object \"A\" has no CoreProbeChild"},
-      {"A", "CoreProbe.Add", "many", "CoreProbe.Add: bad argument \"many\" (expected a number)"},
-      {"A", "CoreProbe.Add", "4 apples", "CoreProbe.Add: bad argument \"4 apples\" (expected a number)"},
+      {"A", "CoreProbe.Add", "many", "CoreProbe.Add: bad argument \"many\" (expected a whole number)"},
+      {"A", "CoreProbe.Add", "4 apples", "CoreProbe.Add: bad argument \"4 apples\" (expected a whole number)"},
       {"A", "CoreProbe.Add", Json::object({{"n", 1}}), "CoreProbe.Add: bad argument {\"n\":1} (expected a number)"},
       // Out of an int's range: a cast would be undefined (1e300 came out as INT_MIN).
       {"A", "CoreProbe.Add", 1e300, "CoreProbe.Add: bad argument 1e+300 (expected a whole number from -2147483648 to 2147483647)"},
       {"A", "CoreProbe.Add", "1e300", "CoreProbe.Add: bad argument \"1e300\" (expected a whole number from -2147483648 to 2147483647)"},
       {"A", "CoreProbe.Add", 2147483648.0, "CoreProbe.Add: bad argument 2147483648.0 (expected a whole number from -2147483648 to 2147483647)"},
       {"A", "CoreProbe.Add", "2.5", "CoreProbe.Add: bad argument \"2.5\" (expected a whole number)"},
+      // A whole number as text is read as one: "1e3" and "2.0" are not, one digit past an int is refused.
+      {"A", "CoreProbe.Add", "1e3", "CoreProbe.Add: bad argument \"1e3\" (expected a whole number)"},
+      {"A", "CoreProbe.Add", "2147483648", "CoreProbe.Add: bad argument \"2147483648\" (expected a whole number from -2147483648 to 2147483647)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);

@@ -93,6 +93,35 @@ TEST_F(AtmTest, TwoWithdrawalsCreditOnceEach) {
   EXPECT_FLOAT_EQ(money(), 170);
 }
 
+// With a wait between adverts: a paid advert is followed by a panel that says how long, a refused
+// accept (the error sound and the notice, no advert), and, once the wait is over, the offer again.
+// A skipped advert starts no wait.
+TEST_F(AtmTest, AfterAPaidAdvertTheMachineWaitsBeforeTheNext) {
+  Get<AtmManager>("Atm")->waitBetweenAdverts = 40;
+  Withdraw();
+  ads().Skip();
+  Withdraw();
+  EXPECT_EQ(ads().shown(AdKind::Rewarded), 2);
+  ads().Complete();
+  EXPECT_FLOAT_EQ(money(), 135);
+  Run(10);
+  Call("Atm", "AtmManager.GetWithrawMoneyPanel");
+  EXPECT_EQ(offer(), "Next advert in 30 s");
+  const size_t before = sounds().size();
+  Call("Atm", "AtmManager.WithrawPanelAccept");
+  EXPECT_EQ(sounds().back(), "error");
+  EXPECT_EQ(sounds().size(), before + 1);
+  EXPECT_TRUE(Object("Canvas/NotReady")->activeSelf());
+  EXPECT_TRUE(panel()->activeSelf());
+  EXPECT_EQ(ads().shown(AdKind::Rewarded), 2);
+  Run(30.1);
+  Withdraw();
+  EXPECT_EQ(offer(), "Watch ad and earn 35 !");
+  EXPECT_EQ(ads().shown(AdKind::Rewarded), 3);
+  ads().Complete();
+  EXPECT_FLOAT_EQ(money(), 170);
+}
+
 TEST_F(AtmTest, SkippedAdvertCreditsNothing) {
   Withdraw();
   ads().Skip();

@@ -2,6 +2,7 @@
 // lies on the screen, and no two controls that show together overlap. The rectangles are the
 // laid-out ones the report gives (RectTransform.screenRect), computed headless.
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Paths.h"
 #include "engine/core/SceneLoader.h"
@@ -52,10 +53,22 @@ bool IsAbove(const GameObject& above, const GameObject& o) {
   return false;
 }
 
-// Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping.
+// A notice: a picture with words ("Coming soon!", an icon with its label) that holds no control.
+bool IsNotice(const GameObject& o) {
+  if (!o.GetComponent<Image>() || !o.GetComponent<Text>() || IsControl(o)) return false;
+  std::function<bool(const GameObject&)> holdsControl = [&](const GameObject& g) {
+    for (const Transform* child : g.transform().children())
+      if (IsControl(child->gameObject()) || holdsControl(child->gameObject())) return true;
+    return false;
+  };
+  return !holdsControl(o);
+}
+
+// Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping, and
+// no notice over a control that shows with it.
 void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
   const std::string where = what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
-  std::vector<Placed> controls;
+  std::vector<Placed> controls, notices;
   for (const auto& o : engine.objects()) {
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (!rt || o->destroying()) continue;
@@ -66,7 +79,18 @@ void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
         << where << ": " << ObjectPath(o.get()) << " at [" << r.x << ", " << r.y << ", " << r.width << ", " << r.height
         << "]";
     if (IsControl(*o)) controls.push_back({o.get(), r});
+    if (IsNotice(*o)) notices.push_back({o.get(), r});
   }
+  for (const Placed& notice : notices)
+    for (const Placed& control : controls) {
+      // A notice shown with the controls on screen (or shown later on its own, over them), not one
+      // inside a panel that covers them anyway.
+      const Transform* parent = notice.object->transform().parent();
+      if (parent && HiddenPanelOf(parent->gameObject())) continue;
+      if (HiddenPanelOf(*control.object) != nullptr) continue;
+      EXPECT_FALSE(Overlap(notice.rect, control.rect)) << where << ": the notice " << ObjectPath(notice.object)
+                                                       << " covers " << ObjectPath(control.object);
+    }
   for (size_t i = 0; i < controls.size(); i++)
     for (size_t j = i + 1; j < controls.size(); j++) {
       const Placed &a = controls[i], &b = controls[j];

@@ -84,7 +84,6 @@ class StoreReader : public Component {
  public:
   void Update() override { Write(Store(*this), SaveKeys::Graphics, Read(Store(*this), SaveKeys::Graphics) + 1); }
 };
-FC_REGISTER(StoreReader)
 void StoreReader::Bind(ClassBuilder<StoreReader>&) {}
 
 TEST(SaveKeys, ABehaviourReachesTheStoreOfItsEngine) {

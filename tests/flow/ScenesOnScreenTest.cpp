@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "tests/flow/FarecityRun.h"
@@ -94,6 +96,47 @@ TEST(ScenesOnScreen, TheGlesPictureIsTheGlPicture) {
   stbi_image_free(pixels[1]);
   EXPECT_LE(apart, w[0] * h[0] * 3 / 1000) << shots[0] << " against " << shots[1];
   EXPECT_GT(Colours(shots[0]), 20);
+}
+
+// The taxi rating's stars are star pictures: drawn at 200 px on a dark screen, the middle is
+// gold and the corners of its square stay the background's, where a plain square would fill them.
+TEST(ScenesOnScreen, TheRatingsStarIsDrawnAsAStar) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  const nlohmann::json work = nlohmann::json::parse(std::ifstream(std::string(FARECITY_SOURCE_DIR) + "/scenes/WorkScene.json"));
+  int stars = 0;
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& o) {
+    if (o["name"].get<std::string>().rfind("Star", 0) == 0 && o["components"].contains("Image")) {
+      EXPECT_EQ(o["components"]["Image"]["sprite"], "star") << o["name"];
+      stars++;
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) visit(child);
+  };
+  for (const auto& o : work["objects"]) visit(o);
+  EXPECT_EQ(stars, 3);
+
+  TempFolder dir("star");
+  const std::string scene = dir.Write("star.json", R"({"name": "Star", "objects": [
+    {"name": "Camera", "components": {"Camera": {}}},
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "Back", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
+                                      "Image": {"color": [0, 0, 0, 1]}}},
+      {"name": "Star", "components": {"RectTransform": {"size": [200, 200, 0]}, "Image": {"sprite": "star"}}}]}]})");
+  const std::string shot = dir.Path("star.png");
+  auto run = RunFarecity("--scene-file " + scene + " --frames 3 --store " + dir.Path("s.db") + " --screenshot " + shot);
+  ASSERT_EQ(run.status, 0) << run.error;
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  auto at = [&](int x, int y) { return pixels + 3 * (y * w + x); };
+  const unsigned char* middle = at(w / 2, h / 2);
+  EXPECT_GT(middle[0], 200);
+  EXPECT_GT(middle[1], 150);
+  EXPECT_LT(middle[2], 100);
+  for (const auto& [dx, dy] : {std::pair{-90, -90}, std::pair{90, -90}, std::pair{-90, 90}, std::pair{90, 90}}) {
+    const unsigned char* corner = at(w / 2 + dx, h / 2 + dy);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << dx << ", " << dy;
+  }
+  stbi_image_free(pixels);
 }
 
 }  // namespace

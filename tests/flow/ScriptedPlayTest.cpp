@@ -90,7 +90,7 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerUsesTheCashMachineAndSellsBothStacksO
   FarecityRun city = Play("GameScene", "city.txt", 13);
   ASSERT_EQ(city.status, 0) << city.error;
   const auto& store = city.report["store"];
-  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 130);  // 50, the advert's 20, then 25 and 35
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 83);  // 50, the advert's 30, then 1 and 2
   EXPECT_EQ(store["HowManySalablePicked"]["value"], 0);
   for (const char* goods : {"Goods1", "Goods2"}) {
     SCOPED_TRACE(goods);
@@ -112,12 +112,12 @@ TEST_F(ScriptedPlayTest, AtWorkGettingOutDuringTheOpeningShotEndsIt) {
   EXPECT_FALSE((*Find(work.report, "Taxi/OpeningCam"))["active"].get<bool>());
 }
 
-// Every step pays or costs: a missed cash machine or sale leaves too little for the ticket.
+// Every step pays or costs: a missed cash machine leaves too little for the ticket.
 TEST_F(ScriptedPlayTest, AtWorkTheWalkerGetsOutUsesTheCashMachineSellsGoodsAndGoesToTheClub) {
   FarecityRun work = Play("WorkScene", "work.txt", 124);
   ASSERT_EQ(work.status, 0) << work.error;
   const auto& store = work.report["store"];
-  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 15);  // 50, the advert's 20, the sale's 25, the ticket's 80
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 1);  // 50, the advert's 30, the sale's 1, the ticket's 80
   EXPECT_EQ(store["HowManySalablePicked"]["value"], 0);  // sold
   EXPECT_EQ(store["Goods1"]["value"], 0);  // back at its place
   EXPECT_GT(store["Sanity"]["value"].get<float>(), store["Hunger"]["value"].get<float>());  // the club's rise

@@ -153,7 +153,6 @@ class StepKeyProbe : public Component {
     seen += Input::Of(engine()).GetKeyDownSinceStep("R");
   }
 };
-FC_REGISTER(StepKeyProbe)
 void StepKeyProbe::Bind(ClassBuilder<StepKeyProbe>&) {}
 
 TEST(Input, APressCountsInExactlyOnePhysicsStepTheFirstAfterIt) {

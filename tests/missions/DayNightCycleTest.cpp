@@ -1,6 +1,6 @@
 // The day-night cycle: halves of cycleTime starting with a day, sky, light, the club's sound
 // and the lamps, the set-up object destroyed, and the cycle running without one.
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/flow/GameSetup.h"
 #include "game/missions/DayNightCycle.h"
 #include "tests/flow/GameTest.h"

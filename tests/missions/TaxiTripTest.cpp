@@ -7,7 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/HotelPark.h"
@@ -99,6 +99,24 @@ class TaxiTripTest : public GameTest {
     return n;
   }
 };
+
+// The death screen's Restart reloads the job scene in the middle of a trip: the next offer,
+// accepted, starts a trip of its own (the way shown, the countdown running).
+TEST_F(TaxiTripTest, ATripAfterTheSceneReloadsMidTripStartsClean) {
+  LoadStreet();
+  WaitForOffer();
+  Accept();
+  ASSERT_TRUE(SaveScript::isTargetSet);
+  LoadStreet();
+  Frames(1);
+  WaitForOffer();
+  ASSERT_TRUE(Shown("Canvas/Offer"));
+  Accept();
+  EXPECT_TRUE(navigator().navigating);
+  EXPECT_EQ(navigator().target, std::optional<Vec3>(kSpotPlace));
+  EXPECT_GE(spawner().timer, 200);
+  EXPECT_TRUE(Shown("Canvas/Timer"));
+}
 
 TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
   LoadStreet();

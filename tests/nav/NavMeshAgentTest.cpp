@@ -2,11 +2,14 @@
 // never onto a building's closed-in floor or its roof, across a floor larger than one tile of the
 // mesh; the mesh built once per layout and kept in a cache folder between runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -120,18 +123,37 @@ TEST_F(NavMeshAgentTest, AFloorLargerThanATileIsWalkedEndToEnd) {
 }
 
 // A mesh kept in a cache folder is taken from it by the next run (here: after the memory cache is
-// forgotten); a file that does not read back whole is built anew and written again.
+// forgotten); a file that is not the mesh its name says, byte for byte, is refused, removed and
+// built anew: cut short, longer, changed bytes behind an intact header, another layout's file under
+// its name, or not a regular file at all (a FIFO would block the load).
 TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDamaged) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("fc-navmesh-" + std::to_string(getpid()));
   fs::remove_all(folder);
   NavMesh::SetCacheFolder(folder.string());
   NavMesh::ClearCache();
+  // Another layout's mesh first, to swap in under this one's name.
+  const std::string otherScene = Scene(R"(, {"name": "Crate", "position": [8, 1, 8], "components": {"BoxCollider": {"size": [2, 2, 2]}}})");
+  Engine().LoadSceneNow(Json::parse(otherScene), "other.json");
+  ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  const fs::path other = fs::directory_iterator(folder)->path();
+  std::string otherBytes;
+  {
+    std::ifstream in(other, std::ios::binary);
+    otherBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::remove(other);
   Load("");
   ASSERT_FALSE(NavMesh::lastBuildCached());
   ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   const fs::path file = fs::directory_iterator(folder)->path();
   const auto whole = fs::file_size(file);
+  auto patch = [&](size_t at, char byte) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.put(byte);
+  };
+  auto replace = [&](const std::string& bytes) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; };
 
   struct Case {
     const char* what;
@@ -142,7 +164,11 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
       {"as written", [] {}, true},
       {"cut short", [&] { fs::resize_file(file, whole - 10); }, false},
       {"with more after it", [&] { std::ofstream(file, std::ios::app) << "more"; }, false},
-      {"of another kind", [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a mesh"; }, false},
+      {"of another kind", [&] { replace("not a mesh"); }, false},
+      {"with a byte changed in a tile", [&] { patch(whole / 2, '\x7f'); }, false},
+      {"with a tile's size changed", [&] { patch(24 + 4 + sizeof(dtNavMeshParams) + 4 + 1, '\x40'); }, false},
+      {"another layout's mesh", [&] { replace(otherBytes); }, false},
+      {"a FIFO", [&] { fs::remove(file); ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, false},
   };
   for (const Case& c : cases) {
     c.damage();
@@ -154,6 +180,8 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
     Vec3 onMesh;
     ASSERT_NE(mesh, nullptr) << c.what;
     EXPECT_TRUE(mesh->NearestPoint({10, 0, -10}, onMesh, 1)) << c.what;
+    EXPECT_FALSE(mesh->NearestPoint({8, 2, 8}, onMesh, 0.5f)) << c.what;  // no crate: its own layout
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
     EXPECT_EQ(fs::file_size(file), whole) << c.what;  // written again whole
   }
   NavMesh::SetCacheFolder("");
@@ -161,20 +189,31 @@ TEST_F(NavMeshAgentTest, AMeshKeptInTheCacheFolderIsTakenFromItUnlessTheFileIsDa
 }
 
 // Writing a mesh prunes the folder to the meshes used last, and clears away what a run that
-// stopped while writing left there long ago.
+// stopped while writing left there long ago: files of the cache's own names only, even where the
+// folder is a link to a folder of other files.
 TEST_F(NavMeshAgentTest, TheCacheFolderKeepsTheMeshesUsedLast) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("fc-navmesh-prune-" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path root = fs::temp_directory_path() / ("fc-navmesh-prune-" + std::to_string(getpid()));
+  const fs::path shared = root / "shared", folder = root / "cache";
+  fs::remove_all(root);
+  fs::create_directories(shared);
+  fs::create_directory_symlink(shared, folder);
   const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
   auto put = [&](const std::string& name, fs::file_time_type when) {
     std::ofstream(folder / name) << "old";
     fs::last_write_time(folder / name, when);
   };
-  for (int i = 0; i < 40; i++) put("old" + std::to_string(i) + ".navmesh", longAgo + std::chrono::minutes(i));
-  put("stopped.navmesh.123.part", longAgo);
-  put("writing.navmesh.456.part", fs::file_time_type::clock::now());
+  auto mesh = [](int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016x.navmesh", i);
+    return std::string(name);
+  };
+  for (int i = 0; i < 40; i++) put(mesh(i), longAgo + std::chrono::minutes(i));
+  put(mesh(100) + ".123.part", longAgo);
+  put(mesh(101) + ".456.part", fs::file_time_type::clock::now());
+  const char* foreign[] = {"level.navmesh", "backup.part", "0123456789ABCDEF.navmesh", "notes.navmesh.1.part",
+                           "0000000000000001.navmesh.old"};
+  for (const char* name : foreign) put(name, longAgo);
   NavMesh::SetCacheFolder(folder.string());
   NavMesh::ClearCache();
   Load("");
@@ -182,13 +221,14 @@ TEST_F(NavMeshAgentTest, TheCacheFolderKeepsTheMeshesUsedLast) {
 
   int meshes = 0;
   for (const auto& e : fs::directory_iterator(folder)) meshes += e.path().extension() == ".navmesh";
-  EXPECT_EQ(meshes, 32);
-  EXPECT_FALSE(fs::exists(folder / "old0.navmesh"));   // the oldest go
-  EXPECT_TRUE(fs::exists(folder / "old39.navmesh"));   // the newest stay
-  EXPECT_FALSE(fs::exists(folder / "stopped.navmesh.123.part"));
-  EXPECT_TRUE(fs::exists(folder / "writing.navmesh.456.part"));  // another run may be writing it
+  EXPECT_EQ(meshes, 32 + 2);  // the two foreign ones stay
+  EXPECT_FALSE(fs::exists(folder / mesh(0)));   // the oldest go
+  EXPECT_TRUE(fs::exists(folder / mesh(39)));   // the newest stay
+  EXPECT_FALSE(fs::exists(folder / (mesh(100) + ".123.part")));
+  EXPECT_TRUE(fs::exists(folder / (mesh(101) + ".456.part")));  // another run may be writing it
+  for (const char* name : foreign) EXPECT_TRUE(fs::exists(shared / name)) << name;
   NavMesh::SetCacheFolder("");
-  fs::remove_all(folder);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Result Of(const btCollisionWorld::ClosestConvexResultCallback& cb, float length)
 void ExpectSameAsBullet(Engine& e, GameObject& box, const btConvexShape& shape) {
   auto& w = e.module<PhysicsWorld>().impl();
   w.Flush();
-  btCollisionObject* co = static_cast<physics::Body*>(box.GetComponent<BoxCollider>()->body)->co;
+  btCollisionObject* co = static_cast<physics::Body*>(box.GetComponent<BoxCollider>()->body)->co.get();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> around(-2.5f, 2.5f), reach(0.01f, 3);
   int hits = 0;
@@ -34,7 +34,7 @@ void ExpectSameAsBullet(Engine& e, GameObject& box, const btConvexShape& shape) 
     const btVector3 to = from + dir.normalized() * reach(random);
     const float length = float((to - from).length());
     btCollisionWorld::ClosestConvexResultCallback ours(from, to), bullet(from, to);
-    w.SweepShape(&shape, from, to, ours);
+    w.queries.SweepShape(&shape, from, to, ours);
     const btTransform f(btQuaternion::getIdentity(), from), t(btQuaternion::getIdentity(), to);
     btCollisionWorld::objectQuerySingle(&shape, f, t, co, co->getCollisionShape(), co->getWorldTransform(), bullet, 0);
     const Result a = Of(ours, length), b = Of(bullet, length);

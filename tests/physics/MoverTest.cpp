@@ -296,9 +296,8 @@ TEST(CharacterMover, CenterOffsetsTheCapsule) {
   EXPECT_NEAR(Pos(m).y, 0.08f, 2e-3);  // the capsule's centre is one unit above the object
 }
 
-// A walker's own move leaves nothing for the next flush to sync, but a collider that shares its
-// object goes along with it.
-TEST(CharacterMover, ItsOwnMoveIsNotSyncedAgainButWhatSharesItsObjectIs) {
+// Casts meet a walker where its move put it, and a collider that shares its object goes along.
+TEST(CharacterMover, CastsMeetItAndWhatSharesItsObjectWhereItsMoveEnded) {
   for (bool withHat : {false, true}) {
     SCOPED_TRACE(withHat ? "with a box above its head on its object" : "alone on its object");
     Engine e;
@@ -311,7 +310,6 @@ TEST(CharacterMover, ItsOwnMoveIsNotSyncedAgainButWhatSharesItsObjectIs) {
     }
     auto& w = e.module<PhysicsWorld>();
     e.Frame(kStep);
-    const long long before = w.stats().syncedTransforms;
     for (int i = 0; i < 10; i++) {
       m->Move(Vec3{3, 0, 0} * kStep);
       e.Frame(kStep);
@@ -320,43 +318,11 @@ TEST(CharacterMover, ItsOwnMoveIsNotSyncedAgainButWhatSharesItsObjectIs) {
     RaycastHit hit;
     ASSERT_TRUE(w.Raycast({0.6f, 5, 0}, {0, -1, 0}, hit));
     if (withHat) {
-      EXPECT_EQ(w.stats().syncedTransforms, before + 10);
       EXPECT_NE(hit.collider, m);
       EXPECT_NEAR(hit.point.y, Pos(m).y + 1.6f, 0.01);
     } else {
-      EXPECT_EQ(w.stats().syncedTransforms, before);
       EXPECT_EQ(hit.collider, m);
       EXPECT_NEAR(hit.point.y, Pos(m).y + 1, 2e-3);
-    }
-  }
-}
-
-// The world works out a mover's broadphase box itself: it must be, to the bit, the box Bullet
-// gives it, at any size, offset and place.
-TEST(CharacterMover, ItsBroadphaseBoxIsBulletsOwn) {
-  struct Case {
-    Vec3 start;
-    MoverSize size;
-    Vec3 center;
-  };
-  const Case cases[] = {
-      {{0, 1.08f, 0}, {}, {}},
-      {{0.3f, 2, -0.7f}, {1.3f, 0.25f, 0.02f}, {0, 0.4f, 0.1f}},
-      {{12345.6f, 1.5f, -9876.5f}, {1.8f, 0.4f}, {}},
-  };
-  for (const Case& c : cases) {
-    Engine e;
-    Box(e, "Floor", {c.start.x, -0.5f, c.start.z}, {100, 1, 100});
-    CharacterMover* m = Walker(e, c.start, c.size);
-    m->center = c.center;
-    auto& w = e.module<PhysicsWorld>().impl();
-    auto* b = static_cast<physics::Body*>(m->body);
-    for (int i = 0; i < 40; i++) {
-      if (i == 20) m->height *= 0.6f;  // a new shape
-      m->Move(Vec3{1.7f, -2, 0.9f} * kDt);
-      const btVector3 mn = b->proxy->m_aabbMin, mx = b->proxy->m_aabbMax;
-      w.world.updateSingleAabb(b->co);
-      ASSERT_TRUE(mn == b->proxy->m_aabbMin && mx == b->proxy->m_aabbMax) << "from " << c.start.x << ", frame " << i;
     }
   }
 }

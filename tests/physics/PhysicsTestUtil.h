@@ -71,10 +71,10 @@ inline float Clearance(Engine& e, const CharacterMover& m) {
   for (int i = 0; i < w.world.getNumCollisionObjects(); i++) {
     auto* b = physics::BodyOf(w.world.getCollisionObjectArray()[i]);
     if (!b || b == self || b->trigger) continue;
-    int n = b->kind == physics::Kind::Rigid ? static_cast<int>(b->children.size()) : 1;
+    int n = b->kind == physics::Kind::Rigid ? static_cast<int>(b->rigid->children.size()) : 1;
     for (int c = 0; c < n; c++) {
       btTransform t;
-      const btConvexShape* s = PhysicsWorld::Impl::ChildShape(*b, c, t);
+      const btConvexShape* s = physics::ChildShape(*b, c, t);
       if (s) best = std::min(best, physics::ConvexDistance(self->convex(), self->co->getWorldTransform(), s, t));
     }
   }

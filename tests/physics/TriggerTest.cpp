@@ -117,6 +117,42 @@ TEST(Triggers, DestroyingTheTriggerTellsWhatWasInside) {
   EXPECT_EQ(LogOf(box)->events.back(), "exit Zone");
 }
 
+// Triggers at one spot that nothing moves are not tested against each other again: a step
+// tests what moved against the triggers it may reach, and the pairs found before still hold.
+TEST(Triggers, PairsOfWhatHasNotMovedAreNotTestedAgain) {
+  constexpr int kZones = 40;
+  Engine e;
+  std::vector<GameObject*> zones;
+  for (int i = 0; i < kZones; i++) {
+    zones.push_back(Box(e, "Zone" + std::to_string(i), {0.01f * float(i), 0, 0}, {4, 4, 4}, {}, true));
+    zones.back()->AddComponent<PhysicsTriggerLog>();
+  }
+  GameObject* crate = Box(e, "Crate", {20, 0, 0}, {1, 1, 1});
+  auto& w = e.module<PhysicsWorld>();
+  auto expectInside = [&](int first, int count) {
+    for (int i = first; i < kZones; i++) EXPECT_EQ(LogOf(zones[size_t(i)])->inside(), count) << "Zone" << i;
+  };
+  e.Frame(kStep);
+  expectInside(0, kZones - 1);  // each zone met every other once
+  long long before = w.stats().overlapTests;
+  for (int i = 0; i < 10; i++) e.Frame(kStep);
+  EXPECT_EQ(w.stats().overlapTests, before);  // nothing moved: nothing tested
+  expectInside(0, kZones - 1);
+  // The crate comes into all of them: it alone is tested, once against each zone.
+  crate->transform().SetPosition({1, 0, 0});
+  before = w.stats().overlapTests;
+  e.Frame(kStep);
+  EXPECT_LE(w.stats().overlapTests - before, kZones);
+  expectInside(0, kZones);
+  // A zone leaves the others: each of them hears of it, and the crate stays inside them all.
+  zones[0]->transform().SetPosition({50, 0, 0});
+  before = w.stats().overlapTests;
+  e.Frame(kStep);
+  EXPECT_LE(w.stats().overlapTests - before, kZones);
+  EXPECT_EQ(LogOf(zones[0])->inside(), 0);
+  expectInside(1, kZones - 1);
+}
+
 TEST(Triggers, CharacterMoverWalksInAndOut) {
   Scene s;
   Floor(s.e, -2);
@@ -152,10 +188,10 @@ class PhysicsWheelCounter : public Component {
     if (other.gameObject().CompareTag("Wheel")) collisionCount--;
   }
 };
-FC_REGISTER(PhysicsWheelCounter)
 void PhysicsWheelCounter::Bind(ClassBuilder<PhysicsWheelCounter>& c) { c.readOnly("collisionCount", &PhysicsWheelCounter::collisionCount); }
 
 TEST(Triggers, ParkingZoneCountsWheels) {
+  RegisterComponents<PhysicsWheelCounter>();
   Engine e;
   e.LoadSceneNow(Json::parse(R"({"objects":[
     {"name":"Spot","position":[0,0.5,0],"components":{"BoxCollider":{"size":[4,1,6],"isTrigger":true},"PhysicsWheelCounter":{}}},
@@ -237,7 +273,6 @@ class PhysicsDisabler : public Component {
  public:
   void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
 };
-FC_REGISTER(PhysicsDisabler)
 void PhysicsDisabler::Bind(ClassBuilder<PhysicsDisabler>&) {}
 
 TEST(Triggers, HandlersMayDisableColliders) {

@@ -1,4 +1,5 @@
 // Looking around by dragging a finger on the right half of the screen.
+#include "game/flow/SaveKeys.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace fc::playertest {
@@ -62,10 +63,10 @@ TEST(CameraLook, OnlyATouchThatBeginsOnTheRightHalfClaimsTheCameraFinger) {
 TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
   struct Case {
     float dy;
-    float firstPitch;  // 40 px in a frame of 1/60 s at 10 degrees per pixel per second
+    float firstPitch;  // 40 px at 0.2 degrees per pixel
     float limit;
   };
-  for (const Case& c : {Case{40, -6.6667f, -90}, Case{-40, 6.6667f, 90}}) {
+  for (const Case& c : {Case{40, -8, -90}, Case{-40, 8, 90}}) {
     SCOPED_TRACE(c.dy);
     Rig rig(Level());
     rig.Frames(2);
@@ -80,56 +81,82 @@ TEST(CameraLook, DraggingUpTiltsTheViewUpAndThePitchStopsAtNinetyDegrees) {
       rig.Frames(1);
     }
     EXPECT_EQ(Declared<float>(*rig.look, "rotX"), c.limit);
-    EXPECT_LE(std::fabs(Declared<float>(*rig.look, "_Xrotation") - Declared<float>(*rig.look, "rotX")), 1);
-    // The camera carries a pure pitch of _Xrotation; positive pitch looks down.
+    // The camera carries a pure pitch of rotX; positive pitch looks down.
     Transform& camera = rig.look->transform();
-    Quat expected = Quat::AngleAxis(Declared<float>(*rig.look, "_Xrotation"), Vec3::right());
+    Quat expected = Quat::AngleAxis(c.limit, Vec3::right());
     Quat q = camera.localRotation();
     EXPECT_NEAR(std::fabs(q.x * expected.x + q.y * expected.y + q.z * expected.z + q.w * expected.w), 1, 1e-5);
     EXPECT_EQ(camera.forward().y > 0, c.dy > 0);
   }
 }
 
-TEST(CameraLook, HorizontalDragsTurnThePlayerOncePerPhysicsStep) {
-  Rig rig(Level());
-  rig.Frames(2);
-  Finger f{rig, 1, {}};
-  f.Begin({1000, 360});
-  rig.Frames(1);
-  f.Move({30, 0});
-  rig.Frames(1);
-  float step = Declared<float>(*rig.look, "rotY");
-  EXPECT_NEAR(step, 5, 1e-4);  // 30 px in a frame of 1/60 s at 10 degrees per pixel per second
-  // One frame of 0.02 s runs exactly one physics step.
-  float before = Yaw(rig);
-  f.Move({30, 0});
-  rig.engine.Frame(0.02);
-  EXPECT_NEAR(Yaw(rig) - before, step, 1e-3);
-  EXPECT_GT(rig.player->transform().forward().x, 0);  // turned towards +x
-  Vec3 camForward = rig.look->transform().localRotation() * Vec3::forward();
-  EXPECT_NEAR(camForward.x, 0, 1e-5);  // the camera itself has no yaw
-}
-
-TEST(CameraLook, AFingerHeldStillAfterAFastDragKeepsTurningASlowOneStops) {
-  struct Case {
-    float lastMove;
-    bool keepsTurning;
-  };
-  for (const Case& c : {Case{20, true}, Case{1.5f, false}, Case{1, false}}) {
-    SCOPED_TRACE(c.lastMove);
+// The same drag, at 30, 60 and 144 frames a second: three moves of 30 px, a second apart in
+// tenths, then the finger held still for a second. The player turns by the distance dragged,
+// 90 px at 0.2 degrees per pixel, and stops when the finger stops, at every rate.
+TEST(CameraLook, TheSameDragTurnsTheSameAtAnyFrameRateAndStopsWithTheFinger) {
+  for (double fps : {30.0, 60.0, 144.0}) {
+    SCOPED_TRACE(fps);
     Rig rig(Level());
     rig.Frames(2);
+    const float before = Yaw(rig);
+    Finger f{rig, 1, {}};
+    f.Begin({1000, 360});
+    auto run = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(std::lround(seconds * fps)); i++) rig.engine.Frame(1 / fps);
+    };
+    run(0.1);
+    for (int step = 0; step < 3; step++) {
+      f.Move({30, 0});
+      run(0.1);
+    }
+    EXPECT_NEAR(std::remainder(Yaw(rig) - before, 360.0f), 18, 1e-3);
+    EXPECT_GT(rig.player->transform().forward().x, 0);  // turned towards +x
+    f.Hold();
+    run(1);
+    EXPECT_NEAR(std::remainder(Yaw(rig) - before, 360.0f), 18, 1e-3);
+    Vec3 camForward = rig.look->transform().localRotation() * Vec3::forward();
+    EXPECT_NEAR(camForward.x, 0, 1e-5);  // the camera itself has no yaw
+  }
+}
+
+// Slow moves count as much as fast ones, and a move straight up or down tilts alone.
+TEST(CameraLook, SlowMovesTurnAndUpOrDownTiltsWithoutTurning) {
+  struct Case {
+    Vec2 move;
+    float yaw, pitch;  // after ten moves
+  };
+  for (const Case& c : {Case{{1, 0}, 2, 0}, Case{{0, 1}, 0, -2}, Case{{0, -1.5f}, 0, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.move.x << ", " << c.move.y);
+    Rig rig(Level());
+    rig.Frames(2);
+    const float before = Yaw(rig);
     Finger f{rig, 1, {}};
     f.Begin({1000, 360});
     rig.Frames(1);
-    f.Move({c.lastMove, 0});
-    rig.Frames(3);
-    f.Hold();
-    rig.Frames(3);
-    float yaw = Yaw(rig);
-    rig.Frames(30);
-    EXPECT_EQ(std::fabs(Yaw(rig) - yaw) > 1e-3, c.keepsTurning);
-    EXPECT_EQ(CameraFinger(rig), 1);
+    for (int i = 0; i < 10; i++) {
+      f.Move(c.move);
+      rig.Frames(1);
+    }
+    EXPECT_NEAR(std::remainder(Yaw(rig) - before, 360.0f), c.yaw, 1e-3);
+    EXPECT_NEAR(Declared<float>(*rig.look, "rotX"), c.pitch, 1e-4);
+  }
+}
+
+// The saved look-speed option doubles or halves the turn per pixel.
+TEST(CameraLook, TheLookSensitivityOptionScalesTheTurn) {
+  for (const auto& [option, yaw] : {std::pair{0.0f, 6.0f}, std::pair{1.0f, 12.0f}, std::pair{-2.0f, 1.5f},
+                                    std::pair{5.0f, 24.0f}}) {
+    SCOPED_TRACE(option);
+    Rig rig(Level());
+    Write(rig.engine.module<SettingsStore>(), SaveKeys::LookSensitivity, option);
+    rig.Frames(2);
+    const float before = Yaw(rig);
+    Finger f{rig, 1, {}};
+    f.Begin({1000, 360});
+    rig.Frames(1);
+    f.Move({30, 0});
+    rig.Frames(1);
+    EXPECT_NEAR(std::remainder(Yaw(rig) - before, 360.0f), yaw, 1e-3);
   }
 }
 

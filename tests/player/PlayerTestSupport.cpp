@@ -19,7 +19,7 @@ const char* const kPlayer = R"({
                              "LandAudioClips": ["land"], "SlidingAudioClip": "slide"},
     "Sliding": {"SlidingVelocity": 3.5, "SlideDuration": 1, "EndOfSlideCancelsCrouch": true},
     "Climbing": {"ClimbingSpeed": 3, "ClimbJumpVelocity": 4, "ClimbingLayer": 256}},
-  "children": [{"name": "Camera", "position": [0, 0.9, 0], "components": {"CameraLook": {"Sensitivity": 10}}}]
+  "children": [{"name": "Camera", "position": [0, 0.9, 0], "components": {"CameraLook": {"Sensitivity": 0.2}}}]
 })";
 
 namespace {

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -30,9 +31,6 @@ constexpr int kWidth = 640, kHeight = 360;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kMouse = PointerRouter::kMouseFinger;
 
-// The game binds its own buttons' keys; this one stands in for them.
-[[maybe_unused]] const bool kJumpKey = DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
-
 // An overlay over the whole window while it shows: it takes every pointer and writes what it got.
 struct Cover : Overlay {
   bool shown = false;
@@ -48,7 +46,8 @@ struct Cover : Overlay {
 };
 
 // A floor, a cube in front of the camera, and controls: a title text at the top, the joystick
-// bottom left, "Ok" (a probe) bottom right with a jump and a crouch button beside it.
+// bottom left, "Ok" (a probe) bottom right with a jump and a crouch button beside it, and a
+// hidden panel "Offer" in the middle with its button "Accept" (a probe).
 Json Scene() {
   return Json::parse(R"({"name": "Smoke", "objects": [
     {"name": "Floor", "components": {"MeshRenderer": {"mesh": "plane", "color": [0.3, 0.55, 0.3, 1]}}, "scale": [4, 1, 4]},
@@ -62,7 +61,9 @@ Json Scene() {
       {"name": "Ok", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-60, 60, 0], "size": [80, 80, 0]}, "Button": {}, "IoPointerProbe": {}}},
       {"name": "JumpButton", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-160, 60, 0], "size": [80, 80, 0]}, "Button": {}, "IoPointerProbe": {}},
        "children": [{"name": "Label", "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]}, "Text": {"text": "Jump", "fontSize": 20}}}]},
-      {"name": "CrouchButton", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-260, 60, 0], "size": [80, 80, 0]}, "Button": {}}}]}]})");
+      {"name": "CrouchButton", "components": {"RectTransform": {"anchorMin": [1, 0, 0], "anchorMax": [1, 0, 0], "offset": [-260, 60, 0], "size": [80, 80, 0]}, "Button": {}}},
+      {"name": "Offer", "active": false, "components": {"RectTransform": {"size": [240, 140, 0]}, "Image": {"color": [0.1, 0.1, 0.1, 1]}}, "children": [
+        {"name": "Accept", "components": {"RectTransform": {"offset": [0, -30, 0], "size": [120, 50, 0]}, "Button": {}, "IoPointerProbe": {}}}]}]}]})");
 }
 
 struct Windowed : ::testing::Test {
@@ -71,6 +72,8 @@ struct Windowed : ::testing::Test {
   Window& window = engine.module<Window>();
 
   void SetUp() override {
+    // The game binds its own buttons' keys; this one stands in for them.
+    DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
     ProbeLog().clear();
     std::string error;
     if (!window.Open(kWidth, kHeight, "farecity test", &error)) GTEST_SKIP() << "no window here: " << error;
@@ -205,6 +208,73 @@ TEST_F(Windowed, TheMouseIsOneFingerThatPressesAndClicksControls) {
   EXPECT_FALSE(input.GetMouseButton(0));
 }
 
+// Mouse-look in a scene that has it: a click on the view captures the pointer and the mouse
+// then turns without a button; a click gives it back, and the next click presses the control
+// under it; a panel that opens gives it back too; a press that drags on the right half looks as
+// a finger does and captures nothing. The recording tells the replay of each capture.
+TEST_F(Windowed, CapturedMouseLookAndClicksOnControlsBothWork) {
+  Log recorded;
+  window.SetInputRecorder([&](const std::string& line) { recorded.push_back(line); });
+  input.mouseLooks = 1;
+  auto click = [&](int x, int y) {
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    frame();
+    mouse(SDL_MOUSEBUTTONUP, x, y);
+    frame();
+  };
+  auto capturedMove = [&](int dx) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 200;
+    e.motion.y = 150;
+    e.motion.xrel = dx;
+    window.HandleEvent(e);
+  };
+  click(200, 200);
+  ASSERT_TRUE(input.pointerCaptured);
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "mouse capture on"), recorded.end());
+  capturedMove(12);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw("Mouse X"), 12 * Window::kMouseAxisPerPixel);
+  frame();
+  // A click while captured gives the pointer back where it was; then Ok takes its click.
+  click(200, 200);
+  EXPECT_FALSE(input.pointerCaptured);
+  EXPECT_EQ(input.mousePosition, (Vec2{200, 200}));
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "mouse capture off"), recorded.end());
+  ProbeLog().clear();
+  click(580, 60);
+  EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit"}));
+  // Captured again, a panel opens: the pointer is free for its button at once.
+  click(200, 200);
+  ASSERT_TRUE(input.pointerCaptured);
+  engine.FindByPath("Canvas/Offer")->SetActive(true);
+  frame();
+  EXPECT_FALSE(input.pointerCaptured);
+  ProbeLog().clear();
+  click(kWidth / 2, kHeight / 2 - 30);
+  EXPECT_EQ(ProbeLog(), (Log{"Accept.Enter", "Accept.Down", "Accept.Up", "Accept.Click", "Accept.Exit"}));
+  // While the panel is open a click on the view does not capture.
+  click(100, 300);
+  EXPECT_FALSE(input.pointerCaptured);
+  engine.FindByPath("Canvas/Offer")->SetActive(false);
+  frame();
+  // A drag on the right half is a finger that looks, not a capture.
+  mouse(SDL_MOUSEBUTTONDOWN, 450, 200);
+  frame();
+  mouse(SDL_MOUSEMOTION, 470, 205);
+  EXPECT_EQ(input.FindTouch(kMouse)->deltaPosition, (Vec2{20, 5}));
+  frame();
+  mouse(SDL_MOUSEBUTTONUP, 470, 205);
+  frame();
+  EXPECT_FALSE(input.pointerCaptured);
+  // Escape gives a captured pointer back as well.
+  click(200, 200);
+  ASSERT_TRUE(input.pointerCaptured);
+  key(SDL_SCANCODE_ESCAPE, true);
+  key(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_FALSE(input.pointerCaptured);
+}
+
 TEST_F(Windowed, MouseAxesMoveWhileAButtonIsHeld) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
@@ -318,6 +388,34 @@ TEST_F(Windowed, AModalOverlayTakesThePointersAndTheKeysPressNoControl) {
   EXPECT_EQ(ProbeLog(), (Log{"Ok.Enter", "Ok.Down", "Ok.Up", "Ok.Click", "Ok.Exit"}));
 }
 
+// An overlay of the scene's own (a route on the road) is drawn under the controls: a button
+// shows over it, while the view around the button has the overlay's colour.
+TEST_F(Windowed, AnOverlayUnderTheControlsLeavesThemOnTop) {
+  struct Paint : Cover {
+    bool under = false;
+    bool modal() const override { return false; }
+    bool underControls() const override { return under; }
+  };
+  auto owned = std::make_unique<Paint>();
+  Paint& paint = *owned;
+  paint.shown = true;
+  window.AddOverlay(std::move(owned));
+  auto magentaAt = [&](int x, int yFromBottom) {
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    const unsigned char* p = &rgba[(static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4];
+    return p[0] == 255 && p[1] == 0 && p[2] == 255;
+  };
+  for (bool under : {false, true}) {
+    SCOPED_TRACE(under);
+    paint.under = under;
+    EXPECT_EQ(magentaAt(kWidth - 160, 60), !under);  // the jump button's middle
+    EXPECT_TRUE(magentaAt(kWidth / 2, kHeight / 2));
+  }
+}
+
 TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
   engine.time().targetFrameRate = 20;
   frame();
@@ -357,6 +455,28 @@ TEST_F(Windowed, TheQualityLevelChangesThePicture) {
   EXPECT_GT(low.grey, high.grey * 3 / 2);  // half resolution scaled up: wider, blurred edges
   for (const Counts& c : {high, low}) EXPECT_NEAR(c.white + c.grey, medium.white, medium.white / 20);
   EXPECT_EQ(picture(7).grey, high.grey);  // past the last level: the last
+}
+
+// F3 shows the debug overlay of the frame's phases over the top left corner, and hides it again.
+TEST_F(Windowed, F3ShowsAndHidesTheProfileOverlay) {
+  auto corner = [&] {
+    frame();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window.ReadPixels(rgba, w, h));
+    const size_t at = (static_cast<size_t>(20) * w + 20) * 4;  // 20 pixels in from the top left
+    return rgba[at] + rgba[at + 1] + rgba[at + 2];
+  };
+  const int sky = corner();
+  EXPECT_FALSE(window.profileShown());
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_TRUE(window.profileShown());
+  EXPECT_LT(corner(), sky - 100);  // the overlay's dark panel
+  key(SDL_SCANCODE_F3, true);
+  key(SDL_SCANCODE_F3, false);
+  EXPECT_FALSE(window.profileShown());
+  EXPECT_EQ(corner(), sky);
 }
 
 TEST(WindowClosed, DoesNothingAndCannotSaveAScreenshot) {

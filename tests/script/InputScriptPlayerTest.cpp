@@ -30,10 +30,10 @@ class IoInputWatcher : public Component {
     seen.push_back(s);
   }
 };
-FC_REGISTER(IoInputWatcher)
 void IoInputWatcher::Bind(ClassBuilder<IoInputWatcher>&) {}
 
 Json ControlsScene(const std::string& name = "Controls") {
+  RegisterComponents<IoInputWatcher>();
   return Json::parse(R"({"name": ")" + name + R"(", "objects": [
     {"name": "Canvas", "components": {"Canvas": {}}, "children": [
       {"name": "JumpButton", "components": {
@@ -147,6 +147,26 @@ TEST(InputScriptPlayer, WithoutATaggedObjectTheFirstJoystickIsHeld) {
   auto* stick = run.engine.FindActiveByName("Stick")->GetComponent<Joystick>();
   EXPECT_FLOAT_EQ(stick->Horizontal(), -0.5f);
   EXPECT_FLOAT_EQ(stick->Vertical(), 0.25f);
+}
+
+// A frame searches the scene for a missing joystick once, however many joystick lines it plays;
+// one that turns up later is held from the next frame on.
+TEST(InputScriptPlayer, AFrameSearchesForTheJoystickOnce) {
+  Json scene = ControlsScene();
+  scene["objects"][0]["children"][1]["active"] = false;
+  std::string script;
+  for (int i = 0; i < 1000; i++) script += std::string("0 joystick 0.5 ") + (i % 2 ? "0.25" : "0.75") + "\n";
+  ScriptRun run(script, scene);
+  run.frames(3);
+  EXPECT_EQ(run.player.applied(), 1000u);
+  EXPECT_LE(run.player.joystickSearches(), 3);
+  GameObject* stick = run.engine.FindByPath("Canvas/Stick");
+  ASSERT_NE(stick, nullptr);
+  stick->SetActive(true);
+  run.frames(1);
+  auto* joystick = stick->GetComponent<Joystick>();
+  EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.5f);
+  EXPECT_FLOAT_EQ(joystick->Vertical(), 0.25f);  // the last line's
 }
 
 TEST(InputScriptPlayer, KeyButtonAxisMouseAndTouchLinesReachInputThatFrame) {

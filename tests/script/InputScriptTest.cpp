@@ -100,19 +100,51 @@ TEST(InputScript, ABadLineNamesTheFileAndLine) {
   EXPECT_EQ(ErrorOf("1 touch begin 1.5 2 3\n"), "script.txt:1: expected a whole number for the finger id, got '1.5'");
   EXPECT_EQ(ErrorOf("1 touch begin 1 2\n"),
             "script.txt:1: expected \"TIME touch begin|move|stationary|end|cancel ID X Y\"");
-  EXPECT_EQ(ErrorOf("1 mouse wheel 1 2\n"), "script.txt:1: unknown mouse event 'wheel' (move, button, position)");
+  EXPECT_EQ(ErrorOf("1 mouse wheel 1 2\n"), "script.txt:1: unknown mouse event 'wheel' (move, button, position, capture)");
   EXPECT_EQ(ErrorOf("1 mouse button 9 down\n"), "script.txt:1: a mouse button is 0 to 4");
   EXPECT_EQ(ErrorOf("1 call Menu\n"), "script.txt:1: expected \"TIME call PATH Component.Operation [ARGUMENT]\"");
   EXPECT_EQ(ErrorOf("1 call Menu Click\n"), "script.txt:1: expected Component.Operation, got 'Click'");
   EXPECT_EQ(ErrorOf("1 call Menu NoSuchThing.Click\n"), "script.txt:1: unknown component 'NoSuchThing'");
   EXPECT_EQ(ErrorOf("1 call Menu Button.Press\n"), "script.txt:1: Button has no operation 'Press'");
   EXPECT_EQ(ErrorOf("1 down \"Play\n"), "script.txt:1: a quote is not closed");
-  EXPECT_EQ(ErrorOf("1 frame 0\n"), "script.txt:1: a frame's step must be above 0");
+  EXPECT_EQ(ErrorOf("1 frame 0\n"), "script.txt:1: a frame's step must be at least 1e-06 s");
   EXPECT_EQ(ErrorOf("1 frame\n"), "script.txt:1: expected \"TIME frame STEP\"");
   EXPECT_EQ(ErrorOf("0 seed -3\n"), "script.txt:1: expected a whole number from 0 for the seed, got '-3'");
   EXPECT_EQ(ErrorOf("0 seed 99999999999999999999\n"),
             "script.txt:1: expected a whole number from 0 for the seed, got '99999999999999999999'");
-  EXPECT_EQ(ErrorOf("0 screen 0 720\n"), "script.txt:1: a screen is at least 1 x 1 pixels");
+  EXPECT_EQ(ErrorOf("0 screen 0 720\n"), "script.txt:1: a screen is from 1 x 1 to 16384 x 16384 pixels");
+}
+
+// Every number of a line by one rule: whole numbers as whole numbers, and nothing beyond what its
+// type holds (each of these was accepted and then aborted, wrapped round or overflowed a cast).
+TEST(InputScript, NumbersBeyondTheirTypeAreRefusedNamingTheLine) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"0 frame 1e-320\n", "n.txt:1: expected a time step in seconds, got '1e-320' (0 or a number at least 2.2e-308 from it)"},
+      {"0 frame 1e-7\n", "n.txt:1: a frame's step must be at least 1e-06 s"},
+      {"1e400 key down A\n", "n.txt:1: expected a time in seconds, got '1e400' (a number from -1.797693e+308 to 1.797693e+308)"},
+      {"0 screen 3.4e38 720\n",
+       "n.txt:1: expected a whole number of pixels for the width, got '3.4e38' (a whole number from -2147483648 to 2147483647)"},
+      {"0 screen 1280 16385\n", "n.txt:1: a screen is from 1 x 1 to 16384 x 16384 pixels"},
+      {"0 screen 1280.5 720\n", "n.txt:1: expected a whole number of pixels for the width, got '1280.5'"},
+      {"1 touch begin 2147483648 1 1\n",
+       "n.txt:1: expected a whole number for the finger id, got '2147483648' (a whole number from -2147483648 to 2147483647)"},
+      {"1 mouse move 1e39 0\n", "n.txt:1: expected a number for x, got '1e39' (a number from -3.402823e+38 to 3.402823e+38)"},
+      {"1 joystick 1e-320 0\n", "n.txt:1: expected a number for x, got '1e-320' (0 or a number at least 2.2e-308 from it)"},
+      {"1 call Car IoScriptTarget.Lap 2147483648\n",
+       "n.txt:1: bad argument '2147483648' for IoScriptTarget.Lap (expected a whole number from -2147483648 to 2147483647)"},
+      {"1 call Car IoScriptTarget.Lap 3.0\n", "n.txt:1: bad argument '3.0' for IoScriptTarget.Lap (expected a whole number)"},
+      {"1 set Car IoScriptTarget.laps 2147483648\n",
+       "n.txt:1: IoScriptTarget.laps: expected a whole number from -2147483648 to 2147483647"},
+      {"1 set Car IoScriptTarget.speed 3.5e38\n",
+       "n.txt:1: IoScriptTarget.speed: expected a number from -3.402823e+38 to 3.402823e+38"},
+  };
+  for (const auto& [line, message] : bad) EXPECT_EQ(ErrorOf(line, "n.txt"), message) << line;
+  // At the ends of the ranges they are taken, each digit kept.
+  const InputScript s = InputScript::Parse(
+      "0 frame 1e-6\n0 screen 16384 1\n0 call Car IoScriptTarget.Lap -2147483648\n0 set Car IoScriptTarget.laps 2147483647\n",
+      "n.txt");
+  EXPECT_EQ(s.FrameSteps(), std::vector<double>{1e-6});
+  EXPECT_EQ(s.events.size(), 4u);
 }
 
 // A recording's run settings: its seed, its frames' steps in the order of their times, its scene.

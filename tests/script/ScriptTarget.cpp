@@ -2,7 +2,6 @@
 
 namespace fc {
 
-FC_REGISTER(IoScriptTarget)
 void IoScriptTarget::Bind(ClassBuilder<IoScriptTarget>& c) {
   c.field("speed", &IoScriptTarget::speed)
       .field("laps", &IoScriptTarget::laps)
@@ -12,7 +11,8 @@ void IoScriptTarget::Bind(ClassBuilder<IoScriptTarget>& c) {
       .field("target", &IoScriptTarget::target)
       .field("spot", &IoScriptTarget::spot)
       .readOnly("count", &IoScriptTarget::count)
-      .op("Aim", &IoScriptTarget::Aim);
+      .op("Aim", &IoScriptTarget::Aim)
+      .op("Lap", &IoScriptTarget::Lap);
 }
 
 }  // namespace fc

@@ -1,5 +1,5 @@
-// A test component with a field of each kind a set line can write, a read-only one, and an
-// operation that takes a point.
+// A test component with a field of each kind a set line can write, a read-only one, and
+// operations that take a point and a whole number.
 #pragma once
 #include <vector>
 
@@ -20,6 +20,7 @@ class IoScriptTarget : public Component {
   int count = 0;  // read-only
   std::vector<Vec3> aimedAt;
   void Aim(Vec3 point) { aimedAt.push_back(point); }
+  void Lap(int n) { laps += n; }
 };
 
 }  // namespace fc

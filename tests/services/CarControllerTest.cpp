@@ -142,10 +142,10 @@ class WheelCounter : public Component {
   void OnTriggerEnter(Collider& other) override { inside += other.gameObject().CompareTag("Wheel"); }
   void OnTriggerExit(Collider& other) override { inside -= other.gameObject().CompareTag("Wheel"); }
 };
-FC_REGISTER(WheelCounter)
 void WheelCounter::Bind(ClassBuilder<WheelCounter>&) {}
 
 TEST(Car, ZonesCountItsWheelsWhileTheWheelsTouchNothing) {
+  RegisterComponents<WheelCounter>();
   Json zone = {{"name", "Zone"},
                {"position", {0, 1, 20}},
                {"components", {{"BoxCollider", {{"size", {6, 2, 8}}, {"isTrigger", true}}}, {"WheelCounter", Json::object()}}}};

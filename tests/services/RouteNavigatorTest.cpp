@@ -3,6 +3,10 @@
 // on stopping; the report's navigator entry follows it.
 #include "game/services/RouteNavigator.h"
 
+#include <cmath>
+
+#include "game/services/RouteNavigatorOverlay.h"
+
 #include "tests/flow/GameTest.h"
 
 namespace fc::gametest {
@@ -79,6 +83,42 @@ TEST_F(RouteNavigatorTest, TheRouteIsLookedUpAgainForANewTargetEverySecondAndWhe
   Frames(1);
   EXPECT_LT(Distance(navigator->route.front(), {56, 0, 40}), 1.0f);
   EXPECT_GT(navigator->remainingDistance, 45);
+}
+
+// A car in the park, off the roads: the way starts at the car, reaches the nearest road and
+// goes on along the roads, and the distance left counts the way to the road too.
+TEST_F(RouteNavigatorTest, FromOffTheRoadsTheRouteLeadsToTheNearestRoadFirst) {
+  MoveCar({20, 0.5, 30});
+  navigator->SetTarget({56, 0, 55});
+  Frames(1);
+  const std::vector<Vec3>& route = navigator->route;
+  ASSERT_GE(route.size(), 3u);
+  EXPECT_LT(Distance({route[0].x, 0, route[0].z}, {20, 0, 30}), 0.01f);
+  EXPECT_TRUE(OnARoad(route[1])) << route[1].x << ", " << route[1].z;
+  EXPECT_LT(Distance(route[1], {20, 0, 8}), 3.0f);  // straight across to the road along x
+  for (size_t i = 2; i < route.size(); i++) EXPECT_TRUE(OnARoad(route[i])) << "corner " << i;
+  EXPECT_LT(Distance(route.back(), {56, 0, 55}), 1.0f);
+  EXPECT_GT(navigator->remainingDistance, 22 + 36 + 47 - 5);
+  // Back on the road, the route starts there again.
+  MoveCar({20, 0.5, 4});
+  Run(1.1);
+  EXPECT_LT(Distance(navigator->route.front(), {20, 0, 4}), 1.0f);
+  EXPECT_TRUE(OnARoad(navigator->route[1]));
+}
+
+// The arrow turns from the view's forward towards the route's first leg: positive to the right.
+TEST(RouteArrow, TurnsTowardsTheWayFromTheView) {
+  struct Case {
+    Vec3 way, forward;
+    float angle;
+  };
+  for (const Case& c : {Case{{10, 0, 0}, {0, 0, 1}, 90}, Case{{-10, 0, 0}, {0, 0, 1}, -90},
+                        Case{{10, 0, 0}, {0, 0, -1}, -90}, Case{{0, 0, 10}, {0, 0, -1}, 180},
+                        Case{{-1.5f, 0, 9.5f}, {0, 0, -1}, 171.03f}}) {
+    SCOPED_TRACE(testing::Message() << c.way.x << ", " << c.way.z << " seen along " << c.forward.z);
+    const float angle = RouteNavigatorOverlay::ArrowAngle({{0, 0, 0}, c.way}, c.forward);
+    EXPECT_NEAR(std::remainder(angle - c.angle, 360.0f), 0, 0.05f);
+  }
 }
 
 TEST_F(RouteNavigatorTest, StoppingClearsTheRouteAndTheTarget) {

@@ -13,7 +13,9 @@ namespace {
 
 Json Scene(const std::string& objects) { return Json::parse(R"({"name": "Overlays", "objects": [)" + objects + "]}"); }
 
-TEST(AdvertOverlay, TheRewardedAdvertsButtonsCompleteOrSkipIt) {
+// A rewarded advert plays out its seconds of real time, a frame at a time (paused game or not),
+// and then pays; its countdown is no button; Skip ends it at once without the reward.
+TEST(AdvertOverlay, TheRewardedAdvertPaysAfterItsCountdownOrIsSkipped) {
   Engine engine;
   Advertising& ads = Advertising::Of(engine);
   AdvertOverlay overlay(engine);
@@ -23,22 +25,24 @@ TEST(AdvertOverlay, TheRewardedAdvertsButtonsCompleteOrSkipIt) {
   ads.SubscribeCompleted([&](const std::string&, const std::string&) { completed++; });
   ads.SubscribeSkipped([&](const std::string&, const std::string&) { skipped++; });
   EXPECT_FALSE(overlay.modal());
-  EXPECT_FALSE(overlay.PointerDown(screen, layout.watch.center()));  // nothing showing
+  EXPECT_FALSE(overlay.PointerDown(screen, layout.skip.center()));  // nothing showing
+  EXPECT_GE(ads.rewardedSeconds, 15);
+  EXPECT_LE(ads.rewardedSeconds, 30);
 
+  ads.rewardedSeconds = 2;
   ads.ShowRewarded();
   EXPECT_TRUE(overlay.modal());
-  EXPECT_EQ(overlay.ButtonAt(screen, layout.watch.center()), AdvertOverlay::Action::WatchToEnd);
+  EXPECT_EQ(overlay.ButtonAt(screen, layout.countdown.center()), AdvertOverlay::Action::None);
   EXPECT_EQ(overlay.ButtonAt(screen, layout.skip.center()), AdvertOverlay::Action::Skip);
-  EXPECT_EQ(overlay.ButtonAt(screen, {5, 5}), AdvertOverlay::Action::None);
-  // Down on "Watch", up elsewhere: nothing; the overlay still took the pointer.
-  EXPECT_TRUE(overlay.PointerDown(screen, layout.watch.center()));
-  overlay.PointerUp(screen, {5, 5});
+  // A tap on the countdown or beside the panel: taken, and nothing happens.
+  EXPECT_TRUE(overlay.PointerDown(screen, layout.countdown.center()));
+  overlay.PointerUp(screen, layout.countdown.center());
+  engine.time().timeScale = 0;  // the death screen's pause does not hold the advert
+  for (int i = 0; i < 110; i++) engine.Frame(1.0 / 60);
   EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(overlay.PointerDown(screen, {5, 5}));
-  overlay.PointerUp(screen, {5, 5});
   EXPECT_TRUE(ads.rewardedShowing());
-  overlay.PointerDown(screen, layout.watch.center());
-  overlay.PointerUp(screen, layout.watch.center());
+  EXPECT_GT(ads.rewardedLeft(), 0);
+  for (int i = 0; i < 20; i++) engine.Frame(1.0 / 60);
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(ads.rewardedShowing());
 
@@ -46,6 +50,7 @@ TEST(AdvertOverlay, TheRewardedAdvertsButtonsCompleteOrSkipIt) {
   overlay.PointerDown(screen, layout.skip.center());
   overlay.PointerUp(screen, layout.skip.center());
   EXPECT_EQ(skipped, 1);
+  for (int i = 0; i < 200; i++) engine.Frame(1.0 / 60);
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(overlay.modal());
 }
@@ -62,7 +67,7 @@ TEST(AdvertOverlay, AnInterstitialClosesAndABannerTakesNoPointer) {
   ads.ShowInterstitial();
   ASSERT_TRUE(ads.interstitialShowing());
   EXPECT_TRUE(overlay.modal());
-  EXPECT_EQ(overlay.ButtonAt(screen, layout.watch.center()), AdvertOverlay::Action::None);
+  EXPECT_EQ(overlay.ButtonAt(screen, layout.countdown.center()), AdvertOverlay::Action::None);
   EXPECT_EQ(overlay.ButtonAt(screen, layout.close.center()), AdvertOverlay::Action::Close);
   EXPECT_TRUE(overlay.Run(AdvertOverlay::Action::Close));
   EXPECT_FALSE(ads.interstitialShowing());

@@ -2,7 +2,7 @@
 // where the player is put down (the driver's door, another side when that is blocked).
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/DesktopControls.h"
 #include "game/services/VehicleEnterExit.h"
 #include "tests/services/CarTestSupport.h"

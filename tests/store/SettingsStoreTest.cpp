@@ -175,32 +175,27 @@ TEST_F(SettingsStoreFile, NoDiskWorkForAFrameWithoutChanges) {
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), walSize);
 }
 
-// Frames only append to the log; copying it back into the database file happens beside them.
-// The file alone (a copy without its log) comes to hold values of those frames.
-TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFileOffTheFrame) {
+// Frames append to the log, and SQLite's automatic checkpoint copies it back into the database
+// file as it grows: the file alone (a copy without its log) comes to hold values of those frames.
+TEST_F(SettingsStoreFile, TheLogIsCopiedIntoTheDatabaseFile) {
   constexpr int kFrames = 1500;  // well past the log length that starts a copy
   for (int i = 1; i <= kFrames; i++) {
     store.SetInt("frame", i);
     engine.Frame(1.0 / 60);
   }
   const std::string alone = dir.file("alone.db");
-  int copied = 0;
-  for (int tries = 0; tries < 1000 && copied == 0; tries++) {
-    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(alone + suffix);
-    WriteBytes(alone, ReadBytes(path));
-    Engine other;
-    auto& look = other.module<SettingsStore>();
-    if (look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false})) copied = look.GetInt("frame");
-    if (copied == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_GT(copied, 0) << "the database file never got the log's frames";
-  EXPECT_LE(copied, kFrames);
+  WriteBytes(alone, ReadBytes(path));
+  Engine other;
+  auto& look = other.module<SettingsStore>();
+  ASSERT_TRUE(look.Open(alone, nullptr, {.create = false, .moveAsideUnreadable = false}));
+  EXPECT_GT(look.GetInt("frame"), 0) << "the database file never got the log's frames";
+  EXPECT_LE(look.GetInt("frame"), kFrames);
 }
 
 TEST_F(SettingsStoreFile, ChangesOfAFrameAreCommittedTogetherAtItsEnd) {
   engine.CreateObject("Counter")->AddComponent<StoreTestCounter>();
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(store.commits(), 1);  // three keys, one transaction
+  EXPECT_EQ(store.commits(), 1);  // its writes and erases, one transaction
   engine.Frame(1.0 / 60);
   engine.Frame(1.0 / 60);
   EXPECT_EQ(store.commits(), 3);  // one a frame
@@ -362,9 +357,33 @@ void MakeStoreWithMoney(const std::string& path) {
   store.Flush();
 }
 
+// This game's store, then shaped by another program's SQL.
+void MakeShapedStore(const std::string& path, const char* sql) {
+  MakeStoreWithMoney(path);
+  MakeOtherDatabase(path, sql);
+}
+
 // Makes a file of that sort at the path.
 void MakeUnreadable(const std::string& kind, const std::string& path) {
-  if (kind == "garbage") {
+  if (kind == "trigger") {
+    MakeShapedStore(path, "CREATE TRIGGER t AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key = 'Hunger'; END;");
+  } else if (kind == "trigger-that-raises") {
+    MakeShapedStore(path, "CREATE TRIGGER t BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  } else if (kind == "unique-index-on-value") {
+    MakeShapedStore(path, "CREATE UNIQUE INDEX v ON settings(value);");
+  } else if (kind == "view") {
+    MakeShapedStore(path, "CREATE VIEW money AS SELECT value FROM settings WHERE key = 'Money';");
+  } else if (kind == "other-table") {
+    MakeShapedStore(path, "CREATE TABLE notes (text);");
+  } else if (kind == "extra-column") {
+    MakeShapedStore(path, "ALTER TABLE settings ADD COLUMN note TEXT;");
+  } else if (kind == "table-without-its-checks") {
+    // The game's id and version on a table of the same columns that takes any row.
+    MakeOtherDatabase(path,
+                      "PRAGMA application_id=1178817364; PRAGMA user_version=1;"
+                      "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO settings VALUES ('Money', 'float', 50.0);");
+  } else if (kind == "garbage") {
     std::string bytes;
     for (int i = 0; i < 5000; i++) bytes += static_cast<char>((i * 7919) % 251);
     WriteBytes(path, bytes);
@@ -427,12 +446,16 @@ TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
   EXPECT_NE(engine.log().lines()[0].find(moved), std::string::npos) << engine.log().lines()[0];
   EXPECT_EQ(ReadBytes(moved), before);  // kept as it was
 
-  // The new store works and is what the next launch finds.
+  // The new store works and is what the next launch finds, every key of it.
   store.SetFloat("MusicVolume", 0.7f);
+  store.SetFloat("Hunger", 80);
+  store.SetFloat("Sanity", 80);
   engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.saveError(), "");
   Engine next;
   auto& again = next.module<SettingsStore>();
   ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.values(), store.values());
   EXPECT_EQ(again.GetFloat("MusicVolume"), 0.7f);
   EXPECT_TRUE(next.log().lines().empty());
 }
@@ -440,7 +463,9 @@ TEST_P(UnreadableFile, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                          ::testing::Values("garbage", "text", "other-database", "same-table-name-wrong-columns",
                                            "newer-schema", "bad-row", "float-too-big", "schema-format-byte",
-                                           "damaged-store"),
+                                           "damaged-store", "trigger", "trigger-that-raises",
+                                           "unique-index-on-value", "view", "other-table", "extra-column",
+                                           "table-without-its-checks"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
@@ -601,6 +626,34 @@ TEST_F(SettingsStoreFile, AFailedCommitStaysPendingAndIsLoggedOnce) {
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(store.saveError(), "");
   EXPECT_EQ(Reopen(path).at("a"), StoreValue(2));
+}
+
+// A frame's commit does not wait for another program's write lock: it keeps its changes, and a
+// later frame commits them once the lock is gone. (The other program lets go 200 ms after the
+// frame starts: a commit that waited for it would go in within that frame.)
+TEST_F(SettingsStoreFile, AFrameDoesNotWaitForAnotherProgramsLock) {
+  store.SetInt("a", 1);
+  engine.Frame(1.0 / 60);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread letGo([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  store.SetInt("a", 2);
+  store.DeleteKey("a");
+  store.SetInt("b", 3);
+  engine.Frame(1.0 / 60);
+  const std::string during = store.saveError();
+  letGo.join();
+  sqlite3_close(other);
+  EXPECT_NE(during, "") << "the frame waited for the lock";
+  EXPECT_EQ(store.commits(), 1);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(store.saveError(), "");
+  EXPECT_EQ(store.commits(), 2);
+  EXPECT_EQ(Reopen(path), (std::map<std::string, StoreValue>{{"b", 3}}));
 }
 
 // Another program may write the file between two frames' commits: the next commit goes in

@@ -1,4 +1,5 @@
-// A process killed at any moment (SIGKILL) leaves the store as of its last completed frame.
+// A process killed at any moment (SIGKILL) leaves the store as of its last completed frame: its
+// writes and its erases all there, or all gone.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -74,6 +75,11 @@ TEST(StoreKill, AKilledRunLeavesTheStoreAsOfItsLastCompletedFrame) {
     EXPECT_GT(frame, previous) << "run " << run;
     EXPECT_EQ(store.GetInt("twice"), 2 * frame) << "run " << run;
     EXPECT_EQ(store.GetString("text"), std::to_string(frame)) << "run " << run;
+    // The frame's marks are all there and the erased ones all gone.
+    for (int i = 0; i < StoreTestCounter::kMarks; i++) {
+      EXPECT_EQ(store.GetInt(StoreTestCounter::Mark(frame, i)), frame) << "run " << run << ", mark " << i;
+      EXPECT_FALSE(store.HasKey(StoreTestCounter::Mark(frame + 1, i))) << "run " << run << ", mark " << i;
+    }
     // The frame it reported last, or the one after if it was killed between the commit and the report.
     EXPECT_TRUE(frame == last || frame == last + 1) << "run " << run << ": stored " << frame << ", completed " << last;
     previous = frame;

@@ -2,7 +2,6 @@
 
 namespace fc::storetest {
 
-FC_REGISTER(StoreTestCounter)
 void StoreTestCounter::Bind(ClassBuilder<StoreTestCounter>&) {}
 
 }  // namespace fc::storetest

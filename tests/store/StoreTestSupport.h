@@ -50,16 +50,24 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Writes "frame" = n, "twice" = 2n and "text" = "n" on frame n, in its Update.
+// Writes "frame" = n, "twice" = 2n and "text" = "n" on frame n, in its Update; and the marks of
+// frame n ("mark<n % 2>:0" to ":7" = n), erasing those of the frame before, so that a frame
+// both writes and erases keys.
 class StoreTestCounter : public Component {
   FC_COMPONENT(StoreTestCounter, Component)
  public:
+  static constexpr int kMarks = 8;
+  static std::string Mark(int32_t frame, int i) { return "mark" + std::to_string(frame % 2) + ":" + std::to_string(i); }
   void Update() override {
     auto& store = engine().module<SettingsStore>();
     int32_t n = store.GetInt("frame") + 1;
     store.SetInt("frame", n);
     store.SetInt("twice", 2 * n);
     store.SetString("text", std::to_string(n));
+    for (int i = 0; i < kMarks; i++) {
+      store.DeleteKey(Mark(n + 1, i));
+      store.SetInt(Mark(n, i), n);
+    }
   }
 };
 

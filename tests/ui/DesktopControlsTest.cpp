@@ -16,8 +16,10 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-[[maybe_unused]] const bool kBound = DesktopControls::Bind("F11", "TapTarget", DesktopControls::Press::Tap) &&
-                                     DesktopControls::Bind("F12", "HoldTarget", DesktopControls::Press::Hold);
+void BindTestKeys() {
+  DesktopControls::Bind("F11", "TapTarget", DesktopControls::Press::Tap);
+  DesktopControls::Bind("F12", "HoldTarget", DesktopControls::Press::Hold);
+}
 
 Json Scene(const std::string& objects) { return Json::parse(R"({"name": "Keys", "objects": [)" + objects + "]}"); }
 
@@ -25,6 +27,7 @@ struct Desk {
   Engine engine;
   DesktopControls& keys = DesktopControls::Of(engine);
   Desk() {
+    BindTestKeys();
     ProbeLog().clear();
     Input::Of(engine).screenSize = {1000, 500};
     engine.LoadSceneNow(Scene(R"({"name": "Stick", "tag": "Joystick", "components": {"RectTransform": {}, "Joystick": {}}},
@@ -103,6 +106,7 @@ TEST(DesktopControls, BoundKeysTapOrHoldTheirControlsAndEscapeQuits) {
 }
 
 TEST(DesktopControls, KeysWithoutTheirControlsDoNothing) {
+  BindTestKeys();
   Engine engine;
   engine.LoadSceneNow(Scene(R"({"name": "Empty"})"), "test");
   DesktopControls& keys = DesktopControls::Of(engine);
@@ -116,6 +120,8 @@ TEST(DesktopControls, KeysWithoutTheirControlsDoNothing) {
 }
 
 TEST(DesktopControls, AKeyIsBoundOnce) {
+  BindTestKeys();
+  EXPECT_NO_THROW(BindTestKeys());  // the same binding again
   EXPECT_THROW(DesktopControls::Bind("F11", "Other", DesktopControls::Press::Tap), std::logic_error);
 }
 

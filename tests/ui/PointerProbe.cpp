@@ -7,7 +7,6 @@ std::vector<std::string>& ProbeLog() {
   return log;
 }
 
-FC_REGISTER(IoPointerProbe)
 void IoPointerProbe::Bind(ClassBuilder<IoPointerProbe>& c) {
   c.op("Poke", &IoPointerProbe::Poke).op("Note", &IoPointerProbe::Note).op("Take", &IoPointerProbe::Take);
 }

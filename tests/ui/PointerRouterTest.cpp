@@ -256,16 +256,16 @@ class IoToggleProbe : public Component {
  public:
   bool on = false;
 };
-FC_REGISTER(IoToggleProbe)
 void IoToggleProbe::Bind(ClassBuilder<IoToggleProbe>& c) { c.field("on", &IoToggleProbe::on); }
 namespace {
-[[maybe_unused]] const bool kToggle = PointerRouter::AddPressable<IoToggleProbe>(
-    [](const Component& c) { return static_cast<const IoToggleProbe&>(c).on; });
-[[maybe_unused]] const bool kToggleKey = DesktopControls::Bind("F9", "Toggle", DesktopControls::Press::Tap);
+bool ToggleIsOn(const Component& c) { return static_cast<const IoToggleProbe&>(c).on; }
 
 // Screen 1000 x 500: buttons "A" x 0..200 and "B" x 300..500 (both y 0..200), the toggle x 600..800,
 // and a plain image "Label" x 0..200, y 300..500.
 TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
+  RegisterComponents<IoToggleProbe>();
+  PointerRouter::AddPressable(IoToggleProbe::StaticClass(), ToggleIsOn);
+  DesktopControls::Bind("F9", "Toggle", DesktopControls::Press::Tap);
   Engine engine;
   Input& input = Input::Of(engine);
   input.screenSize = {1000, 500};

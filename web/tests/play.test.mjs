@@ -40,6 +40,8 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     await page.goto(url, { waitUntil: "load" });
     await until(page, "the first scene", (st) => !!st.scene);
     await page.screenshot({ path: path.join(shots, "1-intro.png") });
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(await sound(), "suspended", "no sound before the player touches the page");
 
     // Through the intro and the menus, a tap on each screen's way on.
     const end = Date.now() + 120000;
@@ -52,6 +54,7 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
       if (way(st)) await tap(page, cdp, way(st));
       await sleep(700);
     }
+    assert.equal(await sound(), "running", "the first touch started the sound");
     let st = await until(page, "the city's controls", (s) => (find(s, "Canvas/WalkControls/GetInButton") || {}).active);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, "2-city.png") });
@@ -113,6 +116,14 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     assert.equal(st.store.Graphics && st.store.Graphics.value, kept.Graphics);
     assert.equal(st.store.Money && st.store.Money.value, kept.Money);
     await page.screenshot({ path: path.join(shots, "6-reloaded.png") });
+
+    // Offline, the service worker's copy of the build plays, with the same save.
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active)));
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: "load" });
+    st = await until(page, "the game offline", (s) => !!s.scene && !!s.store);
+    assert.equal(st.store.Money && st.store.Money.value, kept.Money);
+    await page.setOfflineMode(false);
   } finally {
     await browser.close();
     server.close();

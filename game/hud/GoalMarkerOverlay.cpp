@@ -1,0 +1,63 @@
+#include "game/hud/GoalMarkerOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Mat4.h"
+#include "game/hud/MapMarker.h"
+#include "game/services/RouteNavigator.h"
+
+namespace fc {
+
+namespace {
+constexpr Color kPin{1.0f, 0.85f, 0.15f, 1};
+constexpr Color kShade{0.08f, 0.09f, 0.12f, 0.8f};
+constexpr float kAboveTarget = 3;  // metres over a navigator's target
+}  // namespace
+
+std::string GoalMarkerOverlay::TargetName(const Engine& engine, Vec3 target) {
+  const MapMarker* nearest = nullptr;
+  float best = kNamingReach;
+  for (const MapMarker* m : engine.FindObjectsOfType<MapMarker>()) {
+    const float d = Distance(m->transform().position(), target);
+    if (d <= best) best = d, nearest = m;
+  }
+  return nearest && !nearest->label.empty() ? nearest->label : "Goal";
+}
+
+void GoalMarkerOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
+  const Camera* camera = Camera::Main(engine_);
+  if (!camera || s.x <= 0 || s.y <= 0) return;
+  const Transform& ct = camera->transform();
+  const Mat4 view = Mat4::View(ct.position(), ct.rotation());
+  const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
+  const Mat4 projection = Mat4::Perspective(std::clamp(camera->VerticalFieldOfView(s.x / s.y), 1.0f, 179.0f), s.x / s.y,
+                                            nearPlane, std::max(camera->farClipPlane, nearPlane + 1));
+  const float size = std::clamp(std::min(s.x, s.y) * 0.03f, 12.0f, 28.0f);
+
+  auto pin = [&](Vec3 at, const std::string& name) {
+    Vec3 local = view.TransformPoint(at);
+    const bool behind = local.z < nearPlane;
+    if (behind) local = Vec3{-local.x, local.y, nearPlane};  // mirrored: it stays on its side
+    const Vec3 ndc = projection.TransformPoint(local);
+    Vec2 q{(ndc.x + 1) * 0.5f * s.x, (ndc.y + 1) * 0.5f * s.y};
+    if (behind) q.y = size * 3;
+    q.x = std::clamp(q.x, size * 2, s.x - size * 2);
+    q.y = std::clamp(q.y, size * 3, s.y - size * 3);
+    p.Triangle({q.x - size * 0.7f, q.y + size * 0.6f}, {q.x + size * 0.7f, q.y + size * 0.6f}, {q.x, q.y - size * 0.6f}, kPin);
+    p.Circle({q.x, q.y + size * 0.8f}, size * 0.7f, kPin);
+    p.Circle({q.x, q.y + size * 0.8f}, size * 0.3f, kShade);
+    const std::string text = name + "  " + std::to_string(int(std::lround(Distance(ct.position(), at)))) + " m";
+    const Rect2 label{q.x - size * 5, q.y + size * 1.7f, size * 10, size * 1.2f};
+    p.RoundedRect(label, size * 0.3f, kShade);
+    p.Text(font, text, label, size * 0.8f, Color{1, 1, 1, 1});
+  };
+
+  if (const RouteNavigator* nav = RouteNavigator::Find(engine_); nav && nav->navigating && nav->target)
+    pin(*nav->target + Vec3{0, kAboveTarget, 0}, TargetName(engine_, *nav->target));
+  for (const MapMarker* m : engine_.FindObjectsOfType<MapMarker>())
+    if (m->goal) pin(m->transform().position() + Vec3{0, m->height, 0}, m->label);
+}
+
+}  // namespace fc

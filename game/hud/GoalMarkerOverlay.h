@@ -1,0 +1,31 @@
+// Markers in the world over what the player is going for: over the navigator's target while it
+// navigates (named after the map marker there, "Pickup" or "Hotel", else "Goal") and over every
+// map marker whose `goal` is on, each a pin with its name and distance, seen through the scene's
+// camera. One that is off screen or behind the camera is held at the screen's edge, on the side
+// it lies. It takes no pointer.
+//
+// Depends on engine/core, engine/render, game/services (RouteNavigator), game/hud (MapMarker).
+#pragma once
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Painter.h"
+
+namespace fc {
+
+class GoalMarkerOverlay : public DrawingOverlay {
+ public:
+  explicit GoalMarkerOverlay(Engine& engine) : engine_(engine) {}
+  void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
+
+  // How far a navigator's target may be from a map marker to take its name.
+  static constexpr float kNamingReach = 12;
+  // The name of the navigator's target: the nearest map marker's within kNamingReach, or "Goal".
+  static std::string TargetName(const Engine& engine, Vec3 target);
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace fc
