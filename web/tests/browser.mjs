@@ -26,7 +26,7 @@ export async function serve(folder) {
 
 export async function launch(profile) {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-                "--disable-background-networking"];
+                "--disable-background-networking", "--autoplay-policy=document-user-activation-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
                             userDataDir: profile, protocolTimeout: 120000 });
