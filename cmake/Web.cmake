@@ -36,8 +36,9 @@ unset(deps)
 
 # The page's program: WebGL 2, saves on IndexedDB, the data packed beside it, the frame driven by
 # the browser (no ASYNCIFY: it would add half again to the wasm).
+# binaryen's size passes at the link (-Os there alone: the code keeps its -O3 inlining).
 set(FARECITY_WEB_LINK
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -Os -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sTOTAL_STACK=1MB -lidbfs.js -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json"
