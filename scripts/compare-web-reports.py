@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Compares the reports of the web build's headless runs (under node) with the native build's.
 
-    python3 scripts/compare-web-reports.py NATIVE_DIR WEB_DIR [TOLERANCE]
+    python3 scripts/compare-web-reports.py NATIVE_DIR WEB_DIR [TOLERANCE] [--drifts NAME...]
 
 Both folders as scripts/compare-reports.sh writes them. Every report must have the same keys,
 texts and whole numbers; fractional numbers may differ by TOLERANCE (default 0.01: a hundredth of a metre, a degree, a unit of money) at most:
 the two C libraries' sin, cos, pow and the like round their last bit differently, and a long
 play carries such a difference along. Prints each report's largest difference; exits 1 when
-one is over the tolerance or differs in anything else.
+one is over the tolerance or differs in anything else. A report named after --drifts may go
+over it (a long drive: the car's path carries the last-bit differences along and grows them);
+it is printed, and must still have the same objects, texts and whole numbers.
 """
 import json
 import pathlib
@@ -38,8 +40,11 @@ def walk(a, b, where, found):
 
 
 def main():
-    native, web = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    tolerance = float(sys.argv[3]) if len(sys.argv) > 3 else 1e-2
+    args = sys.argv[1:]
+    drifts = set(args[args.index("--drifts") + 1:]) if "--drifts" in args else set()
+    args = args[:args.index("--drifts")] if "--drifts" in args else args
+    native, web = pathlib.Path(args[0]), pathlib.Path(args[1])
+    tolerance = float(args[2]) if len(args) > 2 else 1e-2
     status = 0
     for path in sorted(native.glob("*.json")):
         found = []
@@ -48,9 +53,10 @@ def main():
         except (ValueError, FileNotFoundError) as e:
             found.append((float("inf"), str(e)))
         worst = max(found, default=(0.0, ""))
-        ok = worst[0] <= tolerance
+        ok = worst[0] <= tolerance or (path.stem in drifts and worst[0] != float("inf"))
         status |= not ok
-        print(f"{'same' if worst[0] == 0 else 'near' if ok else 'DIFFERS'} {path.stem}: largest difference "
+        word = "same" if worst[0] == 0 else "near" if worst[0] <= tolerance else "drifts" if ok else "DIFFERS"
+        print(f"{word} {path.stem}: largest difference "
               f"{worst[0]:.3g}{' at ' + worst[1] if worst[0] else ''}")
     sys.exit(status)
 
