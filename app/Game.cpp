@@ -129,8 +129,8 @@ int GameRun::MakeModules() {
       return 2;
     }
   }
-  // The modules in the order their phases run; the store's file is opened after the window, so
-  // that a run without a display ends before anything is saved.
+  // The modules (each runs at its place in the frame, engine/core/Engine.h); the store's file is
+  // opened after the window, so that a run without a display ends before anything is saved.
   store = &engine.module<SettingsStore>();
   auto& input = engine.module<Input>();
   input.screenSize = {static_cast<float>(o.width), static_cast<float>(o.height)};

@@ -64,13 +64,13 @@ std::unique_ptr<Engine> MakeScene(int n) {
   auto e = std::make_unique<Engine>();
   e->time().fixedDeltaTime = 1.0f / 60;
   e->LoadSceneNow(Json{{"name", "Cars"}, {"objects", objects}}, "cars");
-  Input::Of(*e).SetAxis("Vertical", 1);
+  Input::Of(*e).SetAxis(Axis::Vertical, 1);
   return e;
 }
 
 void Drive(Engine& e, long long frame) {
   // The peers' slalom: about 0.06 rad of steering either way, slowly.
-  Input::Of(e).SetAxis("Horizontal", 0.2f * std::sin(float(frame) / 60 * 0.8f));
+  Input::Of(e).SetAxis(Axis::Horizontal, 0.2f * std::sin(float(frame) / 60 * 0.8f));
   e.Frame(1.0 / 60);
 }
 

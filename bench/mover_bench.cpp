@@ -101,13 +101,33 @@ void BM_ControllerProbes(benchmark::State& state) { Run(state, true); }
 BENCHMARK(BM_MoveAndRay)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControllerProbes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Prints the growth of the per-mover cost after the usual table.
+// N trigger volumes at one spot, all overlapping, that nothing moves: after the first step's
+// enters, a step costs the same per trigger at every N (nothing is tested again).
+void BM_StillTriggers(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto e = std::make_unique<Engine>();
+  Json objects = Json::array();
+  for (int i = 0; i < n; i++)
+    objects.push_back({{"name", "Zone" + std::to_string(i)},
+                       {"position", {0.001 * i, 0, 0}},
+                       {"components", {{"BoxCollider", {{"size", {4, 4, 4}}, {"isTrigger", true}}}}}});
+  e->LoadSceneNow(Json{{"name", "Triggers"}, {"objects", objects}}, "triggers.json");
+  for (int i = 0; i < 3; i++) e->Frame(0.02);
+  for (auto _ : state) e->Frame(0.02);
+  state.counters["us_per_trigger"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StillTriggers)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Prints the growth of the cost per mover (or trigger) after the usual table.
 class GrowthReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       auto it = r.counters.find("us_per_mover");
+      if (it == r.counters.end()) it = r.counters.find("us_per_trigger");
       if (it == r.counters.end() || r.run_type != Run::RT_Iteration) continue;
       std::string name = r.benchmark_name();
       std::string family = name.substr(0, name.find('/'));
@@ -118,7 +138,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [family, sizes] : perMover_) {
-      std::printf("%s: microseconds per mover per step:", family.c_str());
+      std::printf("%s: microseconds per %s per step:", family.c_str(), family == "BM_StillTriggers" ? "trigger" : "mover");
       for (const auto& [n, us] : sizes) std::printf("  n=%d %.2f", n, us);
       auto at = [&](int n) { auto it = sizes.find(n); return it == sizes.end() ? 0.0 : it->second; };
       if (at(100) > 0 && at(1000) > 0) std::printf("  growth 100->1000 %.2fx", at(1000) / at(100));

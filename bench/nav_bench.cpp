@@ -147,7 +147,7 @@ void BM_WorkSceneFrame(benchmark::State& state) {
   // Up the road it stands on and back, four seconds each way, clear of the buildings at its end.
   long long frame = 0;
   auto drive = [&] {
-    input.SetAxis("Vertical", (frame++ / 240) % 2 ? -0.6f : 0.6f);
+    input.SetAxis(Axis::Vertical, (frame++ / 240) % 2 ? -0.6f : 0.6f);
     engine.Frame(kFrame);
   };
   for (int i = 0; i < 60 * 10; i++) engine.Frame(kFrame);  // the opening cutscene

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
@@ -55,6 +56,7 @@ double MeanFrame(const std::string& scene, int frames, const fs::path& scratch) 
 }  // namespace fc
 
 int main(int argc, char** argv) {
+  fc::RegisterBenchTypes();
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1800;
   std::vector<std::string> scenes;
   for (int i = 2; i < argc; i++) scenes.push_back(argv[i]);

@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(!e.message.empty(), "a usage error without a message");
     return 0;
   }
-  Require(std::isfinite(o.fps) && o.fps > 0, "--fps out of range", std::to_string(o.fps));
+  Require(o.fps >= 0.001 && o.fps <= 1e6, "--fps out of range", std::to_string(o.fps));
   Require(!o.frames || *o.frames >= 0, "--frames below 0", o.frames ? std::to_string(*o.frames) : "");
   Require(!o.seconds || (std::isfinite(*o.seconds) && *o.seconds >= 0), "--seconds out of range");
-  Require(o.width >= 1 && o.height >= 1, "a screen size below 1",
+  Require(o.width >= 1 && o.height >= 1 && o.width <= 16384 && o.height <= 16384, "a screen size out of range",
           std::to_string(o.width) + " x " + std::to_string(o.height));
   if (o.help || !Inside(folder, o.sceneFile) || !Inside(folder, o.input)) return 0;
   o.frames = std::min<long long>(o.frames.value_or(2), 2);

@@ -36,6 +36,7 @@
 #include "game/flow/GameAds.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSetup.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/LogoScene.h"
 #include "game/flow/OptionsManager.h"
 #include "game/flow/PauseMenu.h"
@@ -56,6 +57,7 @@
 #include "game/missions/ButtonClicks.h"
 #include "game/missions/CutSceneEnter.h"
 #include "game/missions/CutsceneManager.h"
+#include "game/missions/CutsceneScreen.h"
 #include "game/missions/DayNightCycle.h"
 #include "game/missions/GoToWork.h"
 #include "game/missions/HotelPark.h"
@@ -97,15 +99,15 @@ namespace fc {
 
 void RegisterGameTypes() {
   RegisterComponents<Axe, Crate, DamageSource, DoorScript, EatableItems, FirstAid, FoodRation, FruitTree, Gem, HealthBar,
-                     HomeSnacksManager, Hunger, ItemInteractions, Key, LowMeterWarning, PlayerControllerLowPolly, Sanity,
+                     HomeSnacksManager, Hunger, ItemInteractions, KeyItem, LowMeterWarning, PlayerControllerLowPolly, Sanity,
                      SurvivalDeathPanel, UIInteractionButton>();
   RegisterComponents<AtmManager, BuyableItem, CarData, CarExtensionManager, CarLoader, CarMechanicDisabler,
                      CarSelection, ChosenCarLoader, Money, NewCarData, SalableData, SalableManager, ShopManager,
                      ShoppingBagDisabler>();
   RegisterComponents<ButtonClicks, ChoseScene, ComingSoonScript, DeadManager, GameAds, GameManager, GameSetup,
-                     LogoScene, OptionsManager, PauseMenu, SetTargetFrameRate, SkipWithoutClick, TriggerAd>();
-  RegisterComponents<CutSceneEnter, CutsceneManager, DayNightCycle, GoToWork, HotelPark, NightLight, ParkCar,
-                     ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene, SpawnPassenger,
+                     GoalChain, LogoScene, OptionsManager, PauseMenu, SetTargetFrameRate, SkipWithoutClick, TriggerAd>();
+  RegisterComponents<CutSceneEnter, CutsceneManager, CutsceneScreen, DayNightCycle, GoToWork, HotelPark, NightLight,
+                     ParkCar, ParkHereChecker, PedestrianFigure, PeopleMove, SceneAmbience, SleepCutscene, SpawnPassenger,
                      SpawnpointGizmoz, WorkSceneOpeningCutscene>();
   RegisterComponents<CameraLook, CharacterControl, Climbing, CrouchButton, InputManager, JumpButton,
                      MovementAudioManager, MovingPlatform, PlayerController, PlayerFollow, PlayerState, Sliding,
@@ -123,9 +125,9 @@ void RegisterGameTypes() {
   PointerRouter::AddPressable<ItemDragHandler>();
 
   // Keys that press the on-screen controls, in a desktop window or an input script.
-  DesktopControls::Bind("E", "UseButton", DesktopControls::Press::Tap);  // also gets into and out of cars
-  DesktopControls::Bind("C", "CrouchButton", DesktopControls::Press::Tap);
-  DesktopControls::Bind("Space", "JumpButton", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::E, "UseButton", DesktopControls::Press::Tap);  // also gets into and out of cars
+  DesktopControls::Bind(Key::C, "CrouchButton", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::Space, "JumpButton", DesktopControls::Press::Tap);
   DesktopControls::SetEscape(&PauseMenu::Toggle);
 
   AddAdvertisingVerbs();

@@ -13,7 +13,7 @@ echo "== the fuzzers, ${fuzz_seconds} s each"
 [ -w /dev/shm ] && export TMPDIR=/dev/shm
 work="$root/build-sanitize/fuzz"
 rm -rf "$work"
-targets=(scene input_script command_line store_tool)
+targets=(scene input_script command_line store_tool nav_cache numbers)
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/corpus" "$work/$target/findings"

@@ -180,7 +180,7 @@ def club():
         {"name": "ClubDoor", "tag": "ClubTrigger", "position": [-5.1, 1.3, 0], "scale": [0.2, 2.6, 2],
          "components": {"MeshRenderer": {"mesh": "cube", "color": [0.1, 0.05, 0.1, 1]}, "BoxCollider": {},
                         "CutSceneEnter": {"clubCutsceneCam": "Club/ClubCam", "buyTicketPanel": "Canvas/TicketPanel",
-                                          "clubOpensAtNightText": "Canvas/ClubOpensAtNightText",
+                                          "clubOpensAtNightText": "Canvas/ClubOpensAtNightText", "clubScreen": "Canvas/ClubScreen",
                                           "buySound": "Sounds/BuySound", "errorSound": "Sounds/ErrorSound",
                                           "clickSound": "ClickSound"}}},
         {"name": "ClubCam", "active": False, "position": [0, 3, -4], "components": {"Camera": {"fieldOfView": 70}}},
@@ -246,6 +246,25 @@ CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 # taxi fare (15 to 57 for a trip of a minute or so) is what pays.
 CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
 CRATE_PRICES = [1, 2]
+
+ROAD_LAYER = 8  # the route navigator's roads
+
+
+def road_guide():
+    """The route navigator's roads: a collider on the road layer over each road, flush with the
+    asphalt (undrawn: the asphalt sheet shows), so that its mesh is the roads alone and "Flip car"
+    finds the nearest of them; the pavements' people walk on a mesh of layer 0, which they leave
+    as they were."""
+    strips = []
+    span = 2 * (LOOP + ROAD_HALF)
+    for i, line in enumerate([-LOOP, 0.0, LOOP]):
+        strips.append({"name": f"RoadAlongZ{i}", "layer": ROAD_LAYER, "position": [line, -0.05, 0],
+                       "components": {"BoxCollider": {"size": [2 * ROAD_HALF, 0.1, span]}}})
+        strips.append({"name": f"RoadAlongX{i}", "layer": ROAD_LAYER, "position": [0, -0.05, line],
+                       "components": {"BoxCollider": {"size": [span, 0.1, 2 * ROAD_HALF]}}})
+    return [{"name": "RoadGuide", "children": strips},
+            {"name": "Navigator", "components": {"RouteNavigator": {"roadLayers": 1 << ROAD_LAYER}}}]
+
 
 # The way shown: the minimap's and the world markers' colours, one per kind of place.
 MARKER_COLORS = {"Work": [0.3, 0.55, 1, 1], "Shop": [0.95, 0.55, 0.2, 1], "Home": [0.4, 0.85, 0.4, 1],
@@ -419,6 +438,36 @@ def low_meter_warning(meter):
     return {"LowMeterWarning": {"meter": meter}, "AudioSource": {"clip": "warning", "volume": 0.7}}
 
 
+def cutscene_screen(name, caption, veil, clock, clip, hide):
+    # Shown while a cutscene passes the night: a veil fading in, a caption, a running clock, a
+    # looping sound; the walking controls hide meanwhile.
+    start, end, seconds = clock
+    return {"name": name, "active": False,
+            "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
+                           "Image": {"color": veil[:3] + [0]},
+                           "AudioSource": {"clip": clip, "loop": True, "volume": 0.8},
+                           "CutsceneScreen": {"veil": f"Canvas/{name}", "darkness": veil[3], "clock": f"Canvas/{name}/Clock",
+                                              "fromHour": start, "toHour": end, "seconds": seconds, "hide": hide}},
+            "children": [label("Caption", (0.5, 1), (0, -150), (700, 60), caption, 40),
+                         label("Clock", (0.5, 1), (0, -220), (300, 70), "", 56, (1, 0.85, 0.3, 1))]}
+
+
+def goal_panel():
+    # The first run's goal under way, at the top in the middle, under the navigator's arrow, with
+    # Skip; pointers pass through it but for Skip, so it never counts as an open panel.
+    r = rt((0.5, 1), (0, -165), (480, 72)) | {"raycastTarget": False}
+    return {"name": "GoalPanel", "active": False,
+            "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
+            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (408, 68), "", 18, (1, 0.9, 0.5, 1)),
+                         button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
+
+
+def goal_chain(targets):
+    # The goals' objects in this scene, one per goal (None where it lies in another scene).
+    return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
+                                                          "targets": targets}}}
+
+
 def walk_moves():
     # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
     # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
@@ -513,7 +562,7 @@ def canvas():
                                                "Text": {"text": "USE", "fontSize": 26}, "UIInteractionButton": {}}}
     prompt = label("UsePrompt", (0.5, 0.5), (0, -60), (420, 44), "Tap USE", 26) | {"active": False}
     refusal = {"name": "YouCantCarryMore", "tag": "YouCantCarryMore",
-               "components": {"RectTransform": rt((0.5, 0.5), (0, 150), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
+               "components": {"RectTransform": rt((0.5, 0.5), (0, 90), (620, 60)), "Image": {"color": [0.5, 0.1, 0.1, 0.85]},
                               "Text": {"text": "You can't carry more", "fontSize": 30}}}
     # Active at the start: the use button finds it by its tag, then hides it.
     sell = {"name": "SellPanel", "tag": "SellPanel",
@@ -522,7 +571,9 @@ def canvas():
                          button("OkButton", (0.5, 0), (0, 55), (200, 76), "OK", ["GoodsManager:SalableManager.SellPanelAccept"],
                                 (0.2, 0.5, 0.25, 0.9), 32)]}
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
-        bars, money, sell, walking, driving, use, prompt, refusal] + city + [
+        bars, goal_panel(), money, sell, walking, driving, use, prompt, refusal] + city + [
+        cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
+                        ["Canvas/WalkControls", "Canvas/UseButton"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
@@ -561,6 +612,7 @@ def scene():
                        "sanityImage": "Canvas/Bars_Panel/SanityFace", "veryHappy": "face_very_happy",
                        "happy": "face_happy", "normal": "face_normal", "sad": "face_sad", "dead": "face_dead"}}},
         {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
+        goal_chain([None, "Yard/Goods1", "CommuteZone", None]),
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
@@ -569,7 +621,7 @@ def scene():
         {"name": "Death", "components": {"DeadManager": {"deadPanel": "Canvas/DeadPanel", "clickSound": "ClickSound"}}},
         canvas(),
     ]
-    objects = way_shown(objects)
+    objects = way_shown(objects) + road_guide()
     return {"name": "GameScene",
             "environment": {"skyColor": [0.45, 0.62, 0.85, 1], "ambientIntensity": 1, "skyMaterial": "DaySky",
                             "lightColor": [1, 0.96, 0.9, 1], "lightDirection": [-0.4, -1, 0.3]},

@@ -238,6 +238,38 @@ def camp(rng):
     return normalise(seamless(mix((normalise(air, 1.0), 1.0), (chirps(rng, n, 6, 1800, 3600, 0.18), 0.3)), LOOP_FADE), 0.4)
 
 
+def sleep(rng):
+    """Slow breathing (a swell every 3 s) over a clock's tick: someone asleep at night."""
+    n = AMBIENCE_SECONDS * RATE
+    air = lowpass(lowpass(noise(rng, n), 500), 700)
+    breath = [a * math.sin(math.pi * ((i / RATE) % 3) / 3) ** 4 for i, a in enumerate(air)]
+    tick = int(0.01 * RATE)
+    clock = [0.0] * n
+    for second in range(AMBIENCE_SECONDS):
+        for i in range(tick):
+            clock[second * RATE + i] = math.sin(2 * math.pi * 2400 * i / RATE) * (1 - i / tick)
+    return normalise(seamless(mix((normalise(breath, 1.0), 1.0), (clock, 0.2)), LOOP_FADE), 0.35)
+
+
+def club(rng):
+    """A dance beat at 120 a minute: a kick on every beat, an open hat between, a bass line."""
+    n = AMBIENCE_SECONDS * RATE
+    beat = RATE // 2
+    out = [0.0] * n
+    kick = thump(int(0.2 * RATE), 120, 45, 0.08)
+    hat = [x * e for x, e in zip(highpass(noise(rng, int(0.06 * RATE)), 6000), envelope(int(0.06 * RATE), 0.001, 0.02))]
+    notes = [55.0, 55.0, 65.41, 49.0]
+    for b in range(n // beat):
+        for i, x in enumerate(kick):
+            out[b * beat + i] += x
+        for i, x in enumerate(hat):
+            out[b * beat + beat // 2 + i] += 0.4 * x
+        f = notes[(b // 2) % len(notes)]
+        for i in range(beat // 2):
+            out[b * beat + beat // 2 + i] += 0.35 * math.sin(2 * math.pi * f * i / RATE) * (1 - i / (beat / 2))
+    return normalise(seamless(out, LOOP_FADE), 0.5)
+
+
 def write_wav(path, samples):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -269,6 +301,10 @@ def main():
     sounds["home_night"] = home(rng, night=True)
     sounds["shop_day"] = shop(rng)
     sounds["camp_day"] = camp(rng)
+    # The cutscenes' loops, again with a seed of their own.
+    rng = random.Random(20270105)
+    sounds["sleep"] = sleep(rng)
+    sounds["club"] = club(rng)
     for name, samples in sounds.items():
         write_wav(os.path.join(folder, name + ".wav"), samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s")

@@ -258,6 +258,12 @@ def pedestrians():
 
 # ---------------------------------------------------------------- the screen
 
+def goals():
+    """The first run's goals here: the goods in the yard to sell, the hotel to take a fare to."""
+    return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
+                                                          "targets": [None, "Yard/Goods1", None, "Hotel"]}}}
+
+
 def taxi_screen():
     dark = [0.08, 0.09, 0.12, 0.92]
     stars = [ui(f"Star{i}", (0.5, 0.5), (-90 + 90 * i, 30), (80, 80), Image={"sprite": "star"})
@@ -380,13 +386,14 @@ def main():
                                                            "carSpawnPoint": "CarSpawnPoint"}}},
     ]
     objects += hotel()
+    objects.append(goals())
     objects.append({"name": "People", "children": pedestrians()})
     objects += on_foot(by_name, club)
 
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
-                       ["Bars_Panel", "MoneyPanel", "WithdrawPanel", "AdNotReadyText", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
+                       ["Bars_Panel", "GoalPanel", "MoneyPanel", "WithdrawPanel", "AdNotReadyText", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
                         "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
-                        "OptionsButton", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
+                        "OptionsButton", "ClubScreen", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
                         "OptionsPanel", "DeadPanel"]]
     for c in canvas_children:
         if c["name"] == "DriveControls":

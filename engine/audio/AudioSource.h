@@ -48,6 +48,7 @@ struct PlayedSound {
 // Keeps the record and, when a device is open, mixes the sources.
 class AudioSystem : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::AudioSystem;
   explicit AudioSystem(Engine& engine);
   ~AudioSystem() override;
   static AudioSystem& Of(Engine& engine) { return engine.module<AudioSystem>(); }

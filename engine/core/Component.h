@@ -104,11 +104,13 @@ class Component {
 // Inside a component class: declares its class information and Bind(). The information is made
 // the first time it is asked for; the scene loader finds the class by name once its library's
 // list has asked (RegisterComponents).
-#define FC_COMPONENT(T, BaseT)                                                        \
+#define FC_COMPONENT(T, BaseT) FC_COMPONENT_NAMED(T, BaseT, #T)
+// The same, for a class whose scene files' name is not its C++ name.
+#define FC_COMPONENT_NAMED(T, BaseT, Name)                                            \
  public:                                                                              \
   using Super = BaseT;                                                                \
   static ::fc::ClassInfo& StaticClass() {                                             \
-    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(#T);                \
+    static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(Name);              \
     return info;                                                                      \
   }                                                                                   \
   const ::fc::ClassInfo& classInfo() const override { return StaticClass(); }         \

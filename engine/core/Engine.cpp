@@ -420,7 +420,7 @@ void Engine::removeDestroyed() {
   }
   for (GameObject* o : doomedObjects) {
     Transform* parent = o->transform().parent();
-    if (parent && !parent->gameObject().destroying_) parent->children_.remove(&o->transform());
+    if (parent && !parent->gameObject().destroying_) std::erase(parent->children_, &o->transform());
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->destroying_; }),
@@ -437,11 +437,10 @@ void Engine::destroyScene(bool keepSurvivors) {
   for (const auto& o : objects_)
     if (!o->transform().parent() && !(keepSurvivors && o->survivesSceneLoads_)) Destroy(o.get());
   removeDestroyed();
-  for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnSceneUnloaded();
+  forEachModule([](EngineModule& m) { m.OnSceneUnloaded(); });
 }
 
 // ---------------------------------------------------------------- the frame
-// Modules are walked by index: a module's callback may make another module.
 
 void Engine::CallList::add(Component& c) {
   if (inPass) {
@@ -498,7 +497,7 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 4. Input.
   {
     FC_PROFILE_ZONE(profile_, FramePhase::Input);
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnInput();
+    forEachModule([](EngineModule& m) { m.OnInput(); });
   }
   // 5. Fixed steps.
   fixedAccumulator_ += time_.deltaTime;
@@ -514,7 +513,7 @@ void Engine::Frame(double unscaledDeltaTime) {
     }
     {
       FC_PROFILE_ZONE(profile_, FramePhase::Physics);
-      for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnFixedStep(time_.fixedDeltaTime);
+      forEachModule([this](EngineModule& m) { m.OnFixedStep(time_.fixedDeltaTime); });
     }
     fixedAccumulator_ -= time_.fixedDeltaTime;
     steps++;
@@ -536,14 +535,14 @@ void Engine::Frame(double unscaledDeltaTime) {
   // 9. Render.
   {
     FC_PROFILE_ZONE(profile_, FramePhase::Render);
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnRender();
+    forEachModule([](EngineModule& m) { m.OnRender(); });
   }
   // 10. End of frame.
   {
     FC_PROFILE_ZONE(profile_, FramePhase::EndOfFrame);
     removeDestroyed();
     if (!pendingScene_.empty()) unloadScene();
-    for (size_t m = 0; m < modules_.size(); m++) modules_[m]->OnEndOfFrame();
+    forEachModule([](EngineModule& m) { m.OnEndOfFrame(); });
     if (loadedThisFrame_) {
       loadedThisFrame_ = false;
       ReturnFreedMemory();

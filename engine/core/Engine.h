@@ -4,7 +4,7 @@
 //   1. the scene switch requested last frame: the new scene's objects are built
 //   2. creation callbacks of new objects (Awake, OnEnable)
 //   3. "before the first frame" callbacks (Start)
-//   4. input (modules' OnInput: input scripts, window events)
+//   4. input (modules' OnInput: keys, input scripts, window events, then the pointers routed)
 //   5. fixed steps, 0..n of fixedDeltaTime each: FixedUpdate, then modules' OnFixedStep
 //      (the physics step and its trigger enter/leave messages)
 //   6. frame update (Update)
@@ -15,8 +15,11 @@
 //      requested, then modules' OnEndOfFrame (settings flushed, so writes made while the
 //      scene unloads are kept with this frame); in the first frame of a new scene, the memory
 //      its loading freed goes back to the system.
+// At each of its phases (4, 5, 9, 10 and a scene's unloading) the engine calls the modules in
+// one fixed order, ModuleOrder below, whichever was made first.
 // Depends on engine/core.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +41,25 @@
 namespace fc {
 
 class Engine;
+
+// The order in which the modules are called at every module phase of the frame: input (OnInput),
+// each fixed step (OnFixedStep), render (OnRender), end of frame (OnEndOfFrame) and a scene's
+// unloading (OnSceneUnloaded). Each module names its place (static constexpr ModuleOrder kOrder);
+// a new module adds its own here.
+enum class ModuleOrder {
+  InputRecorder,      // --record's file: flushed at the end of the frame
+  SettingsStore,      // the frame's settings: committed at the end of the frame
+  Input,              // this frame's state: presses end with each fixed step, one-frame states with the frame
+  DesktopControls,    // an input source: held direction keys push the joystick
+  InputScriptPlayer,  // an input source: the script's lines that are due
+  Window,             // an input source: the window's events; draws in the render phase
+  PointerRouter,      // routes the pointers once, after every input source
+  PhysicsWorld,       // the physics step and its trigger messages, after FixedUpdate
+  AudioSystem,        // sounds that have ended
+  Advertising,        // the game's services
+  LoadingScreen,
+  Count
+};
 
 // A part of the engine with a say in the frame (physics, input, store, services...).
 class EngineModule {
@@ -111,7 +133,8 @@ class Engine final : public RefResolver {
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
-  // Modules are made on first use and live as long as the engine.
+  // Modules are made on first use and live as long as the engine; their place in the frame is
+  // their kOrder, not when they were made.
   template <class T>
   T& module();
   template <class T>
@@ -200,17 +223,27 @@ class Engine final : public RefResolver {
 
   Scheduler scheduler_{time_, log_};
 
-  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;  // as made: the report's and destruction's order
   std::map<std::type_index, EngineModule*> moduleByType_;
+  std::array<EngineModule*, static_cast<size_t>(ModuleOrder::Count)> moduleInOrder_{};
+  // Calls every module in ModuleOrder. A module made meanwhile is called if its place is later.
+  template <class Call>
+  void forEachModule(Call call) {
+    for (EngineModule* m : moduleInOrder_)
+      if (m) call(*m);
+  }
 };
 
 template <class T>
 T& Engine::module() {
   auto it = moduleByType_.find(typeid(T));
   if (it != moduleByType_.end()) return static_cast<T&>(*it->second);
+  EngineModule*& place = moduleInOrder_[static_cast<size_t>(T::kOrder)];
+  if (place) throw std::logic_error("two kinds of module in one place of the frame");
   auto m = std::make_unique<T>(*this);
   T& ref = *m;
   moduleByType_[typeid(T)] = m.get();
+  place = m.get();
   modules_.push_back(std::move(m));
   return ref;
 }

@@ -7,22 +7,6 @@
 
 namespace fc {
 
-void ChildList::push_back(Transform* t) {
-  if (size_ == capacity_) {
-    const uint32_t grown = capacity_ * 4;
-    auto* moved = new Transform*[grown];
-    std::copy(begin(), end(), moved);
-    if (capacity_ > 1) delete[] many_;
-    many_ = moved;
-    capacity_ = grown;
-  }
-  data()[size_++] = t;
-}
-
-void ChildList::remove(const Transform* t) {
-  size_ = static_cast<uint32_t>(std::remove(data(), data() + size_, t) - data());
-}
-
 void Transform::markChanged() {
   if (watcher) watcher->TransformChanged(*this);
   hasChanged = true;
@@ -39,7 +23,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   Vec3 p = position();
   Quat r = rotation();
-  if (parent_) parent_->children_.remove(this);
+  if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

@@ -27,34 +27,6 @@ class TransformWatcher {
   ~TransformWatcher() = default;
 };
 
-// A transform's children. Most transforms have one or none (a player's camera): the first is
-// kept in the list itself, so that a move of the parent, which tells its children, reads no
-// other memory to find them.
-class ChildList {
- public:
-  ChildList() = default;
-  ~ChildList() {
-    if (capacity_ > 1) delete[] many_;
-  }
-  ChildList(const ChildList&) = delete;
-  ChildList& operator=(const ChildList&) = delete;
-
-  Transform* const* begin() const { return const_cast<ChildList*>(this)->data(); }
-  Transform* const* end() const { return begin() + size_; }
-  size_t size() const { return size_; }
-  Transform* operator[](size_t i) const { return begin()[i]; }
-  void push_back(Transform* t);
-  void remove(const Transform* t);
-
- private:
-  Transform** data() { return capacity_ > 1 ? many_ : &one_; }
-  union {
-    Transform* one_ = nullptr;
-    Transform** many_;
-  };
-  uint32_t size_ = 0, capacity_ = 1;
-};
-
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -65,7 +37,7 @@ class Transform {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
-  std::span<Transform* const> children() const { return {children_.begin(), children_.size()}; }
+  std::span<Transform* const> children() const { return children_; }
   // A child by name, or a descendant by a path of names ("Bars_Panel/HealthBar"); inactive ones too.
   Transform* Find(const std::string& path) const;
   Transform* root();
@@ -112,7 +84,7 @@ class Transform {
   void markChanged();
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  ChildList children_;
+  std::vector<Transform*> children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();

@@ -16,64 +16,29 @@ const char* TouchPhaseName(TouchPhase phase) {
 }
 
 namespace {
-template <class Map, class Key>
-int StateOf(const Map& map, const Key& name) {
+template <class Map, class K>
+int StateOf(const Map& map, const K& name) {
   auto it = map.find(name);
   return it == map.end() ? 0 : it->second;
 }
 bool Lifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 }  // namespace
 
-void Input::press(int& state, bool down) {
-  if (down && !(state & kHeld)) state |= kHeld | kDown | kDownSinceStep;
-  if (!down && (state & kHeld)) state = (state & ~kHeld) | kUp;
-}
-
 // ---------------------------------------------------------------- axes, buttons, keys, mouse
 
-float Input::GetAxis(const std::string& name) const {
-  if (name == "Mouse X") return mouseDx_;
-  if (name == "Mouse Y") return mouseDy_;
-  auto it = axes_.find(name);
-  return it == axes_.end() ? 0.0f : it->second;
+float Input::GetAxis(Axis axis) const {
+  if (axis == Axis::MouseX) return mouseDx_;
+  if (axis == Axis::MouseY) return mouseDy_;
+  return axes_[index(axis)];
 }
-void Input::SetAxis(const std::string& name, float value) {
-  if (name == "Mouse X") {
+void Input::SetAxis(Axis axis, float value) {
+  if (axis == Axis::MouseX) {
     mouseDx_ = value;
-  } else if (name == "Mouse Y") {
+  } else if (axis == Axis::MouseY) {
     mouseDy_ = value;
   } else {
-    axes_[name] = std::clamp(value, -1.0f, 1.0f);
+    axes_[index(axis)] = std::clamp(value, -1.0f, 1.0f);
   }
-}
-
-bool Input::GetButton(const std::string& name) const { return StateOf(buttons_, name) & kHeld; }
-bool Input::GetButtonDown(const std::string& name) const { return StateOf(buttons_, name) & kDown; }
-bool Input::GetButtonUp(const std::string& name) const { return StateOf(buttons_, name) & kUp; }
-void Input::SetButton(const std::string& name, bool down) { press(buttons_[name], down); }
-
-bool Input::GetKey(const std::string& key) const { return StateOf(keys_, key) & kHeld; }
-bool Input::GetKeyDown(const std::string& key) const { return StateOf(keys_, key) & kDown; }
-bool Input::GetKeyUp(const std::string& key) const { return StateOf(keys_, key) & kUp; }
-bool Input::GetKeyDownSinceStep(const std::string& key) const { return StateOf(keys_, key) & kDownSinceStep; }
-void Input::SetKey(const std::string& key, bool down) { press(keys_[key], down); }
-
-const std::vector<std::string>& Input::KeyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (char c = 'A'; c <= 'Z'; c++) n.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; c++) n.emplace_back(1, c);
-    for (int f = 1; f <= 12; f++) n.push_back("F" + std::to_string(f));
-    for (const char* k : {"Space", "Return", "Escape", "Tab", "Backspace", "Delete", "LeftShift", "RightShift",
-                          "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Up", "Down", "Left", "Right"})
-      n.emplace_back(k);
-    return n;
-  }();
-  return names;
-}
-bool Input::IsKeyName(const std::string& key) {
-  const auto& names = KeyNames();
-  return std::find(names.begin(), names.end(), key) != names.end();
 }
 
 bool Input::GetMouseButton(int button) const { return StateOf(mouseButtons_, button) & kHeld; }
@@ -124,14 +89,14 @@ void Input::applyTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void Input::OnFixedStep(float) {
-  for (auto& [name, state] : buttons_) state &= ~kDownSinceStep;
-  for (auto& [name, state] : keys_) state &= ~kDownSinceStep;
+  for (uint8_t& state : buttons_) state &= ~kDownSinceStep;
+  for (uint8_t& state : keys_) state &= ~kDownSinceStep;
   for (auto& [button, state] : mouseButtons_) state &= ~kDownSinceStep;
 }
 
 void Input::OnEndOfFrame() {
-  for (auto& [name, state] : buttons_) state &= kHeld | kDownSinceStep;
-  for (auto& [name, state] : keys_) state &= kHeld | kDownSinceStep;
+  for (uint8_t& state : buttons_) state &= kHeld | kDownSinceStep;
+  for (uint8_t& state : keys_) state &= kHeld | kDownSinceStep;
   for (auto& [button, state] : mouseButtons_) state &= kHeld | kDownSinceStep;
   mouseDx_ = mouseDy_ = 0;
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return Lifted(t.phase); }),

@@ -10,12 +10,13 @@
 //
 // Depends on engine/core.
 #pragma once
-#include <functional>
+#include <array>
+#include <cstdint>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputMap.h"
 
 namespace fc {
 
@@ -31,28 +32,31 @@ struct Touch {
 
 class Input : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Input;
   explicit Input(Engine& engine) : EngineModule(engine) {}
   static Input& Of(Engine& engine) { return engine.module<Input>(); }
 
-  // Axes ("Horizontal", "Vertical", "Mouse X", "Mouse Y"): held until changed; the mouse axes last one frame.
-  float GetAxis(const std::string& name) const;
-  float GetAxisRaw(const std::string& name) const { return GetAxis(name); }
-  void SetAxis(const std::string& name, float value);
-  // Buttons ("Jump"): held, and went down / up this frame.
-  bool GetButton(const std::string& name) const;
-  bool GetButtonDown(const std::string& name) const;
-  bool GetButtonUp(const std::string& name) const;
-  void SetButton(const std::string& name, bool down);
-  // Keys by name: "A".."Z", "Space", "LeftShift", "Escape", "Return", "Up", ... (see IsKeyName).
-  bool GetKey(const std::string& key) const;
-  bool GetKeyDown(const std::string& key) const;
-  bool GetKeyUp(const std::string& key) const;
-  void SetKey(const std::string& key, bool down);
+  // What makes the actions and axes (the keyboard stand-in reads it: DesktopControls).
+  InputMap& map() { return map_; }
+  const InputMap& map() const { return map_; }
+
+  // Axes: held until changed, within -1..1; the mouse axes last one frame.
+  float GetAxis(Axis axis) const;
+  float GetAxisRaw(Axis axis) const { return GetAxis(axis); }
+  void SetAxis(Axis axis, float value);
+  // Buttons (actions): held, and went down / up this frame.
+  bool GetButton(Action action) const { return buttons_[index(action)] & kHeld; }
+  bool GetButtonDown(Action action) const { return buttons_[index(action)] & kDown; }
+  bool GetButtonUp(Action action) const { return buttons_[index(action)] & kUp; }
+  void SetButton(Action action, bool down) { press(buttons_[index(action)], down); }
+  // Keys: held, and went down / up this frame.
+  bool GetKey(Key key) const { return keys_[index(key)] & kHeld; }
+  bool GetKeyDown(Key key) const { return keys_[index(key)] & kDown; }
+  bool GetKeyUp(Key key) const { return keys_[index(key)] & kUp; }
+  void SetKey(Key key, bool down) { press(keys_[index(key)], down); }
   // For physics steps (FixedUpdate): the key went down since the previous step. A frame may run
   // no step or several; this sees each press in exactly one step, the first after it.
-  bool GetKeyDownSinceStep(const std::string& key) const;
-  static bool IsKeyName(const std::string& key);
-  static const std::vector<std::string>& KeyNames();
+  bool GetKeyDownSinceStep(Key key) const { return keys_[index(key)] & kDownSinceStep; }
   // Mouse buttons: 0 primary, 1 secondary, 2 middle.
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
@@ -87,17 +91,27 @@ class Input : public EngineModule {
   void OnEndOfFrame() override;         // clears the one-frame states, ages the touches
 
  private:
-  static constexpr int kHeld = 1, kDown = 2, kUp = 4, kDownSinceStep = 8;
+  static constexpr uint8_t kHeld = 1, kDown = 2, kUp = 4, kDownSinceStep = 8;
+  template <class E>
+  static constexpr size_t index(E e) {
+    return static_cast<size_t>(e);
+  }
   struct PendingTouch {
     int fingerId;
     TouchPhase phase;
     Vec2 position;
   };
-  static void press(int& state, bool down);
+  template <class State>
+  static void press(State& state, bool down) {
+    if (down && !(state & kHeld)) state |= kHeld | kDown | kDownSinceStep;
+    if (!down && (state & kHeld)) state = (state & ~kHeld) | kUp;
+  }
   void applyTouch(int fingerId, TouchPhase phase, Vec2 position);
 
-  std::map<std::string, float, std::less<>> axes_;
-  std::map<std::string, int, std::less<>> buttons_, keys_;  // kHeld | kDown | kUp
+  InputMap map_ = InputMap::Defaults();
+  std::array<float, kAxisCount> axes_{};                           // the mouse axes are mouseDx_, mouseDy_
+  std::array<uint8_t, kActionCount> buttons_{};                    // kHeld | kDown | kUp | kDownSinceStep
+  std::array<uint8_t, kKeyCount> keys_{};
   std::map<int, int> mouseButtons_;
   std::vector<Touch> touches_;
   std::vector<PendingTouch> pending_, applying_;

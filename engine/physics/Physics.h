@@ -46,6 +46,7 @@ struct RaycastHit {
 
 class PhysicsWorld : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::PhysicsWorld;
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 

@@ -144,6 +144,7 @@ void TriggerVolumes::Update() {
   moved_.clear();
   const bool retestAll = retestAll_;
   retestAll_ = false;
+  const bool anyPairMoved = std::any_of(moved.begin(), moved.end(), [](const Body* b) { return b->pairs > 0; });
   for (Body* t : triggers_) {
     now.clear();
     btVector3 mn, mx;
@@ -180,8 +181,9 @@ void TriggerVolumes::Update() {
         return Intersect(o->ghost ? o->ghost->volume : btDbvtVolume::FromMM(o->proxy->m_aabbMin, o->proxy->m_aabbMax), box);
       };
       const std::vector<TriggerPair>& old = t->trigger->overlaps;
-      const bool touched = std::any_of(moved.begin(), moved.end(), near) ||
-                           std::any_of(old.begin(), old.end(), [&](const TriggerPair& p) { return p.other->movedIn == round; });
+      const bool touched =
+          std::any_of(moved.begin(), moved.end(), near) ||
+          (anyPairMoved && std::any_of(old.begin(), old.end(), [&](const TriggerPair& p) { return p.other->movedIn == round; }));
       if (!touched) continue;  // nothing it overlaps or could overlap moved: its pairs stand
       for (const TriggerPair& p : old)
         if (p.other->movedIn != round) now.push_back({p.other, p.collider, false});

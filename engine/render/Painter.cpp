@@ -39,7 +39,12 @@ void main() {
 constexpr float kPi = 3.14159265358979f;
 constexpr size_t kMaxVertices = 1 << 16;
 
-int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 64); }
+// Compared as a float first: a radius from a rectangle anchored at a float's end is infinite, and
+// casting that to an int is undefined.
+int Segments(float radius) {
+  const float n = radius * 0.8f;
+  return n >= 64 ? 64 : n > 12 ? static_cast<int>(n) : 12;
+}
 
 unsigned NewTexture(GLint internalFormat, GLenum format, int width, int height, const unsigned char* pixels) {
   unsigned t = 0;
@@ -103,6 +108,7 @@ void Painter::Begin(float screenWidth, float screenHeight, float pixelRatio) {
   gl::Uniform1i(uMode_, kSolid);
   mode_ = kSolid;
   texture_ = 0;
+  counts_ = RenderCounts{};
   vertices_.clear();
 }
 
@@ -118,6 +124,7 @@ void Painter::use(Mode mode, unsigned texture) {
   flush();
   mode_ = mode;
   texture_ = texture;
+  counts_.stateChanges++;
   gl::Uniform1i(uMode_, mode);
   if (mode != kSolid) {
     gl::ActiveTexture(GL_TEXTURE0);
@@ -131,6 +138,8 @@ void Painter::flush() {
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  if (counts_.draws++ == 0) counts_.stateChanges++;  // the program and its blending, set in Begin
+  counts_.triangles += static_cast<int>(vertices_.size() / 3);
   vertices_.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Profile.h"
 #include "engine/render/Font.h"
 #include "engine/render/Shader.h"
 
@@ -60,6 +61,9 @@ class Painter {
 
   static constexpr float kSmallestText = 9;
 
+  // What the layer since Begin drew: draw calls, triangles, changes of mode or texture.
+  const RenderCounts& counts() const { return counts_; }
+
  private:
   float pixelRatio_ = 1;  // framebuffer pixels per screen pixel
   struct Vertex {
@@ -80,6 +84,7 @@ class Painter {
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<FontLine> lines_;
+  RenderCounts counts_;
 };
 
 }  // namespace fc

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "engine/render/GL.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Light.h"
 #include "engine/scene/MeshData.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SceneView.h"
 #include "engine/scene/SpriteRenderer.h"
 
 namespace fc {
@@ -288,45 +287,26 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   gl::ClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1);
   gl::DepthMask(GL_TRUE);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const Camera* camera = Camera::Main(engine);
-  if (!camera || width <= 0 || height <= 0) {
+  SceneView view;
+  if (!SceneView::Of(engine, width, height, view)) {
     engine.profile().render = counts;
     return;
   }
-  const Transform& ct = camera->transform();
-  const Vec3 camPos = ct.position();
-  const Vec3 camForward = ct.forward();
-  const float nearPlane = std::max(camera->nearClipPlane, 0.001f);
-  const float farPlane = std::max(camera->farClipPlane, nearPlane + 0.01f);
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const float verticalFov = camera->VerticalFieldOfView(aspect);
-  const Mat4 viewProjection =
-      Mat4::Perspective(verticalFov, aspect, nearPlane, farPlane) * Mat4::View(camPos, ct.rotation());
-  const Frustum frustum(viewProjection);
+  const Vec3 camPos = view.cameraPosition;
+  const Vec3 camForward = view.cameraForward;
+  const float fogStart = view.fogStart, fogEnd = view.fogEnd;
+  const Frustum frustum(view.viewProjection);
   // Pixels per unit of size at a distance of one unit, for the level of detail.
-  const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(verticalFov * kDeg2Rad * 0.5f);
-
-  // The light: the first active Light, else the render settings.
-  Vec3 lightDir = rs.lightDirection;
-  Color lightColor = rs.lightColor;
-  float intensity = 1;
-  if (const Light* light = engine.FindObjectOfType<Light>()) {
-    lightDir = light->transform().forward();
-    lightColor = light->color;
-    intensity = light->intensity;
-  }
-  lightDir = lightDir.normalized();
-  if (lightDir.sqrLength() == 0) lightDir = Vec3::down();
-  const float fogEnd = rs.fogEndDistance > 0 ? std::min(rs.fogEndDistance, farPlane) : farPlane;
-  const float fogStart = rs.fogStartDistance > 0 ? std::min(rs.fogStartDistance, fogEnd) : fogEnd * 0.25f;
+  const float pixelsPerUnit =
+      static_cast<float>(height) * 0.5f / std::tan(view.verticalFieldOfView * kDeg2Rad * 0.5f);
   for (int p = 0; p < 2; p++) {
     const int* u = uniforms_[p];
     programs_[p].Use();
-    gl::UniformMatrix4fv(u[kViewProj], 1, GL_FALSE, viewProjection.m);
-    gl::Uniform3f(u[kLightDir], lightDir.x, lightDir.y, lightDir.z);
-    gl::Uniform3f(u[kLightColor], lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
-    gl::Uniform1f(u[kAmbient], rs.ambientIntensity);
-    gl::Uniform3f(u[kSky], rs.skyColor.r, rs.skyColor.g, rs.skyColor.b);
+    gl::UniformMatrix4fv(u[kViewProj], 1, GL_FALSE, view.viewProjection.m);
+    gl::Uniform3f(u[kLightDir], view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
+    gl::Uniform3f(u[kLightColor], view.lightColor.r, view.lightColor.g, view.lightColor.b);
+    gl::Uniform1f(u[kAmbient], view.ambient);
+    gl::Uniform3f(u[kSky], view.sky.r, view.sky.g, view.sky.b);
     gl::Uniform3f(u[kCamPos], camPos.x, camPos.y, camPos.z);
     gl::Uniform2f(u[kFog], fogStart, fogEnd);
   }

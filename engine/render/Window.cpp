@@ -125,13 +125,13 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
   int width = 0, height = 0;  // window size, as Input sees it
-  // The frame is drawn here, then copied to the window, so that it can still be read back.
+  // A frame to read back (a screenshot, a test) is drawn here; the window's own frames are drawn
+  // straight into its back buffer, with no copy.
   RenderTarget frame;
   // The 3D scene's own buffer when the quality level draws it at a lower resolution or
   // multisampled; it is then copied into the frame, under the controls.
   RenderTarget scene;
   int maxSamples = 0;  // what the driver allows
-  bool haveFrame = false;
   Renderer renderer;
   Painter painter;
   UiRenderer ui;
@@ -154,7 +154,7 @@ struct Window::Impl {
   bool mayCapture = false;           // the primary button went down on the view and has not dragged
   Vec2 pressedAt{}, capturedAt{};
   Overlay* mouseOverlay = nullptr;  // took the primary button when it went down
-  std::vector<const char*> keysHeld;
+  std::vector<Key> keysHeld;
 
   Input& input() { return Input::Of(engine); }
   // The topmost overlay that takes a pointer going down there, if any.
@@ -178,10 +178,12 @@ struct Window::Impl {
 
   void releaseGl();
   bool ensureFramebuffer(std::string* error);
-  void drawScene();  // at the quality level's resolution and samples, into the frame
-  void drawFrame();
+  // Into `target` (0: the window) of width x height: the scene at the quality level's resolution
+  // and samples, then the controls and overlays.
+  void drawScene(unsigned target, int width, int height);
+  void drawFrame(unsigned target, int width, int height);
   void handle(const SDL_Event& e);
-  void key(const char* name, bool down);
+  void key(Key key, bool down);
   void releaseEverything();
   void capture(bool on);
   Finger* finger(SDL_FingerID sdl) {
@@ -268,7 +270,7 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   if (!m.font.Load(std::filesystem::is_regular_file(shipped, ec) ? shipped : kSystemFont, &why))
     engine().log().Write("Window: no font, text is not drawn (" + why + ")");
 
-  // The controls and the pointers they see.
+  // The controls and the pointers they see (the router routes them after this module's events).
   Input& input = m.input();
   input.screenSize = m.screen();
   engine().module<PointerRouter>();
@@ -298,7 +300,6 @@ void Window::Close() {
   if (m.window) SDL_DestroyWindow(m.window);
   m.context = nullptr;
   m.window = nullptr;
-  m.haveFrame = false;
   m.fingers.clear();
   m.keysHeld.clear();
   m.mouseDown = false;
@@ -318,37 +319,34 @@ bool Window::Impl::ensureFramebuffer(std::string* error) {
     if (error) *error = "the OpenGL frame buffer is incomplete";
     return false;
   }
-  haveFrame = false;
   return true;
 }
 
-void Window::Impl::drawScene() {
+void Window::Impl::drawScene(unsigned target, int targetWidth, int targetHeight) {
   const RenderQuality& quality = RenderQualityOf(engine.time().qualityLevel);
   const int samples = std::min(quality.samples, maxSamples);
   const float scale = samples > 0 ? 1.0f : quality.renderScale;
-  const int w = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
-  if ((samples == 0 && w == frame.width && h == frame.height) || !scene.Ensure(w, h, samples)) {
-    gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    renderer.Draw(engine, frame.width, frame.height);
+  const int w = std::max(1, static_cast<int>(std::lround(targetWidth * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(targetHeight * scale)));
+  if ((samples == 0 && w == targetWidth && h == targetHeight) || !scene.Ensure(w, h, samples)) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    renderer.Draw(engine, targetWidth, targetHeight);
     return;
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
   renderer.Draw(engine, w, h);
   // Resolves the samples, or scales the smaller picture up.
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-  gl::BlitFramebuffer(0, 0, w, h, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  gl::BlitFramebuffer(0, 0, w, h, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
                       samples > 0 ? GL_NEAREST : GL_LINEAR);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-  gl::Viewport(0, 0, frame.width, frame.height);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::Viewport(0, 0, targetWidth, targetHeight);
 }
 
-void Window::Impl::drawFrame() {
-  SDL_GL_MakeCurrent(window, context);
-  if (!ensureFramebuffer(nullptr)) return;
-  drawScene();
-  painter.Begin(static_cast<float>(width), static_cast<float>(height), static_cast<float>(frame.width) / std::max(width, 1));
+void Window::Impl::drawFrame(unsigned target, int targetWidth, int targetHeight) {
+  drawScene(target, targetWidth, targetHeight);
+  painter.Begin(static_cast<float>(width), static_cast<float>(height), static_cast<float>(targetWidth) / std::max(width, 1));
   for (const auto& o : overlays)
     if (o->underControls()) o->Draw(painter, font, screen());
   ui.Draw(engine, painter, font);
@@ -356,19 +354,20 @@ void Window::Impl::drawFrame() {
     if (!o->underControls()) o->Draw(painter, font, screen());
   if (showProfile) profileOverlay.Draw(painter, font, screen());
   painter.End();
-  haveFrame = true;
+  // The controls and overlays count with the scene's draws.
+  RenderCounts& counts = engine.profile().render;
+  counts.draws += painter.counts().draws;
+  counts.triangles += painter.counts().triangles;
+  counts.stateChanges += painter.counts().stateChanges;
 }
 
 void Window::OnRender() {
   Impl& m = *impl_;
   if (!m.window) return;
-  m.drawFrame();
-  // Copy the frame to the window and show it.
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.fbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::BlitFramebuffer(0, 0, m.frame.width, m.frame.height, 0, 0, m.frame.width, m.frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_MakeCurrent(m.window, m.context);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m.window, &w, &h);
+  m.drawFrame(0, std::max(w, 1), std::max(h, 1));
   SDL_GL_SwapWindow(m.window);
   // Hold the frame rate to the target, if the game set one.
   // In a browser the page's animation frames keep the pace, and a sleep would stall the page.
@@ -384,9 +383,10 @@ void Window::OnRender() {
 bool Window::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
   Impl& m = *impl_;
   if (!m.window) return false;
-  if (!m.haveFrame) m.drawFrame();
-  if (!m.haveFrame) return false;
   SDL_GL_MakeCurrent(m.window, m.context);
+  // Nothing has changed since the last frame was shown: drawing it again gives the same picture.
+  if (!m.ensureFramebuffer(nullptr)) return false;
+  m.drawFrame(m.frame.fbo, m.frame.width, m.frame.height);
   width = m.frame.width;
   height = m.frame.height;
   std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 4);
@@ -412,22 +412,22 @@ bool Window::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- input
 
-void Window::Impl::key(const char* name, bool down) {
-  auto it = std::find(keysHeld.begin(), keysHeld.end(), name);
+void Window::Impl::key(Key key, bool down) {
+  auto it = std::find(keysHeld.begin(), keysHeld.end(), key);
   if (down == (it != keysHeld.end())) return;  // no change (or an auto-repeat)
   if (down) {
-    keysHeld.push_back(name);
+    keysHeld.push_back(key);
   } else {
     keysHeld.erase(it);
   }
-  input().SetKey(name, down);
-  if (down && captured && std::strcmp(name, "Escape") == 0) capture(false);
-  if (down && std::strcmp(name, "F3") == 0) showProfile = !showProfile;
+  input().SetKey(key, down);
+  if (down && captured && key == Key::Escape) capture(false);
+  if (down && key == Key::F3) showProfile = !showProfile;
   // Under an advert or the loading screen the keys press no control (Escape still quits).
-  const bool pressesNoControl = down && overlayModal() && std::strcmp(name, "Escape") != 0;
-  note(std::string("key ") + (down ? "down " : "up ") + name + (pressesNoControl ? " under-overlay" : ""));
+  const bool pressesNoControl = down && overlayModal() && key != Key::Escape;
+  note(std::string("key ") + (down ? "down " : "up ") + KeyName(key) + (pressesNoControl ? " under-overlay" : ""));
   if (pressesNoControl) return;
-  DesktopControls::Of(engine).OnKey(name, down);
+  DesktopControls::Of(engine).OnKey(key, down);
 }
 
 void Window::Impl::capture(bool on) {
@@ -493,7 +493,7 @@ void Window::Impl::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      if (const char* name = KeyNameOf(e.key.keysym.scancode)) key(name, e.type == SDL_KEYDOWN);
+      if (const std::optional<Key> k = KeyOf(e.key.keysym.scancode)) key(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, handled as a finger
@@ -615,10 +615,8 @@ void Window::OnInput() {
   }
   // The view that turned with the mouse is gone (another scene, a car): the pointer is free.
   // An open panel gives the pointer back for its buttons.
-  PointerRouter* router = engine().findModule<PointerRouter>();
+  const PointerRouter* router = engine().findModule<PointerRouter>();
   if (m.captured && (m.input().mouseLooks <= 0 || m.overlayModal() || (router && router->PanelOpen()))) m.capture(false);
-  // This module may come after the router in the input phase: route what came in now.
-  if (router) router->Route();
 }
 
 }  // namespace fc

@@ -39,6 +39,7 @@ namespace fc {
 
 class Window : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Window;
   explicit Window(Engine& engine);
   ~Window() override;
 
@@ -50,9 +51,10 @@ class Window : public EngineModule {
   // The size in pixels that Input and the controls use (the window's size).
   Vec2 size() const;
 
-  // Writes the last frame drawn as a PNG file (a frame is drawn first if none was yet).
+  // Writes the picture of the last frame as a PNG file (drawn again off screen: nothing has
+  // changed since, so it is the picture shown).
   bool SaveScreenshot(const std::string& path);
-  // The last frame, RGBA, top row first.
+  // The same picture, RGBA, top row first.
   bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
   // Adds an overlay over everything drawn so far (the executable adds the game's).

@@ -28,8 +28,9 @@ ScriptAction ParsePointer(const ScriptLine& p) {
 ScriptAction ParseKey(const ScriptLine& p) {
   if (p.size() != 4 && p.size() != 5) p.fail("expected \"TIME key down|up KEY [under-overlay]\"");
   const bool down = p.downUp(2);
-  const std::string& key = p.word(3);
-  if (!Input::IsKeyName(key)) p.fail("unknown key '" + key + "' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
+  const std::optional<Key> named = KeyFromName(p.word(3));
+  if (!named) p.fail("unknown key '" + p.word(3) + "' (A-Z, 0-9, F1-F12, Space, LeftShift, Escape, ...)");
+  const Key key = *named;
   const bool underOverlay = p.size() == 5;
   if (underOverlay && p.word(4) != "under-overlay") p.fail("expected under-overlay after the key, got '" + p.word(4) + "'");
   return [key, down, underOverlay](InputScriptPlayer& player) {
@@ -41,13 +42,21 @@ ScriptAction ParseKey(const ScriptLine& p) {
 ScriptAction ParseButton(const ScriptLine& p) {
   p.expectCount(4, "TIME button NAME down|up");
   const bool down = p.downUp(3);
-  return [name = p.word(2), down](InputScriptPlayer& player) { Input::Of(player.engine()).SetButton(name, down); };
+  // A button the game has no action for does nothing, as no code reads it.
+  const std::optional<Action> action = ActionFromName(p.word(2));
+  return [action, down](InputScriptPlayer& player) {
+    if (action) Input::Of(player.engine()).SetButton(*action, down);
+  };
 }
 
 ScriptAction ParseAxis(const ScriptLine& p) {
   p.expectCount(4, "TIME axis NAME VALUE");
   const float value = p.single(3, "a number for the axis");
-  return [name = p.word(2), value](InputScriptPlayer& player) { Input::Of(player.engine()).SetAxis(name, value); };
+  // An axis the game does not have does nothing, as no code reads it.
+  const std::optional<Axis> axis = AxisFromName(p.word(2));
+  return [axis, value](InputScriptPlayer& player) {
+    if (axis) Input::Of(player.engine()).SetAxis(*axis, value);
+  };
 }
 
 ScriptAction ParseTouch(const ScriptLine& p) {
@@ -70,10 +79,7 @@ ScriptAction ParseTouch(const ScriptLine& p) {
   const int id = p.whole(3, "a whole number for the finger id");
   if (id < 0) p.fail("a finger id cannot be negative");
   const Vec2 at{p.single(4, "a number for x"), p.single(5, "a number for y")};
-  return [id, phase, at](InputScriptPlayer& player) {
-    Input::Of(player.engine()).SetTouch(id, phase, at);
-    player.PointersChanged();
-  };
+  return [id, phase, at](InputScriptPlayer& player) { Input::Of(player.engine()).SetTouch(id, phase, at); };
 }
 
 ScriptAction ParseMouse(const ScriptLine& p) {
@@ -88,7 +94,6 @@ ScriptAction ParseMouse(const ScriptLine& p) {
       Input& input = Input::Of(player.engine());
       input.mousePosition = v;
       input.mouseInWindow = true;
-      player.PointersChanged();
     };
   }
   if (sub == "button") {
@@ -96,10 +101,7 @@ ScriptAction ParseMouse(const ScriptLine& p) {
     const int button = p.whole(3, "a mouse button number");
     if (button < 0 || button > 4) p.fail("a mouse button is 0 to 4");
     const bool down = p.downUp(4);
-    return [button, down](InputScriptPlayer& player) {
-      Input::Of(player.engine()).SetMouseButton(button, down);
-      player.PointersChanged();
-    };
+    return [button, down](InputScriptPlayer& player) { Input::Of(player.engine()).SetMouseButton(button, down); };
   }
   if (sub == "capture") {
     p.expectCount(4, "TIME mouse capture on|off");

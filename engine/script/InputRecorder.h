@@ -29,6 +29,7 @@ namespace fc {
 
 class InputRecorder : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::InputRecorder;
   explicit InputRecorder(Engine& engine) : EngineModule(engine) {}
   ~InputRecorder() override;
   static InputRecorder* Find(const Engine& engine) { return engine.findModule<InputRecorder>(); }

@@ -44,7 +44,6 @@ Joystick* InputScriptPlayer::findJoystick() {
 
 void InputScriptPlayer::OnInput() {
   const double now = engine().time().unscaledTime;
-  pointersChanged_ = false;
   while (next_ < script_.events.size() && script_.events[next_].time <= now + 1e-9) {
     playing_ = &script_.events[next_++];
     playing_->action(*this);
@@ -56,8 +55,6 @@ void InputScriptPlayer::OnInput() {
   playing_ = nullptr;
   if (holding_)
     if (Joystick* j = findJoystick()) j->SetValue(held_.x, held_.y);
-  // The router has had its turn this frame already; let it see what the script changed.
-  if (pointersChanged_) PointerRouter::Of(engine()).Route();
 }
 
 void InputScriptPlayer::HoldJoystick(Vec2 value) {

@@ -25,6 +25,7 @@ namespace fc {
 
 class InputScriptPlayer : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::InputScriptPlayer;
   explicit InputScriptPlayer(Engine& engine);
   static InputScriptPlayer& Of(Engine& engine) { return engine.module<InputScriptPlayer>(); }
 
@@ -46,10 +47,8 @@ class InputScriptPlayer : public EngineModule {
   // the scripted finger on a control;
   enum class Pointing { Down, Up, Leave, Click };
   void Point(const std::string& control, Pointing pointing);
-  // holds the joystick at (x, y) from now on, or lets it go at (0, 0);
+  // holds the joystick at (x, y) from now on, or lets it go at (0, 0).
   void HoldJoystick(Vec2 value);
-  // the line changed the touches or the mouse: route them to the controls this frame.
-  void PointersChanged() { pointersChanged_ = true; }
 
   void OnInput() override;
   void OnSceneUnloaded() override {
@@ -66,7 +65,6 @@ class InputScriptPlayer : public EngineModule {
   InputScript script_;
   size_t next_ = 0;
   const ScriptEvent* playing_ = nullptr;
-  bool pointersChanged_ = false;
   bool holding_ = false;
   Vec2 held_;
   Ref<Joystick> joystick_;

@@ -380,11 +380,12 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
     impl.reset();
     entries_.clear();
     present_ = 0;
-    // What the attempt left: an empty file or log, a log's index without its log.
+    // What the attempt left: an empty file or log, a log's index never set up (shorter than its
+    // first 32 KB page) or without its log.
     for (const std::string& file : made) {
-      const bool index = file.ends_with("-shm");
-      if (fs::is_regular_file(file, ec) && (index ? !fs::exists(path + "-wal", ec) : fs::file_size(file, ec) == 0))
-        fs::remove(file, ec);
+      if (!fs::is_regular_file(file, ec)) continue;
+      const uintmax_t size = fs::file_size(file, ec);
+      if (file.ends_with("-shm") ? size < 32768 || !fs::exists(path + "-wal", ec) : size == 0) fs::remove(file, ec);
     }
     if (existed && !readWithoutWriting(path, &why)) return fail("cannot read " + where + ": " + why);
     readOnly_ = true;
@@ -404,16 +405,21 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   return true;
 }
 
-// A connection that writes nothing beside the file: with a log, SQLite keeps the log's index
-// in its own memory while the lock is exclusive (no "-shm" file); without one, the file is
-// whole and read as it is (immutable). The values are read, and the connection closed.
+// A connection that writes nothing beside the file. With a log, SQLite keeps the log's index
+// in its own memory while the lock is exclusive (no "-shm" file); an exclusive lock needs the
+// file opened for writing, so the connection may only query, and it does not copy the log into
+// the file when it closes. Without a log the file is whole and read as it is (immutable). The
+// values are read, and the connection closed.
 bool SettingsStore::readWithoutWriting(const std::string& path, std::string* why) {
   std::error_code ec;
-  const bool withLog = fs::exists(path + "-wal", ec);
+  const bool withLog = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
   Impl reader;
-  const std::string uri = FileUri(path, withLog ? "mode=ro" : "immutable=1");
-  if (reader.connect(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK ||
-      (withLog && reader.exec("PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK)) {
+  int rc = withLog ? reader.connect(FileUri(path, "mode=rw"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI)
+                   : reader.connect(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  if (rc == SQLITE_OK && withLog) rc = sqlite3_db_config(reader.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (rc == SQLITE_OK && withLog) rc = reader.exec("PRAGMA query_only=ON");
+  if (rc == SQLITE_OK && withLog) rc = reader.exec("PRAGMA locking_mode=EXCLUSIVE");
+  if (rc != SQLITE_OK) {
     *why = sqlite3_errmsg(reader.db);
     return false;
   }
@@ -588,7 +594,9 @@ bool SettingsStore::Flush(std::chrono::milliseconds wait) {
     }
     if (rc == SQLITE_OK && !oneStatement) rc = Impl::run(db.commit);
     if (rc != SQLITE_OK) {
-      std::string message = sqlite3_errmsg(db.db);
+      const int code = rc & 0xff;
+      std::string message =
+          code == SQLITE_BUSY || code == SQLITE_LOCKED ? "another program is using the file" : sqlite3_errmsg(db.db);
       if (!sqlite3_get_autocommit(db.db)) Impl::run(db.rollback);
       if (saveError_.empty())
         engine().log().Write("Settings couldn't be saved to " + path_ + " (" + message + "); trying again next frame");

@@ -43,6 +43,7 @@ struct StoreOpenOptions {
 
 class SettingsStore : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::SettingsStore;
   explicit SettingsStore(Engine& engine);
   ~SettingsStore() override;  // commits what is still pending, waiting up to kLastCommitWait
 

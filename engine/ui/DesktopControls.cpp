@@ -27,11 +27,11 @@ void (*&EscapeAction())(Engine&) {
 }
 }  // namespace
 
-void DesktopControls::Bind(const std::string& key, const std::string& control, Press press) {
+void DesktopControls::Bind(Key key, const std::string& control, Press press) {
   for (const Binding& b : Bindings()) {
     if (b.key != key) continue;
     if (b.control == control && b.press == press) return;
-    throw std::logic_error("the key " + key + " is bound twice");
+    throw std::logic_error(std::string("the key ") + KeyName(key) + " is bound twice");
   }
   Bindings().push_back({key, control, press});
 }
@@ -45,40 +45,51 @@ void DesktopControls::send(const std::string& control, Engine::Pointer kind) {
   if (GameObject* target = engine().FindActiveByName(control)) engine().SendPointer(*target, kind, EventFor(*target));
 }
 
+const InputMap& DesktopControls::map() const { return Input::Of(engine()).map(); }
+
+bool DesktopControls::actionHeld(Action action) const {
+  for (Key k : map().actionKeys[static_cast<size_t>(action)])
+    if (held_[static_cast<size_t>(k)]) return true;
+  return false;
+}
+
+float DesktopControls::axisValue(Axis axis) const {
+  bool negative = false, positive = false;
+  for (const InputMap::KeyPair& pair : map().axisKeys[static_cast<size_t>(axis)]) {
+    negative = negative || held_[static_cast<size_t>(pair.negative)];
+    positive = positive || held_[static_cast<size_t>(pair.positive)];
+  }
+  return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
+bool DesktopControls::steering() const {
+  for (size_t k = 0; k < kKeyCount; k++)
+    if (held_[k] && map().steers(static_cast<Key>(k))) return true;
+  return false;
+}
+
 Vec2 DesktopControls::direction() const {
-  Vec2 v{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f)};
+  Vec2 v{axisValue(Axis::Horizontal), axisValue(Axis::Vertical)};
   const float l = v.length();
   return l > 1 ? v * (1 / l) : v;
 }
 
-void DesktopControls::OnKey(const std::string& key, bool down) {
-  bool direction = true;
-  if (key == "W") w_ = down;
-  else if (key == "A") a_ = down;
-  else if (key == "S") s_ = down;
-  else if (key == "D") d_ = down;
-  else if (key == "Up") arrowUp_ = down;
-  else if (key == "Down") arrowDown_ = down;
-  else if (key == "Left") arrowLeft_ = down;
-  else if (key == "Right") arrowRight_ = down;
-  else if (key == "LeftShift") run_ = down;
-  else direction = false;
-  if (direction) {
-    up_ = w_ || arrowUp_;
-    down_ = s_ || arrowDown_;
-    left_ = a_ || arrowLeft_;
-    right_ = d_ || arrowRight_;
-    Input& input = Input::Of(engine());
-    const Vec2 v = this->direction();
-    input.SetAxis("Horizontal", v.x);
-    input.SetAxis("Vertical", v.y);
+void DesktopControls::OnKey(Key key, bool down) {
+  held_[static_cast<size_t>(key)] = down;
+  Input& input = Input::Of(engine());
+  const std::optional<Action> action = input.map().actionOf(key);
+  if (action) input.SetButton(*action, actionHeld(*action));
+  // The axes' keys and the run key steer, and press no control.
+  if (input.map().steers(key) || action == Action::Run) {
+    const Vec2 v = direction();
+    input.SetAxis(Axis::Horizontal, v.x);
+    input.SetAxis(Axis::Vertical, v.y);
     apply();
     return;
   }
-  if (key == "Space") Input::Of(engine()).SetButton("Jump", down);
-  if (key == "Escape" && down) {
-    if (auto* action = EscapeAction()) {
-      action(engine());
+  if (key == Key::Escape && down) {
+    if (auto* escape = EscapeAction()) {
+      escape(engine());
     } else {
       engine().Quit();
     }

@@ -1,9 +1,11 @@
-// The keyboard as a person's stand-in for the on-screen controls:
-//   W A S D (and the arrow keys)  push the on-screen joystick (the Joystick on the object tagged
-//                                 "Joystick") to kWalkReach, a walk, and set the "Horizontal" /
-//                                 "Vertical" axes in full (cars take them as full throttle)
-//   Left Shift (held)             pushes the joystick all the way instead, a run
-//   Space                         also the input button "Jump"
+// The keyboard as a person's stand-in for the on-screen controls, as the input map (Input::map())
+// says; by default:
+//   W A S D (and the arrow keys)  the axes' key pairs: push the on-screen joystick (the Joystick
+//                                 on the object tagged "Joystick") to kWalkReach, a walk, and set
+//                                 the "Horizontal" / "Vertical" axes in full (cars take them as
+//                                 full throttle)
+//   Left Shift (held)             the action Run: pushes the joystick all the way instead
+//   Space                         the action Jump: the input button
 //   Escape                        what the game set with SetEscape (its pause menu), else quits
 //   a bound key                   presses the control of that name (Bind): a tap sends pointer
 //                                 Down, Up and Click, as a finger's tap does, when the key goes
@@ -14,27 +16,31 @@
 //
 // Depends on engine/core, engine/input.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputMap.h"
 
 namespace fc {
 
 class DesktopControls : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::DesktopControls;
   explicit DesktopControls(Engine& engine) : EngineModule(engine) {}
   static DesktopControls& Of(Engine& engine) { return engine.module<DesktopControls>(); }
 
   enum class Press { Tap, Hold };
   struct Binding {
-    std::string key, control;
+    Key key;
+    std::string control;
     Press press;
   };
-  // Binds a key (an Input key name) to the control of that name or path, for every engine (from
-  // the register lists). Binding it again the same way does nothing; a key bound to two controls
-  // is a programming error and throws std::logic_error.
-  static void Bind(const std::string& key, const std::string& control, Press press);
+  // Binds a key to the control of that name or path, for every engine (from the register lists).
+  // Binding it again the same way does nothing; a key bound to two controls is a programming
+  // error and throws std::logic_error.
+  static void Bind(Key key, const std::string& control, Press press);
   static const std::vector<Binding>& bindings();
   // What Escape does, for every engine (the game's pause menu); unset, Escape quits.
   static void SetEscape(void (*action)(Engine&));
@@ -44,23 +50,24 @@ class DesktopControls : public EngineModule {
   static constexpr float kWalkReach = 0.6f;
 
   // A key went down or up (auto-repeats are not passed on).
-  void OnKey(const std::string& key, bool down);
+  void OnKey(Key key, bool down);
   // Holds the joystick while a direction key is held, and lets it go once when the last one is
   // released.
   void OnInput() override { apply(); }
   // The direction the keys ask for, within the unit circle (the axes' value).
   Vec2 direction() const;
   // The joystick value the keys ask for: the direction at a walk's or a run's reach.
-  Vec2 joystickValue() const { return direction() * (run_ ? 1.0f : kWalkReach); }
-  bool steering() const { return up_ || down_ || left_ || right_; }
+  Vec2 joystickValue() const { return direction() * (actionHeld(Action::Run) ? 1.0f : kWalkReach); }
+  // A key of an axis is held.
+  bool steering() const;
 
  private:
+  const InputMap& map() const;
+  bool actionHeld(Action action) const;
+  float axisValue(Axis axis) const;  // 1 for a positive key held, -1 for a negative one, 0 for both
   void apply();
   void send(const std::string& control, Engine::Pointer kind);
-  bool up_ = false, down_ = false, left_ = false, right_ = false;
-  bool w_ = false, a_ = false, s_ = false, d_ = false, arrowUp_ = false, arrowDown_ = false, arrowLeft_ = false,
-       arrowRight_ = false;
-  bool run_ = false;
+  std::array<bool, kKeyCount> held_{};
   bool holding_ = false;
 };
 

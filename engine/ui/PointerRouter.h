@@ -28,6 +28,7 @@ namespace fc {
 
 class PointerRouter : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::PointerRouter;
   explicit PointerRouter(Engine& engine);
   static PointerRouter& Of(Engine& engine) { return engine.module<PointerRouter>(); }
   // Not -1: that means "no finger" to those that track one (the camera look).

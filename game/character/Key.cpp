@@ -2,6 +2,6 @@
 
 namespace fc {
 
-void Key::Bind(ClassBuilder<Key>&) {}
+void KeyItem::Bind(ClassBuilder<KeyItem>&) {}
 
 }  // namespace fc

@@ -1,6 +1,7 @@
 #include "game/economy/CarMechanicDisabler.h"
 
 #include "game/economy/SalableData.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveKeys.h"
 #include "game/services/Advertising.h"
 
@@ -26,6 +27,7 @@ void CarMechanicDisabler::SellCurrentItem() {
   item->isPicked = false;
   Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) + item->sellPrice);
   Write(store, SaveKeys::SellableItem(currentItem->name()), 0);  // shown at its place from the next frame
+  GoalChain::Reached(engine(), GoalChain::SellACrate);
   ShowInter();
 }
 

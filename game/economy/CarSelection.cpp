@@ -1,6 +1,7 @@
 #include "game/economy/CarSelection.h"
 
 #include "game/economy/MoneyFormat.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveKeys.h"
 #include "game/services/LoadingScreen.h"
 
@@ -93,6 +94,7 @@ void CarSelection::PlayButton() {
     return;
   }
   Write(Store(*this), SaveKeys::ChosenCar, activeCarIndex);
+  GoalChain::Reached(engine(), GoalChain::GetTheTaxi);
   LoadingScreen& loading = LoadingScreen::Of(engine());
   loading.styleName = "Basic";
   loading.LoadScene("GameScene");

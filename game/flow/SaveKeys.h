@@ -46,6 +46,7 @@ inline const FloatKey Sanity{"Sanity"};            // sanity meter, 0..100
 inline const FloatKey MusicVolume{"MusicVolume"};  // 0..1; present once the first-run set-up has run
 inline const IntKey Graphics{"Graphics"};          // quality level index
 inline const FloatKey LookSensitivity{"LookSensitivity"};  // look speed in doublings, -2..2; 0 = normal
+inline const IntKey GoalStep{"GoalStep"};          // first-run goals done (0 to 4; 4: all done or skipped)
 inline const IntKey CarToWork{"CarToWork"};        // index of the car last driven into the commute zone
 inline const IntKey ChosenCar{"ChosenCar"};        // dealer list position of the car the player left with
 inline const IntKey HowManySalablePicked{"HowManySalablePicked"};  // 1 while a sellable item is carried

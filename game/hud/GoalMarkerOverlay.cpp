@@ -5,6 +5,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Mat4.h"
+#include "game/flow/GoalChain.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/RouteNavigator.h"
 
@@ -19,10 +20,10 @@ constexpr float kAboveTarget = 3;  // metres over a navigator's target
 std::string GoalMarkerOverlay::TargetName(const Engine& engine, Vec3 target) {
   const MapMarker* nearest = nullptr;
   float best = kNamingReach;
-  for (const MapMarker* m : engine.FindObjectsOfType<MapMarker>()) {
-    const float d = Distance(m->transform().position(), target);
-    if (d <= best) best = d, nearest = m;
-  }
+  MapMarker::ForEachShown(engine, [&](const MapMarker& m) {
+    const float d = Distance(m.transform().position(), target);
+    if (d <= best) best = d, nearest = &m;
+  });
   return nearest && !nearest->label.empty() ? nearest->label : "Goal";
 }
 
@@ -54,10 +55,17 @@ void GoalMarkerOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
     p.Text(font, text, label, size * 0.8f, Color{1, 1, 1, 1});
   };
 
-  if (const RouteNavigator* nav = RouteNavigator::Find(engine_); nav && nav->navigating && nav->target)
+  const RouteNavigator* nav = RouteNavigator::Find(engine_);
+  if (nav && nav->navigating && nav->target) {
     pin(*nav->target + Vec3{0, kAboveTarget, 0}, TargetName(engine_, *nav->target));
-  for (const MapMarker* m : engine_.FindObjectsOfType<MapMarker>())
-    if (m->goal) pin(m->transform().position() + Vec3{0, m->height, 0}, m->label);
+  } else if (const GoalChain* chain = GoalChain::Find(engine_)) {
+    // The first run's goal under way, where its object is in this scene.
+    if (const GameObject* target = chain->target(); target && target->activeInHierarchy())
+      pin(target->transform().position() + Vec3{0, kAboveTarget, 0}, chain->goalName());
+  }
+  MapMarker::ForEachShown(engine_, [&](const MapMarker& m) {
+    if (m.goal) pin(m.transform().position() + Vec3{0, m.height, 0}, m.label);
+  });
 }
 
 }  // namespace fc

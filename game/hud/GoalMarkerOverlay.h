@@ -1,10 +1,12 @@
 // Markers in the world over what the player is going for: over the navigator's target while it
-// navigates (named after the map marker there, "Pickup" or "Hotel", else "Goal") and over every
-// map marker whose `goal` is on, each a pin with its name and distance, seen through the scene's
+// navigates (named after the map marker there, "Pickup" or "Hotel", else "Goal"), else over the
+// first run's goal under way (GoalChain's target, named after the goal), and over every map
+// marker whose `goal` is on, each a pin with its name and distance, seen through the scene's
 // camera. One that is off screen or behind the camera is held at the screen's edge, on the side
 // it lies. It takes no pointer.
 //
-// Depends on engine/core, engine/render, game/services (RouteNavigator), game/hud (MapMarker).
+// Depends on engine/core, engine/scene, engine/render, game/services (RouteNavigator), game/flow
+// (GoalChain).
 #pragma once
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 
 namespace fc {
 
@@ -19,6 +20,15 @@ class MapMarker : public Component {
   Color color{1, 0.85f, 0.2f, 1};
   bool goal = false;  // the player's current goal: also marked in the world
   float height = 3;   // the world marker floats this far above the object's origin
+
+  // Calls `visit` with every marker that shows (enabled, on an active object), allocating
+  // nothing: the overlays ask every frame.
+  template <class Visit>
+  static void ForEachShown(const Engine& engine, Visit visit) {
+    for (const auto& o : engine.objects())
+      if (o->activeInHierarchy())
+        if (const MapMarker* m = o->GetComponent<MapMarker>(); m && m->enabled()) visit(*m);
+  }
 };
 
 }  // namespace fc

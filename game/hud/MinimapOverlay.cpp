@@ -158,7 +158,8 @@ void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
 
   // The markers, each kept inside the map.
   const float dot = std::max(6.0f, map.w * 0.045f);
-  for (const MapMarker* m : engine_.FindObjectsOfType<MapMarker>()) {
+  MapMarker::ForEachShown(engine_, [&](const MapMarker& marker) {
+    const MapMarker* m = &marker;
     const Vec3 at = m->transform().position();
     Vec2 q = onMap({at.x, at.z});
     q.x = std::clamp(q.x, map.x + dot, map.x + map.w - dot);
@@ -167,7 +168,7 @@ void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
     p.Circle(q, dot, m->color);
     const std::string symbol = !m->symbol.empty() ? m->symbol : m->label.empty() ? std::string("?") : m->label.substr(0, 1);
     p.Text(font, symbol, {q.x - dot, q.y - dot, 2 * dot, 2 * dot}, dot * 1.4f, kFrame);
-  }
+  });
 
   // The player in the middle, pointing ahead (up).
   const float a = std::max(7.0f, map.w * 0.05f);

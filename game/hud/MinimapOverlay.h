@@ -5,7 +5,7 @@
 // navigator drives, the map markers (MapMarker; one further away stays on the map's edge) and
 // the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer.
 //
-// Depends on engine/core, engine/physics, engine/render, game/services, game/hud (MapMarker).
+// Depends on engine/core, engine/physics, engine/scene, engine/render, game/services.
 #pragma once
 #include <vector>
 

@@ -4,7 +4,7 @@
 // (ItemInteractions) shows and hides `prompt` as the player looks at things; this names the
 // thing, and shows the prompt beside a car while nothing else is looked at.
 //
-// Depends on engine/core, engine/ui, game/character (ItemInteractions), game/services
+// Depends on engine/core, engine/ui, game/player (ItemInteractions), game/services
 // (VehicleEnterExit).
 #pragma once
 #include <string_view>

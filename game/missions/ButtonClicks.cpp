@@ -46,8 +46,14 @@ void ButtonClicks::RespawnCar() {
     Vec3 place = t.position() + kRespawnShift;
     const RouteNavigator* navigator = RouteNavigator::Find(engine());
     Vec3 onRoad;
-    if (navigator && navigator->roads() && navigator->roads()->NearestPoint(t.position(), onRoad, kRoadReach))
+    if (navigator && navigator->roads() && navigator->roads()->NearestPoint(t.position(), onRoad, kRoadReach)) {
+      Vec3 in = onRoad - t.position();
+      in.y = 0;
+      Vec3 further;
+      if (in.sqrLength() > 1e-4f && navigator->roads()->NearestPoint(onRoad + in.normalized() * kIntoRoad, further, 1))
+        onRoad = further;
       place = onRoad + Vec3::up() * kAboveRoad;
+    }
     t.SetPositionAndRotation(place, Quat::Euler(0, t.eulerAngles().y, 0));
   }
 }

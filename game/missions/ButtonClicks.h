@@ -19,6 +19,8 @@ class ButtonClicks : public Component {
   // How far the nearest road may be, and how high over it the car is put (it drops onto it).
   static constexpr float kRoadReach = 40;
   static constexpr float kAboveRoad = 1;
+  // From a road's edge this far further in, so that the whole car stands on the road.
+  static constexpr float kIntoRoad = 2.5f;
 
   Ref<GameObject> GoToMenuPanel;
   Ref<GameObject> GoToShopPanel;

@@ -12,6 +12,7 @@ void CutSceneEnter::Bind(ClassBuilder<CutSceneEnter>& c) {
   c.field("clubCutsceneCam", &CutSceneEnter::clubCutsceneCam);
   c.field("buyTicketPanel", &CutSceneEnter::buyTicketPanel);
   c.field("clubOpensAtNightText", &CutSceneEnter::clubOpensAtNightText);
+  c.field("clubScreen", &CutSceneEnter::clubScreen);
   c.field("buySound", &CutSceneEnter::buySound);
   c.field("errorSound", &CutSceneEnter::errorSound);
   c.field("clickSound", &CutSceneEnter::clickSound);
@@ -64,9 +65,11 @@ Task CutSceneEnter::ClubCutscene() {
   Write(store, SaveKeys::Sanity, Read(store, SaveKeys::Sanity) + kSanityGain);  // the meter caps it at 100
   if (clubCutsceneCam) clubCutsceneCam->SetActive(true);
   if (fpsPlayer) fpsPlayer->SetActive(false);
+  if (clubScreen) clubScreen->SetActive(true);
 
   co_await WaitForSeconds{kClubCutsceneSeconds};
 
+  if (clubScreen) clubScreen->SetActive(false);
   if (fpsPlayer) {
     fpsPlayer->transform().SetPosition(kPlayerAfterClub);
     fpsPlayer->SetActive(true);

@@ -37,6 +37,7 @@ class CutSceneEnter : public Component {
   Ref<GameObject> clubCutsceneCam;
   Ref<GameObject> buyTicketPanel;
   Ref<GameObject> clubOpensAtNightText;
+  Ref<GameObject> clubScreen;  // a CutsceneScreen: the veil, the clock and the music of the night out
   Ref<AudioSource> buySound;
   Ref<AudioSource> errorSound;
   Ref<AudioSource> clickSound;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/economy/NewCarData.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveKeys.h"
 #include "game/missions/ParkingTest.h"
 #include "game/services/CarController.h"
@@ -50,6 +51,7 @@ void GoToWork::CarParked() {
 
 void GoToWork::GoToWorkAccept() {
   if (gotoWorkPanel) gotoWorkPanel->SetActive(false);
+  GoalChain::Reached(engine(), GoalChain::DriveToWork);
   engine().LoadScene("WorkScene");
 }
 

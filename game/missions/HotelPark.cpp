@@ -5,6 +5,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/MoneyFormat.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/DeliveryPanel.h"
@@ -188,11 +189,11 @@ void HotelPark::Advertising_RewardedAdSkipped(const std::string&, const std::str
   FinishTrip();
 }
 
-
 void HotelPark::Pay(int amount) {
   inGameMoney += amount;
   SettingsStore& store = Store(*this);
   Write(store, SaveKeys::Money, Read(store, SaveKeys::Money) + static_cast<float>(amount));
+  GoalChain::Reached(engine(), GoalChain::TakeAFare);
 }
 
 void HotelPark::FinishTrip() {

@@ -13,6 +13,7 @@ void SleepCutscene::Bind(ClassBuilder<SleepCutscene>& c) {
   c.field("cantSleepRightNowText", &SleepCutscene::cantSleepRightNowText);
   c.field("driveCanvas", &SleepCutscene::driveCanvas);
   c.field("mobileController", &SleepCutscene::mobileController);
+  c.field("sleepScreen", &SleepCutscene::sleepScreen);
   c.field("cutsceneTime", &SleepCutscene::cutsceneTime);
   c.field("isPlayed", &SleepCutscene::isPlayed);
   c.readOnly("fpsPlayer", &SleepCutscene::fpsPlayer);
@@ -50,6 +51,7 @@ Task SleepCutscene::Cutscene() {
   if (fpsPlayer) fpsPlayer->SetActive(false);
   if (driveCanvas) driveCanvas->SetActive(false);
   if (mobileController) mobileController->SetActive(false);
+  if (sleepScreen) sleepScreen->SetActive(true);
 
   co_await WaitForSeconds{cutsceneTime};
 
@@ -58,6 +60,7 @@ Task SleepCutscene::Cutscene() {
   if (sleepCutsceneCam) sleepCutsceneCam->SetActive(false);
   if (driveCanvas) driveCanvas->SetActive(true);
   if (mobileController) mobileController->SetActive(true);
+  if (sleepScreen) sleepScreen->SetActive(false);
   if (DayNightCycle* cycle = Cycle()) cycle->DoMorningWithSleep();
 }
 

@@ -20,6 +20,7 @@ class SleepCutscene : public Component {
   Ref<GameObject> cantSleepRightNowText;
   Ref<GameObject> driveCanvas;
   Ref<GameObject> mobileController;
+  Ref<GameObject> sleepScreen;  // a CutsceneScreen: the veil, the clock and the sound of the night
   float cutsceneTime = 21;
   bool isPlayed = false;  // set when a cutscene starts; cleared on every night frame
 

@@ -61,8 +61,8 @@ void CameraLook::GetTouchInput() {
   }
   if (!seen) Mytouch_ = Touch{};
   if (input_->pointerCaptured && CameraControlAreaTouchId == -1) {
-    const Vec2 travel{input_->GetAxisRaw("Mouse X") / Input::kMouseAxisPerPixel,
-                      input_->GetAxisRaw("Mouse Y") / Input::kMouseAxisPerPixel};
+    const Vec2 travel{input_->GetAxisRaw(Axis::MouseX) / Input::kMouseAxisPerPixel,
+                      input_->GetAxisRaw(Axis::MouseY) / Input::kMouseAxisPerPixel};
     Mytouch_.deltaPosition = travel;
   }
   TouchX_ = Mytouch_.deltaPosition.x;

@@ -28,15 +28,15 @@ void CharacterControl::Update() {
   const Input& input = Input::Of(engine());
   float dt = time().deltaTime;
   // 1. The camera: pitch on the child, turn on the object.
-  Vec2 m{input.GetAxisRaw("Mouse X") * sensitivity * dt, input.GetAxisRaw("Mouse Y") * sensitivity * dt};
+  Vec2 m{input.GetAxisRaw(Axis::MouseX) * sensitivity * dt, input.GetAxisRaw(Axis::MouseY) * sensitivity * dt};
   xRotation -= m.y;
   if (GameObject* camera = cam.get())
     camera->transform().SetLocalRotation(Quat::AngleAxis(std::clamp(xRotation, -kPitchLimit, kPitchLimit), Vec3::right()));
   transform().Rotate(Vec3::up(), m.x);
   // 2. Walking.
-  Vec3 v = ClampLength(transform().right() * input.GetAxis("Horizontal") + transform().forward() * input.GetAxis("Vertical"), 1);
+  Vec3 v = ClampLength(transform().right() * input.GetAxis(Axis::Horizontal) + transform().forward() * input.GetAxis(Axis::Vertical), 1);
   if (CharacterMover* mover = charController.get())
-    mover->SimpleMove(v * speed * (input.GetKey("LeftShift") ? kRunFactor : 1.0f));
+    mover->SimpleMove(v * speed * (input.GetKey(Key::LeftShift) ? kRunFactor : 1.0f));
 }
 
 }  // namespace fc

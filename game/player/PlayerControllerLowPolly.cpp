@@ -156,14 +156,14 @@ void PlayerControllerLowPolly::Die() {
 void PlayerControllerLowPolly::Update() {
   if (Health == 0 || Food == 0 || !mIsControlEnabled_) return;
   Input& input = Input::Of(engine());
-  if (InteractableItemBase* item = mInteractItem_.get(); item && input.GetKeyDown("F"))
+  if (InteractableItemBase* item = mInteractItem_.get(); item && input.GetKeyDown(Key::F))
     if (Animator* a = animator_.get()) item->OnInteractAnimation(*a);
   if (mCurrentItem_ && input.GetMouseButtonDown(0) && !PointerRouter::Of(engine()).IsOverControl(input.mousePosition))
     Fire("attack_1");
 
   // The axes (keys, a pad) and the on-screen joystick (a finger): the stronger of the two on each
   // axis, so that a touch screen moves the character and the keys, which push both, count once.
-  float h = input.GetAxis("Horizontal"), v = input.GetAxis("Vertical");
+  float h = input.GetAxis(Axis::Horizontal), v = input.GetAxis(Axis::Vertical);
   if (const Joystick* stick = joystick_.get()) {
     if (std::fabs(stick->Horizontal()) > std::fabs(h)) h = stick->Horizontal();
     if (std::fabs(stick->Vertical()) > std::fabs(v)) v = stick->Vertical();
@@ -188,7 +188,7 @@ void PlayerControllerLowPolly::Update() {
   if ((mover && mover->isGrounded()) || mExternalMovement_.sqrLength() > 0) {
     moveDirection_ = transform().forward() * (wish.length() * Speed);
     Animator* a = animator_.get();
-    if (input.GetButton("Jump")) {
+    if (input.GetButton(Action::Jump)) {
       if (a) a->SetBool("is_in_air", true);
       moveDirection_.y = JumpSpeed;
     } else if (a) {
@@ -204,7 +204,7 @@ void PlayerControllerLowPolly::Update() {
 
 void PlayerControllerLowPolly::FixedUpdate() {
   // A press since the previous step counts in this one: a frame without a step keeps it.
-  if (Health != 0 && Food != 0 && mCurrentItem_ && Input::Of(engine()).GetKeyDownSinceStep("R")) DropCurrentItem();
+  if (Health != 0 && Food != 0 && mCurrentItem_ && Input::Of(engine()).GetKeyDownSinceStep(Key::R)) DropCurrentItem();
 }
 
 void PlayerControllerLowPolly::LateUpdate() {

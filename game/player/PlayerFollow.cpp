@@ -34,8 +34,8 @@ void PlayerFollow::LateUpdate() {
   Vec3 targetPosition = target->transform().position();
   if (IsRotateActive()) {
     const Input& input = Input::Of(engine());
-    Quat turn = Quat::AngleAxis(input.GetAxis("Mouse X") * RotationsSpeed, Vec3::up());
-    Quat tilt = Quat::AngleAxis(input.GetAxis("Mouse Y") * RotationsSpeed, transform().right());
+    Quat turn = Quat::AngleAxis(input.GetAxis(Axis::MouseX) * RotationsSpeed, Vec3::up());
+    Quat tilt = Quat::AngleAxis(input.GetAxis(Axis::MouseY) * RotationsSpeed, transform().right());
     Vec3 candidate = (turn * tilt) * cameraOffset_;
     // Too low or too high above the target: keep the turn, drop the tilt.
     cameraOffset_ = candidate.y < CameraPitchMin || candidate.y > CameraPitchMax ? turn * cameraOffset_ : candidate;

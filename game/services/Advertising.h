@@ -22,6 +22,7 @@ void AddAdvertisingVerbs();
 
 class Advertising : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::Advertising;
   using Handler = std::function<void(const std::string& network, const std::string& placement)>;
   using HandlerId = int;
 

@@ -98,9 +98,9 @@ void CarController::FixedUpdate() {
   if (!EnsureVehicle()) return;
   RaycastVehicle& v = *vehicle_;
   if (canControl) {
-    throttle_ = std::clamp(input_->GetAxis("Vertical"), -1.0f, 1.0f);
-    steer_ = std::clamp(input_->GetAxis("Horizontal"), -1.0f, 1.0f);
-    handbrake_ = input_->GetKey("Space");
+    throttle_ = std::clamp(input_->GetAxis(Axis::Vertical), -1.0f, 1.0f);
+    steer_ = std::clamp(input_->GetAxis(Axis::Horizontal), -1.0f, 1.0f);
+    handbrake_ = input_->GetKey(Key::Space);
   } else {
     throttle_ = steer_ = 0;
     handbrake_ = false;

@@ -22,7 +22,8 @@ void DrivingButton::Hold(bool held) {
   float sum = 0;
   for (DrivingButton* b : engine().FindObjectsOfType<DrivingButton>())
     if (b->held_ && b->axis == axis) sum += b->value;
-  Input::Of(engine()).SetAxis(axis, sum);
+  // The scene names the axis; one the game does not have is read by nothing.
+  if (const std::optional<Axis> named = AxisFromName(axis)) Input::Of(engine()).SetAxis(*named, sum);
 }
 
 }  // namespace fc

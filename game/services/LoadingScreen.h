@@ -15,6 +15,7 @@ namespace fc {
 
 class LoadingScreen : public EngineModule {
  public:
+  static constexpr ModuleOrder kOrder = ModuleOrder::LoadingScreen;
   explicit LoadingScreen(Engine& engine) : EngineModule(engine) {}
   static LoadingScreen& Of(Engine& engine) { return engine.module<LoadingScreen>(); }
   static constexpr double kSecondsShown = 0.5;

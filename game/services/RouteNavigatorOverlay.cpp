@@ -43,7 +43,9 @@ void RouteNavigatorOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   const Transform& ct = camera->transform();
   const float nearPlane = std::max(camera->nearClipPlane, 0.01f) + 0.01f;
   const Mat4 view = Mat4::View(ct.position(), ct.rotation());
-  const Mat4 projection = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.0f, 179.0f), s.x / s.y, nearPlane,
+  // The field of view the picture is drawn with: on a tall screen it is wider than the camera's.
+  const Mat4 projection = Mat4::Perspective(std::clamp(camera->VerticalFieldOfView(s.x / s.y), 1.0f, 179.0f),
+                                            s.x / s.y, nearPlane,
                                             std::max(camera->farClipPlane, nearPlane + 1));
   auto screen = [&](Vec3 cameraSpace) {
     const Vec3 ndc = projection.TransformPoint(cameraSpace);

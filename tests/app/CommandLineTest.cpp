@@ -17,6 +17,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Engine.h"
+#include "engine/store/SettingsStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,9 +171,10 @@ TEST_F(CommandLine, AStoreThatCannotBeWrittenIsReadAndThePlayEndsWithOne) {
   const std::string scene = write("setup.json", R"({"objects": [{"name": "Setup", "components": {"GameSetup": {}}}]})");
   struct Case {
     const char* what;
-    bool fullDisk, storeBefore;
+    bool fullDisk, storeBefore, logLeft = false;
   } cases[] = {{"a full disk, no store yet", true, false},
                {"a full disk", true, true},
+               {"a full disk, the last frames in a log a killed run left", true, true, true},
                {"a read-only folder", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,7 +185,24 @@ TEST_F(CommandLine, AStoreThatCannotBeWrittenIsReadAndThePlayEndsWithOne) {
       continue;
     }
     const std::string store = (folder / "settings.db").string();
-    if (c.storeBefore) ASSERT_EQ(run("store set Kept int 7 --store " + store).status, 0);
+    if (c.storeBefore && !c.logLeft) ASSERT_EQ(run("store set Kept int 7 --store " + store).status, 0);
+    if (c.logLeft) {
+      // A run that committed and was killed: the value is in the log alone, which has no index.
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        fc::Engine engine;
+        auto& settings = engine.module<fc::SettingsStore>();
+        if (!settings.Open(store)) _exit(3);
+        settings.SetInt("Kept", 7);
+        _exit(settings.Flush() ? 0 : 4);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      ASSERT_GT(fs::file_size(store + "-wal"), 0u);
+      fs::remove(store + "-shm");
+    }
     if (c.fullDisk) disk.Fill();
     if (!c.fullDisk) {
       fs::permissions(store, fs::perms::all);  // the file is writable, its folder is not
@@ -409,7 +430,7 @@ TEST_F(CommandLine, InTheWindowSigtermAndSigintEndTheRunAsClosingItDoes) {
                                          "Canvas": {"referenceResolution": [640, 360, 0]}},
      "children": [
       {"name": "Huge", "components": {"RectTransform": {"size": [300, 80, 0]}, "Text": {"text": "Welcome", "fontSize": 3.4e38}}},
-      {"name": "Wide", "components": {"RectTransform": {"anchorMax": [3.4e38, 1, 0]}, "Text": {"text": "Wide", "fontSize": 3.4e38}}}]}]})");
+      {"name": "Wide", "components": {"RectTransform": {"anchorMax": [3.4e38, 1, 0]}, "Image": {}, "Text": {"text": "Wide", "fontSize": 3.4e38}}}]}]})");
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     fs::remove(store_);
@@ -422,7 +443,10 @@ TEST_F(CommandLine, InTheWindowSigtermAndSigintEndTheRunAsClosingItDoes) {
       _exit(127);
     }
     ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The store is opened after the window, which catches the signals: once the file is there, the
+    // run is past its start, however slow the machine (a sanitized build under load takes seconds).
+    for (int i = 0; i < 600 && !fs::exists(store_); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, signal);
     int status = 0;
     pid_t ended = 0;

@@ -80,7 +80,7 @@ TEST(RecordedKeys, AKeyUnderTheOverlayPressesNoControl) {
       {"name": "JumpButton", "components": {"RectTransform": {}, "IoPointerProbe": {}}}]}]})"), "keys.json");
     InputScriptPlayer::Of(engine).Play(InputScript::Parse(c.script, "keys.txt"));
     engine.Frame(1.0 / 60);
-    EXPECT_TRUE(Input::Of(engine).GetKey("Space"));
+    EXPECT_TRUE(Input::Of(engine).GetKey(Key::Space));
     EXPECT_EQ(!ProbeLog().empty(), c.pressed);
   }
 }

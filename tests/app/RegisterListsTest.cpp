@@ -12,7 +12,8 @@ namespace fc {
 namespace {
 
 TEST(RegisterLists, EveryComponentOfTheEngineAndTheGameIsRegistered) {
-  const std::regex declared(R"(\s*FC_COMPONENT\((\w+),.*)");  // not in comments or the macro
+  // FC_COMPONENT(Name, Base) or FC_COMPONENT_NAMED(CppName, Base, "Name"), not in comments or the macros.
+  const std::regex declared(R"re(\s*FC_COMPONENT(?:_NAMED\(\w+, \w+, "(\w+)"|\((\w+), \w+)\).*)re");
   int found = 0;
   for (const char* folder : {"engine", "game"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(FARECITY_SOURCE_DIR) + "/" + folder)) {
@@ -22,7 +23,8 @@ TEST(RegisterLists, EveryComponentOfTheEngineAndTheGameIsRegistered) {
       for (std::string line; std::getline(in, line);) {
         if (!std::regex_match(line, m, declared)) continue;
         found++;
-        EXPECT_NE(ClassRegistry::find(m[1]), nullptr) << m[1] << " (" << entry.path().string() << ")";
+        const std::string name = m[1].matched ? m[1] : m[2];
+        EXPECT_NE(ClassRegistry::find(name), nullptr) << name << " (" << entry.path().string() << ")";
       }
     }
   }

@@ -29,7 +29,7 @@ TEST_F(SaveNoticeOverlayTest, ShowsWhileSavingFailsAndTakesNoPointer) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   store.SetInt("a", 2);
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(overlay.Notice().rfind("Progress cannot be saved (", 0), 0u) << overlay.Notice();
+  EXPECT_EQ(overlay.Notice(), "Progress cannot be saved (another program is using the file)");
   EXPECT_FALSE(overlay.modal());
   EXPECT_FALSE(overlay.PointerDown({1280, 720}, {640, 710}));
 

@@ -56,8 +56,8 @@ class UIInteractionButtonTest : public GameTest {
   }
   // E clicks the button between two frames, as a key from the window does.
   void Press() {
-    DesktopControls::Of(engine).OnKey("E", true);
-    DesktopControls::Of(engine).OnKey("E", false);
+    DesktopControls::Of(engine).OnKey(Key::E, true);
+    DesktopControls::Of(engine).OnKey(Key::E, false);
   }
   float stored(const FloatKey& key) { return Read(store(), key); }
 };

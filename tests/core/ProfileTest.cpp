@@ -17,6 +17,7 @@ void Spin(double ms) {
 }
 
 struct SlowModule : EngineModule {
+  static constexpr ModuleOrder kOrder = ModuleOrder::InputRecorder;  // a place no other module here takes
   using EngineModule::EngineModule;
   void OnInput() override { Spin(3); }
   void OnFixedStep(float) override { Spin(1); }
@@ -24,6 +25,9 @@ struct SlowModule : EngineModule {
 };
 
 TEST(Profile, EachPhaseGetsTheTimeSpentInIt) {
+#ifdef FARECITY_NO_PROFILE
+  GTEST_SKIP() << "built without the profile's zones";
+#endif
   Engine engine;
   engine.module<SlowModule>();
   engine.LoadSceneNow(Json::parse(R"({"name": "Empty", "objects": []})"), "empty");

@@ -36,14 +36,14 @@ class DealerHeadlessRun : public ::testing::Test {
   TempFolder folder{"dealer-run"};
 };
 
-// Car list of the scene: Taxi (index 0, 50), Van (1, 8,000), Sedan (2, 15,000), Sports (3, 25,000).
-TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
+// Car list of the scene: Taxi (index 0, borrowed: 0), Van (1, 8,000), Sedan (2, 15,000), Sports (3, 25,000).
+TEST_F(DealerHeadlessRun, TakesTheBorrowedTaxiKeepsTheFirstBalanceAndDrivesIntoTheCity) {
   const json report = Play(R"(# the first balance is 50 (written by the set-up object)
 0.3 call Dealer CarSelection.RightButton   # the van, 8,000
 0.4 call Dealer CarSelection.BuyCar        # refused: not enough money
 0.6 call Dealer CarSelection.PlayButton    # refused: buy it first
 0.8 click Canvas/LeftButton                # back to the taxi, through the scene's button
-0.9 call Dealer CarSelection.BuyCar        # 50: exactly the balance
+0.9 call Dealer CarSelection.BuyCar        # the borrowed taxi costs nothing
 1.2 call Dealer CarSelection.PlayButton    # owned: off to the city behind the loading screen
 )",
                            240);
@@ -53,8 +53,9 @@ TEST_F(DealerHeadlessRun, BuysTheTaxiWithTheFirstBalanceAndDrivesIntoTheCity) {
   EXPECT_FALSE(store.contains("Car1"));
   EXPECT_FALSE(store.contains("0"));  // ownership is not the snack count of a type
   EXPECT_EQ(store["Money"]["type"], "float");
-  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 0.0f);
+  EXPECT_FLOAT_EQ(store["Money"]["value"].get<float>(), 50.0f);  // the fifty of the intro are still there
   EXPECT_EQ(store["ChosenCar"], json({{"type", "int"}, {"value", 0}}));
+  EXPECT_EQ(store["GoalStep"], json({{"type", "int"}, {"value", 1}}));  // the first goal done: the taxi
 
   EXPECT_EQ(report["scene"], "GameScene");
   EXPECT_EQ(report["scenesLoaded"], json({"CarDealer", "GameScene"}));

@@ -50,4 +50,10 @@ std::string TempFolder::Write(const std::string& file, const std::string& text) 
   return Path(file);
 }
 
+const nlohmann::json* ReportObject(const nlohmann::json& report, const std::string& path) {
+  for (const auto& o : report["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
 }  // namespace fc::gametest

@@ -19,6 +19,9 @@ FarecityRun RunFarecity(const std::string& arguments);
 // The same with another build's binary.
 FarecityRun RunFarecity(const std::string& arguments, const std::string& binary);
 
+// The report's entry of the object at that path, or nullptr.
+const nlohmann::json* ReportObject(const nlohmann::json& report, const std::string& path);
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {
  public:

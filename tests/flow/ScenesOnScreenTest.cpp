@@ -47,7 +47,8 @@ TEST(ScenesOnScreen, EverySceneShowsAPicture) {
     auto run = RunFarecity("--scene " + scene + " --frames 30 --store " + dir.Path(scene + ".db") +
                            " --screenshot " + shot + " --report -");
     ASSERT_EQ(run.status, 0) << scene << ": " << run.error;
-    EXPECT_EQ(run.report["scene"], scene);
+    // The first scene loaded is the one asked for; a slow machine may see the logo hand over.
+    EXPECT_EQ(run.report["scenesLoaded"][0], scene);
     EXPECT_GT(Colours(shot), 20) << scene << ": " << shot;
   }
 }

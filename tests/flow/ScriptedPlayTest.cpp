@@ -1,7 +1,8 @@
 // The scenes played with the use button as a person would, from the input scripts kept in
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
 // at night, getting into the taxi and out again, the city's and the work yard's cash machine,
-// goods and their buyer, the club at work, and the camp's survival character.
+// goods and their buyer, the club at work, the camp's survival character, and a first run that
+// follows the goals from the intro to work.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -136,6 +137,28 @@ TEST_F(ScriptedPlayTest, TheCampsCharacterTakesUsesAndDropsItsItems) {
   EXPECT_EQ(Find(camp.report, "FirstAid1"), nullptr);  // used up
   EXPECT_TRUE((*Find(camp.report, "Axe"))["active"].get<bool>());
   EXPECT_EQ((*Find(camp.report, "Bag"))["components"]["Inventory"]["items"], nlohmann::json::array());
+}
+
+// A first run from the intro as the goals on screen lead it: the borrowed taxi at the dealer
+// (the fifty kept), a crate sold on foot in the city, the drive to the commute bay and work,
+// where the last goal, a fare, is under way with the hotel as its target.
+TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToWork) {
+  FarecityRun run = Play("Intro", "first-run.txt", 90);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const auto& report = run.report;
+  EXPECT_EQ(report["scenesLoaded"],
+            nlohmann::json({"Intro", "PrivacyScene", "Logo", "MainMenu", "CarDealer", "GameScene", "WorkScene"}));
+  std::vector<std::string> goals;
+  for (const auto& line : report["log"])
+    if (line.get<std::string>().rfind("Goal done: ", 0) == 0) goals.push_back(line);
+  EXPECT_EQ(goals, (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate", "Goal done: Drive to work"}));
+  EXPECT_EQ(report["store"]["GoalStep"]["value"], 3);
+  EXPECT_GT(report["store"]["Money"]["value"].get<float>(), 50);  // the taxi cost nothing, the crate paid
+  const auto* chain = Find(report, "Goals");
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
+  EXPECT_TRUE((*Find(report, "Canvas/GoalPanel"))["active"].get<bool>());
 }
 
 }  // namespace

@@ -12,45 +12,45 @@ constexpr double kFrame = 1.0 / 60;
 TEST(Input, KeyWentDownThisFrameThenIsHeld) {
   Engine engine;
   Input& input = Input::Of(engine);
-  input.SetKey("F", true);
-  EXPECT_TRUE(input.GetKey("F"));
-  EXPECT_TRUE(input.GetKeyDown("F"));
-  EXPECT_FALSE(input.GetKeyUp("F"));
+  input.SetKey(Key::F, true);
+  EXPECT_TRUE(input.GetKey(Key::F));
+  EXPECT_TRUE(input.GetKeyDown(Key::F));
+  EXPECT_FALSE(input.GetKeyUp(Key::F));
   engine.Frame(kFrame);
-  EXPECT_TRUE(input.GetKey("F"));
-  EXPECT_FALSE(input.GetKeyDown("F"));
-  input.SetKey("F", false);
-  EXPECT_FALSE(input.GetKey("F"));
-  EXPECT_TRUE(input.GetKeyUp("F"));
+  EXPECT_TRUE(input.GetKey(Key::F));
+  EXPECT_FALSE(input.GetKeyDown(Key::F));
+  input.SetKey(Key::F, false);
+  EXPECT_FALSE(input.GetKey(Key::F));
+  EXPECT_TRUE(input.GetKeyUp(Key::F));
   engine.Frame(kFrame);
-  EXPECT_FALSE(input.GetKeyUp("F"));
-  EXPECT_FALSE(input.GetKey("Space"));
+  EXPECT_FALSE(input.GetKeyUp(Key::F));
+  EXPECT_FALSE(input.GetKey(Key::Space));
 }
 
 TEST(Input, PressingAHeldKeyAgainIsNotANewPress) {
   Engine engine;
   Input& input = Input::Of(engine);
-  input.SetKey("Space", true);
+  input.SetKey(Key::Space, true);
   engine.Frame(kFrame);
-  input.SetKey("Space", true);
-  EXPECT_FALSE(input.GetKeyDown("Space"));
+  input.SetKey(Key::Space, true);
+  EXPECT_FALSE(input.GetKeyDown(Key::Space));
 }
 
 TEST(Input, ButtonsAndMouseButtonsHaveDownAndUpFrames) {
   Engine engine;
   Input& input = Input::Of(engine);
-  input.SetButton("Jump", true);
+  input.SetButton(Action::Jump, true);
   input.SetMouseButton(0, true);
-  EXPECT_TRUE(input.GetButtonDown("Jump"));
+  EXPECT_TRUE(input.GetButtonDown(Action::Jump));
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   engine.Frame(kFrame);
-  EXPECT_TRUE(input.GetButton("Jump"));
-  EXPECT_FALSE(input.GetButtonDown("Jump"));
+  EXPECT_TRUE(input.GetButton(Action::Jump));
+  EXPECT_FALSE(input.GetButtonDown(Action::Jump));
   EXPECT_TRUE(input.GetMouseButton(0));
   EXPECT_FALSE(input.GetMouseButton(2));
-  input.SetButton("Jump", false);
+  input.SetButton(Action::Jump, false);
   input.SetMouseButton(0, false);
-  EXPECT_TRUE(input.GetButtonUp("Jump"));
+  EXPECT_TRUE(input.GetButtonUp(Action::Jump));
   EXPECT_TRUE(input.GetMouseButtonUp(0));
   EXPECT_FALSE(input.GetMouseButton(0));
 }
@@ -58,17 +58,17 @@ TEST(Input, ButtonsAndMouseButtonsHaveDownAndUpFrames) {
 TEST(Input, AxesAreHeldMouseAxesLastOneFrame) {
   Engine engine;
   Input& input = Input::Of(engine);
-  input.SetAxis("Horizontal", 1);
+  input.SetAxis(Axis::Horizontal, 1);
   input.AddMouseMove(5, -2);
   input.AddMouseMove(1, 0);
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 6);
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), -2);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::MouseX), 6);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::MouseY), -2);
   engine.Frame(kFrame);
-  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1);
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0);
-  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0);
-  input.SetAxis("Horizontal", 3);
-  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1);  // axes run -1..1
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Horizontal), 1);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::MouseX), 0);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Vertical), 0);
+  input.SetAxis(Axis::Horizontal, 3);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Horizontal), 1);  // axes run -1..1
 }
 
 TEST(Input, TouchGoesThroughItsPhasesOneFrameEach) {
@@ -136,11 +136,19 @@ TEST(Input, LiftingAFingerThatNeverLandedChangesNothing) {
 }
 
 TEST(Input, KnowsItsKeyNames) {
-  EXPECT_TRUE(Input::IsKeyName("F"));
-  EXPECT_TRUE(Input::IsKeyName("LeftShift"));
-  EXPECT_TRUE(Input::IsKeyName("Escape"));
-  EXPECT_FALSE(Input::IsKeyName("Spacee"));
-  EXPECT_FALSE(Input::IsKeyName("f"));
+  EXPECT_EQ(KeyFromName("F"), Key::F);
+  EXPECT_EQ(KeyFromName("LeftShift"), Key::LeftShift);
+  EXPECT_EQ(KeyFromName("Escape"), Key::Escape);
+  EXPECT_EQ(KeyFromName("0"), Key::Digit0);
+  EXPECT_EQ(KeyFromName("F12"), Key::F12);
+  EXPECT_EQ(KeyFromName("Right"), Key::Right);
+  EXPECT_EQ(KeyFromName("Spacee"), std::nullopt);
+  EXPECT_EQ(KeyFromName("f"), std::nullopt);
+  // Every key, action and axis is found by its own name (the name tables follow the enums).
+  for (size_t k = 0; k < kKeyCount; k++) EXPECT_EQ(KeyFromName(KeyName(Key(k))), Key(k)) << KeyName(Key(k));
+  for (size_t a = 0; a < kActionCount; a++) EXPECT_EQ(ActionFromName(ActionName(Action(a))), Action(a));
+  for (size_t a = 0; a < kAxisCount; a++) EXPECT_EQ(AxisFromName(AxisName(Axis(a))), Axis(a));
+  EXPECT_EQ(AxisFromName("Mouse X"), Axis::MouseX);
 }
 
 // Counts the physics steps that see R gone down since the step before.
@@ -150,7 +158,7 @@ class StepKeyProbe : public Component {
   int seen = 0, steps = 0;
   void FixedUpdate() override {
     steps++;
-    seen += Input::Of(engine()).GetKeyDownSinceStep("R");
+    seen += Input::Of(engine()).GetKeyDownSinceStep(Key::R);
   }
 };
 void StepKeyProbe::Bind(ClassBuilder<StepKeyProbe>&) {}
@@ -168,7 +176,7 @@ TEST(Input, APressCountsInExactlyOnePhysicsStepTheFirstAfterIt) {
     auto* probe = engine.CreateObject("Probe")->AddComponent<StepKeyProbe>();
     engine.Frame(0.02);
     const int stepsBefore = probe->steps;
-    Input::Of(engine).SetKey("R", true);
+    Input::Of(engine).SetKey(Key::R, true);
     for (double dt : c.frames) engine.Frame(dt);
     EXPECT_EQ(probe->steps - stepsBefore, c.steps);
     EXPECT_EQ(probe->seen, 1);

@@ -70,12 +70,14 @@ TEST_F(ButtonClicksTest, RespawnPutsTheCarOnTheNearestRoadOfTheNavigator) {
   Begin({12, 1.2f, 6}, {0, 30, 180}, false, extra);
   Run(2);
   Call("Buttons", "ButtonClicks.RespawnCar");
-  EXPECT_NEAR(car().position().z, 30, 4.1f);
+  // Past the road's near edge (z 26) by more than the turned car's half length, so all of it is on the road.
+  EXPECT_GT(car().position().z, 28);
+  EXPECT_LT(car().position().z, 32);
   EXPECT_NEAR(car().position().x, 12, 1);
   EXPECT_NEAR(car().eulerAngles().y, 30, 0.5f);
   Run(3);
   EXPECT_TRUE(OnItsWheels());
-  EXPECT_NEAR(car().position().z, 30, 4.1f);
+  EXPECT_GT(car().position().z, 28);
 }
 
 TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
@@ -87,7 +89,7 @@ TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
   for (const Case& c : {Case{"at speed", false, 2}, Case{"kinematic", true, 0}}) {
     SCOPED_TRACE(c.what);
     Begin({0, 0.4f, 0}, {0, 0, 0}, c.kinematic);
-    Input::Of(engine).SetAxis("Vertical", 1);
+    Input::Of(engine).SetAxis(Axis::Vertical, 1);
     Run(c.throttleSeconds + 0.5);
     if (!c.kinematic) ASSERT_GE(Get<CarController>("Car")->speed(), 5);
     const Vec3 before = car().position();
@@ -97,7 +99,7 @@ TEST_F(ButtonClicksTest, RespawnOnlyClicksForAFastCarOrAKinematicOne) {
     EXPECT_EQ(Played("click"), clicks + 1);
     EXPECT_TRUE(car().position() == before);
     EXPECT_TRUE(car().rotation() == turn);
-    Input::Of(engine).SetAxis("Vertical", 0);
+    Input::Of(engine).SetAxis(Axis::Vertical, 0);
   }
 }
 

@@ -16,6 +16,9 @@ constexpr const char* kStreet = R"({"name": "GameScene", "objects": [
   {"name": "ClubCam", "active": false},
   {"name": "TicketPanel", "active": false},
   {"name": "OpensAtNight", "active": false},
+  {"name": "WalkControls"},
+  {"name": "ClubScreen", "active": false, "components": {"AudioSource": {"clip": "club", "loop": true},
+    "CutsceneScreen": {"seconds": 30, "hide": ["WalkControls"]}}},
   {"name": "Sounds", "children": [
     {"name": "Buy", "components": {"AudioSource": {"clip": "buy"}}},
     {"name": "Error", "components": {"AudioSource": {"clip": "error"}}},
@@ -24,7 +27,7 @@ constexpr const char* kStreet = R"({"name": "GameScene", "objects": [
   {"name": "ClubDoor", "tag": "ClubTrigger", "position": [0, 1, 10], "components": {
     "BoxCollider": {"size": [2, 2, 0.2]},
     "CutSceneEnter": {"clubCutsceneCam": "ClubCam", "buyTicketPanel": "TicketPanel",
-      "clubOpensAtNightText": "OpensAtNight", "buySound": "Sounds/Buy", "errorSound": "Sounds/Error",
+      "clubOpensAtNightText": "OpensAtNight", "clubScreen": "ClubScreen", "buySound": "Sounds/Buy", "errorSound": "Sounds/Error",
       "clickSound": "Sounds/Click"}}}]})";
 
 class ClubTest : public GameTest {
@@ -113,9 +116,15 @@ TEST_F(ClubTest, CutsceneLastsThirtySecondsAndLeavesThePlayerAtTheClubsExit) {
   Run(29.9);
   EXPECT_TRUE(Shown("ClubCam"));
   EXPECT_FALSE(Shown("Player"));
+  // The night out shows on screen, with its music, and the walking controls are out of the way.
+  EXPECT_TRUE(Shown("ClubScreen"));
+  EXPECT_FALSE(Shown("WalkControls"));
+  EXPECT_EQ(Played("club"), 1);
   Run(0.2);
   EXPECT_FALSE(Shown("ClubCam"));
   EXPECT_TRUE(Shown("Player"));
+  EXPECT_FALSE(Shown("ClubScreen"));
+  EXPECT_TRUE(Shown("WalkControls"));
   const Vec3 p = Object("Player")->transform().position();
   EXPECT_FLOAT_EQ(p.x, 42.44869f);
   EXPECT_FLOAT_EQ(p.y, 1.489998f);

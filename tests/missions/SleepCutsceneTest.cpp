@@ -1,6 +1,8 @@
 // Sleeping: at night only, sanity +25 at the start, the player and the controls hidden
 // for cutsceneTime, then the morning; by day (or played already) a 1-second notice.
 #include "engine/anim/TimelinePlayer.h"
+#include "engine/ui/Widgets.h"
+#include "game/missions/CutsceneScreen.h"
 #include "game/missions/DayNightCycle.h"
 #include "game/missions/SleepCutscene.h"
 #include "tests/flow/GameTest.h"
@@ -15,10 +17,14 @@ constexpr const char* kHouse = R"({"name": "HouseScene", "objects": [
   {"name": "MobileController"},
   {"name": "SleepCam", "active": false, "components": {"TimelinePlayer": {"duration": 21}}},
   {"name": "CantSleep", "active": false},
+  {"name": "Hud"},
+  {"name": "SleepScreen", "active": false, "components": {"Image": {}, "AudioSource": {"clip": "sleep", "loop": true},
+    "CutsceneScreen": {"veil": "SleepScreen", "clock": "SleepScreen/Clock", "seconds": 21, "hide": ["Hud"]}},
+   "children": [{"name": "Clock", "components": {"Text": {}}}]},
   {"name": "Cycle", "components": {"DayNightCycle": {"cycleTime": 30}}},
   {"name": "Bed", "tag": "Bed", "components": {"SleepCutscene": {
     "sleepCutsceneCam": "SleepCam", "sleepCutsceneTimeline": "SleepCam", "cantSleepRightNowText": "CantSleep",
-    "driveCanvas": "DriveCanvas", "mobileController": "MobileController"}}}]})";
+    "driveCanvas": "DriveCanvas", "mobileController": "MobileController", "sleepScreen": "SleepScreen"}}}]})";
 
 class SleepCutsceneTest : public GameTest {
  protected:
@@ -37,6 +43,8 @@ class SleepCutsceneTest : public GameTest {
     EXPECT_EQ(Shown("DriveCanvas"), !s);
     EXPECT_EQ(Shown("MobileController"), !s);
     EXPECT_EQ(Get<TimelinePlayer>("SleepCam")->playing(), s);
+    EXPECT_EQ(Shown("SleepScreen"), s);  // the night passing on screen, the other controls out of the way
+    EXPECT_EQ(Shown("Hud"), !s);
     return s;
   }
 
@@ -156,6 +164,26 @@ TEST_F(SleepCutsceneTest, PlayedThisFrameRefuses) {
   Sleep();  // in the same frame: isPlayed is still set
   EXPECT_FLOAT_EQ(Read(store(), SaveKeys::Sanity), 35.0f);
   EXPECT_TRUE(Shown("CantSleep"));
+}
+
+// The screen of a cutscene that passes the night: the veil fades in over its first second, the
+// clock runs from 23:00 to 07:00 over the cutscene, the sound loops, and what it hid comes back.
+TEST_F(SleepCutsceneTest, TheSleepScreenFadesInRunsItsClockAndSoundsTheNight) {
+  At(35);
+  Sleep();
+  Frames(1);
+  EXPECT_EQ(Get<Text>("SleepScreen/Clock")->text, "23:00");
+  EXPECT_EQ(Played("sleep"), 1);
+  Run(0.5);
+  EXPECT_NEAR(Get<Image>("SleepScreen")->color.a, 0.75f * 0.5f, 0.02f);
+  Run(10);
+  EXPECT_EQ(Get<Text>("SleepScreen/Clock")->text, "03:00");
+  EXPECT_FLOAT_EQ(Get<Image>("SleepScreen")->color.a, 0.75f);
+  Run(11);
+  EXPECT_FALSE(Shown("SleepScreen"));
+  EXPECT_TRUE(Shown("Hud"));
+  EXPECT_EQ(CutsceneScreen::ClockText(24.5f), "00:30");
+  EXPECT_EQ(CutsceneScreen::ClockText(-1), "23:00");
 }
 
 }  // namespace

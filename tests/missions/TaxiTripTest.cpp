@@ -9,6 +9,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/flow/GoalChain.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/HotelPark.h"
 #include "game/missions/ParkCar.h"
@@ -70,17 +71,17 @@ class TaxiTripTest : public GameTest {
       const float speed = car().speed() / 3.6f;  // m/s
       if (std::abs(remaining) < 0.5f && speed < 0.05f) break;
       const float wanted = std::sqrt(2 * 2.0f * std::max(remaining, 0.0f));
-      input.SetAxis("Vertical", std::clamp((wanted - speed) * 0.5f, -1.0f, 1.0f));
+      input.SetAxis(Axis::Vertical, std::clamp((wanted - speed) * 0.5f, -1.0f, 1.0f));
       Frames(1);
     }
-    input.SetAxis("Vertical", 0);
+    input.SetAxis(Axis::Vertical, 0);
   }
   // Pulls away until the car reaches 1 km/h, and lets go of the throttle.
   void DriveOff() {
     Input& input = Input::Of(engine);
-    input.SetAxis("Vertical", 1);
+    input.SetAxis(Axis::Vertical, 1);
     for (int i = 0; i < 600 && car().speed() < 1; i++) Frames(1);
-    input.SetAxis("Vertical", 0);
+    input.SetAxis(Axis::Vertical, 0);
   }
   // With the car standing in the hotel's zone: the next offer, accepted, with that many seconds
   // left when the hotel rates the trip, and the reveal played to its end.
@@ -119,6 +120,7 @@ TEST_F(TaxiTripTest, ATripAfterTheSceneReloadsMidTripStartsClean) {
 }
 
 TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
+  Write(store(), SaveKeys::GoalStep, static_cast<int>(GoalChain::TakeAFare));  // the first run's last goal
   LoadStreet();
   const double offered = WaitForOffer();
   EXPECT_GE(offered, 19 - 1e-6);
@@ -191,11 +193,14 @@ TEST_F(TaxiTripTest, AWholeTripFromTheOfferToTheFareAndTheNextOffer) {
   ASSERT_TRUE(Shown("Canvas/Earn"));
   EXPECT_EQ(Declared<int>(hotel(), "star"), 3);
   EXPECT_EQ(StarsShown(), 3);
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), static_cast<int>(GoalChain::TakeAFare));  // not paid yet
   const int fare = Fare();
   EXPECT_EQ(Get<Text>("Canvas/Earn/Fare")->text, "You earned: " + std::to_string(fare));
 
   Call("Canvas/Earn/NoThanks", "Button.Click");
   EXPECT_FLOAT_EQ(money(), 100.0f + fare);
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), static_cast<int>(GoalChain::Done));  // the fare was the goal
+  EXPECT_TRUE(Logged("Goal done: Take a fare"));
   EXPECT_EQ(hotel().inGameMoney, fare);
   EXPECT_EQ(Get<Text>("Canvas/Money")->text, std::to_string(fare));
   EXPECT_EQ(ads().shown(AdKind::Interstitial), 1);

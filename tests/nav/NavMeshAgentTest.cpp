@@ -107,6 +107,25 @@ TEST_F(NavMeshAgentTest, ABuildingsClosedInFloorIsNotOnTheMeshAndTheSameLayoutIs
   EXPECT_TRUE(NavMesh::lastBuildCached());
 }
 
+// Where the platform has no threads the build runs on the calling thread alone: the same mesh.
+TEST_F(NavMeshAgentTest, BuiltOnOneThreadTheMeshIsTheSame) {
+  const std::string floor = R"({"objects": [
+    {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [160, 1, 160]}}},
+    {"name": "Surface", "components": {"NavMeshSurface": {"agentRadius": 0.4}}}]})";
+  int polygons[2] = {};
+  for (int threads : {8, 1}) {
+    NavMesh::SetBuildThreads(threads);
+    NavMesh::ClearCache();
+    Engine built;
+    built.LoadSceneNow(Json::parse(floor), "floor.json");
+    ASSERT_FALSE(NavMesh::lastBuildCached());
+    polygons[threads == 1] = built.FindByPath("Surface")->GetComponent<NavMeshSurface>()->mesh()->polygonCount();
+  }
+  NavMesh::SetBuildThreads(8);
+  EXPECT_GT(polygons[0], 0);
+  EXPECT_EQ(polygons[1], polygons[0]);
+}
+
 TEST_F(NavMeshAgentTest, AFloorLargerThanATileIsWalkedEndToEnd) {
   engine.LoadSceneNow(Json::parse(R"({"objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [160, 1, 6]}}},

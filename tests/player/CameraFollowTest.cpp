@@ -150,8 +150,8 @@ TEST(CharacterControl, TheMouseTurnsTheWalkerAndTheAxesWalkItFasterWithShift) {
     engine.Frame(kFrame);
     EXPECT_NEAR(std::atan2(walker->transform().forward().x, walker->transform().forward().z) * kRad2Deg, 0.9f, 1e-3);
     walker->transform().SetRotation(Quat{});
-    input.SetAxis("Vertical", 1);
-    input.SetKey("LeftShift", c.shift);
+    input.SetAxis(Axis::Vertical, 1);
+    input.SetKey(Key::LeftShift, c.shift);
     Vec3 start = walker->transform().position();
     for (int i = 0; i < 60; i++) engine.Frame(kFrame);
     EXPECT_NEAR(walker->transform().position().z - start.z, c.speed, 0.2f);

@@ -1,5 +1,6 @@
 // Looking around by dragging a finger on the right half of the screen.
 #include "game/flow/SaveKeys.h"
+#include "tests/flow/FarecityRun.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace fc::playertest {
@@ -213,6 +214,24 @@ TEST(CameraLook, TheEndOfTheCameraFingerReleasesIt) {
   second.Begin({700, 300});
   rig.Frames(1);
   EXPECT_EQ(CameraFinger(rig), 2);
+}
+
+// The built game on the Playground: a drag of three 30-pixel steps turns the player 18 degrees
+// and no further at 30, 60 and 144 frames a second.
+TEST(CameraLookInThePlayground, TheSameDragTurnsTheSameAtEveryFrameRate) {
+  gametest::TempFolder folder{"look-rates"};
+  const std::string script = folder.Write("drag.txt", "0.5 touch begin 1 900 360\n0.6 touch move 1 930 360\n"
+                                                      "0.7 touch move 1 960 360\n0.8 touch move 1 990 360\n");
+  for (int fps : {30, 60, 144}) {
+    SCOPED_TRACE(fps);
+    gametest::FarecityRun run = gametest::RunFarecity("--headless --fps " + std::to_string(fps) +
+                                                      " --scene Playground --seconds 1.8 --input " + script + " --store " +
+                                                      folder.Path(std::to_string(fps) + ".db") + " --report -");
+    ASSERT_EQ(run.status, 0) << run.error;
+    const nlohmann::json* player = gametest::ReportObject(run.report, "Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR((*player)["rotation"][1].get<float>(), 18, 1e-3);
+  }
 }
 
 }  // namespace

@@ -8,12 +8,6 @@
 namespace fc::gametest {
 namespace {
 
-const nlohmann::json* Object(const nlohmann::json& report, const std::string& path) {
-  for (const auto& o : report["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
 TEST(CityMoves, TheWalkerJumpsCrouchesSlidesAndSprintsAndTheButtonsHideAtTheWheel) {
   TempFolder folder{"city-moves"};
   auto play = [&](const std::string& script, double seconds) {
@@ -23,7 +17,7 @@ TEST(CityMoves, TheWalkerJumpsCrouchesSlidesAndSprintsAndTheButtonsHideAtTheWhee
     std::filesystem::remove(folder.Path("moves.db"));
     return run.report;
   };
-  auto walker = [](const nlohmann::json& report) { return Object(report, "FpsPlayer"); };
+  auto walker = [](const nlohmann::json& report) { return ReportObject(report, "FpsPlayer"); };
   const float standing = (*walker(play("", 0.9)))["position"][1];
 
   const nlohmann::json jumped = play("0.5 key down Space\n0.52 key up Space\n", 0.9);
@@ -43,7 +37,7 @@ TEST(CityMoves, TheWalkerJumpsCrouchesSlidesAndSprintsAndTheButtonsHideAtTheWhee
 
   const nlohmann::json driving = play("0.5 click Canvas/WalkControls/GetInButton\n", 1.5);
   for (const char* button : {"JumpButton", "CrouchButton", "SprintButton"})
-    EXPECT_EQ((*Object(driving, std::string("Canvas/WalkControls/") + button))["active"], false) << button;
+    EXPECT_EQ((*ReportObject(driving, std::string("Canvas/WalkControls/") + button))["active"], false) << button;
 }
 
 }  // namespace

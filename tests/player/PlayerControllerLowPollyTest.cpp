@@ -174,7 +174,7 @@ TEST_F(PlayerControllerLowPollyTest, TheDropKeyCountsInTheNextPhysicsStep) {
     for (const char* item : {"Axe", "Gem"}) bag().AddItem(*Named(item)->GetComponent<InventoryItemBase>());
     Use("Axe");
     Input& input = Input::Of(engine);
-    input.SetKey("R", true);
+    input.SetKey(Key::R, true);
     engine.Frame(c.frames[0]);
     if (c.frames.size() > 1) {
       EXPECT_EQ(character->GetCurrentItem(), Named("Axe")->GetComponent<InventoryItemBase>());  // no step yet
@@ -182,7 +182,7 @@ TEST_F(PlayerControllerLowPollyTest, TheDropKeyCountsInTheNextPhysicsStep) {
     }
     EXPECT_EQ(character->GetCurrentItem(), nullptr);
     EXPECT_EQ(bag().items().size(), 1u);  // the gem stays
-    input.SetKey("R", false);
+    input.SetKey(Key::R, false);
   }
 }
 
@@ -202,8 +202,8 @@ TEST_F(PlayerControllerLowPollyTest, WalkingDiagonallyOrWithKeysAndStickIsNoFast
       "components": {"RectTransform": {}, "Joystick": {}}})")})));
     Run(0.5);
     Input& input = Input::Of(engine);
-    input.SetAxis("Horizontal", c.h);
-    input.SetAxis("Vertical", c.v);
+    input.SetAxis(Axis::Horizontal, c.h);
+    input.SetAxis(Axis::Vertical, c.v);
     Get<Joystick>("Stick")->SetValue(c.stickX, c.stickY);
     Run(2);  // time to turn the way wished
     const Vec3 from = Object("Character")->transform().position();
@@ -212,8 +212,8 @@ TEST_F(PlayerControllerLowPollyTest, WalkingDiagonallyOrWithKeysAndStickIsNoFast
     moved.y = 0;
     EXPECT_LE(moved.length(), 5.02f);
     EXPECT_GT(moved.length(), 4.5f);
-    input.SetAxis("Horizontal", 0);
-    input.SetAxis("Vertical", 0);
+    input.SetAxis(Axis::Horizontal, 0);
+    input.SetAxis(Axis::Vertical, 0);
   }
 }
 

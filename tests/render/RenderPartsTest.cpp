@@ -109,19 +109,22 @@ TEST(Renderer, RoundMeshesGetSegmentsByTheirSizeOnTheScreen) {
 
 // ---------------------------------------------------------------- keys
 
-TEST(SdlKeys, KeysGetTheNamesInputKnows) {
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_W), "W");
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_SPACE), "Space");
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_LSHIFT), "LeftShift");
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_ESCAPE), "Escape");
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_0), "0");
-  EXPECT_STREQ(KeyNameOf(SDL_SCANCODE_UP), "Up");
-  EXPECT_EQ(KeyNameOf(SDL_SCANCODE_CAPSLOCK), nullptr);
-  for (int code = 0; code < SDL_NUM_SCANCODES; code++) {
-    if (const char* name = KeyNameOf(static_cast<SDL_Scancode>(code))) {
-      EXPECT_TRUE(Input::IsKeyName(name)) << name;
-    }
-  }
+TEST(SdlKeys, KeysGetTheGamesKeys) {
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_W), Key::W);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_SPACE), Key::Space);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_LSHIFT), Key::LeftShift);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_ESCAPE), Key::Escape);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_0), Key::Digit0);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_1), Key::Digit1);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_9), Key::Digit9);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_F12), Key::F12);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_UP), Key::Up);
+  EXPECT_EQ(KeyOf(SDL_SCANCODE_CAPSLOCK), std::nullopt);
+  // Every key of the game comes from some scan code.
+  std::vector<bool> reached(kKeyCount);
+  for (int code = 0; code < SDL_NUM_SCANCODES; code++)
+    if (const std::optional<Key> k = KeyOf(static_cast<SDL_Scancode>(code))) reached[static_cast<size_t>(*k)] = true;
+  for (size_t k = 0; k < kKeyCount; k++) EXPECT_TRUE(reached[k]) << KeyName(Key(k));
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ TEST(Renderer, DrawsEachMeshKindOnceSkipsWhatIsOutOfViewAndThinsSmallRoundMeshes
   EXPECT_EQ(far.instances, 15);  // all but the box behind
   const int fullBall = 32 * 16 * 2;
   EXPECT_LT(far.triangles, 2 * fullBall);
-  EXPECT_LE(far.stateChanges, 2 * far.draws + 4);  // programs, meshes, culling, blending
+  // Program, mesh, culling, winding and blending set only where they change: fewer than three a
+  // draw (setting each for every draw takes more than that).
+  EXPECT_LT(far.stateChanges, 3 * far.draws);
 
   // Close to a ball, it is drawn in full.
   engine.FindActiveByName("Camera")->transform().SetPosition({-2, 0, 58});

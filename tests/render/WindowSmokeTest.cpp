@@ -73,7 +73,7 @@ struct Windowed : ::testing::Test {
 
   void SetUp() override {
     // The game binds its own buttons' keys; this one stands in for them.
-    DesktopControls::Bind("F10", "JumpButton", DesktopControls::Press::Tap);
+    DesktopControls::Bind(Key::F10, "JumpButton", DesktopControls::Press::Tap);
     ProbeLog().clear();
     std::string error;
     if (!window.Open(kWidth, kHeight, "farecity test", &error)) GTEST_SKIP() << "no window here: " << error;
@@ -234,7 +234,7 @@ TEST_F(Windowed, CapturedMouseLookAndClicksOnControlsBothWork) {
   ASSERT_TRUE(input.pointerCaptured);
   EXPECT_NE(std::find(recorded.begin(), recorded.end(), "mouse capture on"), recorded.end());
   capturedMove(12);
-  EXPECT_FLOAT_EQ(input.GetAxisRaw("Mouse X"), 12 * Window::kMouseAxisPerPixel);
+  EXPECT_FLOAT_EQ(input.GetAxisRaw(Axis::MouseX), 12 * Window::kMouseAxisPerPixel);
   frame();
   // A click while captured gives the pointer back where it was; then Ok takes its click.
   click(200, 200);
@@ -283,12 +283,12 @@ TEST_F(Windowed, MouseAxesMoveWhileAButtonIsHeld) {
   e.motion.xrel = 10;
   e.motion.yrel = 20;
   window.HandleEvent(e);
-  EXPECT_EQ(input.GetAxis("Mouse X"), 0);
+  EXPECT_EQ(input.GetAxis(Axis::MouseX), 0);
   EXPECT_EQ(input.mousePosition, (Vec2{300, kHeight - 1 - 100}));
   e.motion.state = SDL_BUTTON_RMASK;
   window.HandleEvent(e);
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 10 * Window::kMouseAxisPerPixel);
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), -20 * Window::kMouseAxisPerPixel);  // up is positive
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::MouseX), 10 * Window::kMouseAxisPerPixel);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::MouseY), -20 * Window::kMouseAxisPerPixel);  // up is positive
 }
 
 TEST_F(Windowed, TouchesGetSmallIdsAndPixelsFromTheBottomLeft) {
@@ -322,7 +322,7 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   key(SDL_SCANCODE_W, true);
   key(SDL_SCANCODE_W, true);  // a second press without a release (a repeat) changes nothing
   frame();
-  EXPECT_TRUE(input.GetKey("W"));
+  EXPECT_TRUE(input.GetKey(Key::W));
   Joystick* stick = engine.FindActiveByName("Canvas/Stick")->GetComponent<Joystick>();
   EXPECT_FLOAT_EQ(stick->Vertical(), DesktopControls::kWalkReach);
   key(SDL_SCANCODE_F10, true);
@@ -331,7 +331,7 @@ TEST_F(Windowed, KeysReachInputAndTheDesktopControls) {
   key(SDL_SCANCODE_W, false);
   key(SDL_SCANCODE_F10, false);
   frame();
-  EXPECT_FALSE(input.GetKey("W"));
+  EXPECT_FALSE(input.GetKey(Key::W));
   EXPECT_FLOAT_EQ(stick->Vertical(), 0);
   key(SDL_SCANCODE_ESCAPE, true);
   EXPECT_TRUE(engine.quitRequested());

@@ -20,11 +20,11 @@ class IoInputWatcher : public Component {
   void Update() override {
     Input& in = Input::Of(engine());
     std::string s;
-    if (in.GetKeyDown("F")) s += "F-down ";
-    if (in.GetKey("F")) s += "F ";
-    if (in.GetButtonDown("Jump")) s += "Jump-down ";
-    if (in.GetAxis("Horizontal") != 0) s += "H=" + Json(in.GetAxis("Horizontal")).dump() + " ";
-    if (in.GetAxis("Mouse X") != 0) s += "MX=" + Json(in.GetAxis("Mouse X")).dump() + " ";
+    if (in.GetKeyDown(Key::F)) s += "F-down ";
+    if (in.GetKey(Key::F)) s += "F ";
+    if (in.GetButtonDown(Action::Jump)) s += "Jump-down ";
+    if (in.GetAxis(Axis::Horizontal) != 0) s += "H=" + Json(in.GetAxis(Axis::Horizontal)).dump() + " ";
+    if (in.GetAxis(Axis::MouseX) != 0) s += "MX=" + Json(in.GetAxis(Axis::MouseX)).dump() + " ";
     if (in.GetMouseButtonDown(1)) s += "M1-down ";
     for (const Touch& t : in.touches()) s += "touch" + std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + " ";
     seen.push_back(s);
@@ -62,15 +62,15 @@ TEST(InputScriptPlayer, AppliesEventsByUnscaledTimeEvenWhenTimeIsAlmostStopped) 
   ScriptRun run("1.0 key down F\n2.0 key up F\n");
   run.engine.time().timeScale = 0.0001f;
   run.frames(59);
-  EXPECT_FALSE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_FALSE(Input::Of(run.engine).GetKey(Key::F));
   EXPECT_EQ(run.player.applied(), 0u);
   run.frames(1);
-  EXPECT_TRUE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_TRUE(Input::Of(run.engine).GetKey(Key::F));
   EXPECT_EQ(run.player.applied(), 1u);
   auto* watcher = run.engine.FindActiveByName("Probe")->GetComponent<IoInputWatcher>();
   EXPECT_EQ(watcher->seen.back(), "F-down F ");
   run.frames(60);
-  EXPECT_FALSE(Input::Of(run.engine).GetKey("F"));
+  EXPECT_FALSE(Input::Of(run.engine).GetKey(Key::F));
   EXPECT_TRUE(run.player.finished());
   EXPECT_LT(run.engine.time().time, 0.001);
 }

@@ -22,7 +22,7 @@ Json Scene(bool driven) {
 struct Sounds : CarWorld {
   explicit Sounds(bool driven = true) : CarWorld(Scene(driven)) {}
   AudioSource& source(const char* name) { return *engine.FindByPath(std::string("Car/") + name)->GetComponent<AudioSource>(); }
-  void Handbrake(bool on) { Input::Of(engine).SetKey("Space", on); }
+  void Handbrake(bool on) { Input::Of(engine).SetKey(Key::Space, on); }
 };
 
 TEST(CarSound, TheEngineRunsWhileTheCarIsDrivenAndItsPitchFollowsTheSpeed) {

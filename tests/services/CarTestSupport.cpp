@@ -55,8 +55,8 @@ CarWorld::CarWorld(const Json& scene) {
 
 void CarWorld::Drive(float seconds, float vertical, float horizontal) {
   Input& input = Input::Of(engine);
-  input.SetAxis("Vertical", vertical);
-  input.SetAxis("Horizontal", horizontal);
+  input.SetAxis(Axis::Vertical, vertical);
+  input.SetAxis(Axis::Horizontal, horizontal);
   for (int i = 0; i < int(seconds / kStep + 0.5); i++) engine.Frame(kStep);
 }
 

@@ -44,7 +44,7 @@ struct Pedals : CarWorld {
     Input::Of(engine).SetTouch(finger, phase, At(control));
     engine.Frame(kStep);
   }
-  float Axis(const char* name) { return Input::Of(engine).GetAxis(name); }
+  float Axis(const char* name) { return Input::Of(engine).GetAxis(*AxisFromName(name)); }
 };
 
 TEST(DrivingButton, EachAxisIsTheSumOfItsHeldControlsUnderAnyFingers) {

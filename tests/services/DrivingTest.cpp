@@ -64,8 +64,8 @@ class Driving : public GameTest {
   }
   void Step(float vertical, float horizontal) {
     Input& input = Input::Of(engine);
-    input.SetAxis("Vertical", vertical);
-    input.SetAxis("Horizontal", horizontal);
+    input.SetAxis(Axis::Vertical, vertical);
+    input.SetAxis(Axis::Horizontal, horizontal);
     engine.Frame(kStep);
   }
   // Throttle or brake towards a speed (km/h).
@@ -170,18 +170,34 @@ TEST_F(Driving, SteeringAnswersAShortPressAndCentresItself) {
   EXPECT_LE(float(back) * float(kStep), 0.25f);
 }
 
-// A kerb 0.15 m high, met square on at a crawl or at 30 degrees: the car climbs it and drives on.
-TEST_F(Driving, ClimbsAKerb) {
-  for (float yaw : {0.0f, 10.0f, 30.0f}) {
-    SCOPED_TRACE(yaw);
+// A kerb 0.15 m high, met square on at a crawl or up to 30 degrees off: the car climbs it and
+// drives on. Met at 60 degrees off (a shallow 30 to the kerb) it rides along with its near wheels
+// up; it is not held there: steering into the kerb takes it up, steering away brings it down.
+TEST_F(Driving, ClimbsAKerbOrLeavesIt) {
+  auto approach = [&](float yaw) {
     ResetProcessState();
     Start(FlatScene(yaw, true));
     car_->transform().SetPosition({0, 0.4f, 3});
     Run(1, 0, 0);
     for (int i = 0; i < 500 && At().z < 20; i++) Step(Hold(8), 0);
+  };
+  for (float yaw : {0.0f, 10.0f, 30.0f}) {
+    SCOPED_TRACE(yaw);
+    approach(yaw);
     std::cout << "Driving: at " << yaw << " degrees onto the kerb, " << At().z - 10 << " m past it\n";
     EXPECT_GT(At().z, 20);
     EXPECT_GT(At().y, 0.15f + 0.2f);
+  }
+  for (float steer : {-1.0f, 1.0f}) {  // into the kerb (left), away from it (right)
+    SCOPED_TRACE(steer);
+    approach(60);
+    EXPECT_LT(At().z, 20);  // riding along it
+    Run(2, Hold(8), steer);
+    Run(2, Hold(8), 0);
+    int up = 0;
+    for (const auto& w : car_->wheels) up += w->transform().position().y > 0.45f;
+    EXPECT_EQ(up, steer < 0 ? 4 : 0);
+    EXPECT_GT(car_->speed(), 5);
   }
 }
 

@@ -93,8 +93,8 @@ TEST(VehicleEnterExit, EntersTheNearCarAndLeavesByTheDriversDoor) {
   w.Drive(1, 1, 0);
   EXPECT_LT(Distance(w.Position(), parked), 0.05f);
   // And back in with the desktop key (it clicks the use button): the next throttle lets it go.
-  DesktopControls::Of(w.engine).OnKey("E", true);
-  DesktopControls::Of(w.engine).OnKey("E", false);
+  DesktopControls::Of(w.engine).OnKey(Key::E, true);
+  DesktopControls::Of(w.engine).OnKey(Key::E, false);
   EXPECT_EQ(w.service().vehicle().get(), &w.car());
   w.Drive(1.5f, 1, 0);
   EXPECT_GT(Distance(w.Position(), parked), 1);

@@ -472,6 +472,26 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile,
                            return name;
                          });
 
+// The schema exactly as every earlier build made it: the player's progress opens as it is.
+TEST(SettingsStore, AStoreMadeByEarlierBuildsOpensAsItIs) {
+  TempDir dir;
+  const std::string path = dir.file("settings.db");
+  MakeOtherDatabase(path,
+                    "PRAGMA page_size=1024; PRAGMA journal_mode=WAL;"
+                    "BEGIN IMMEDIATE; PRAGMA application_id=1178817364; PRAGMA user_version=1;"
+                    "CREATE TABLE IF NOT EXISTS settings ("
+                    " key TEXT PRIMARY KEY NOT NULL,"
+                    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+                    " value CHECK (value IS NOT NULL OR type = 'float')"
+                    ") WITHOUT ROWID; COMMIT;"
+                    "INSERT INTO settings VALUES ('Money', 'float', 120.5), ('Car2', 'int', 1);");
+  Engine engine;
+  auto& store = engine.module<SettingsStore>();
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_TRUE(engine.log().lines().empty()) << engine.log().lines()[0];
+  EXPECT_EQ(store.values(), (std::map<std::string, StoreValue>{{"Car2", 1}, {"Money", 120.5f}}));
+}
+
 // One byte of the file's header changed, to any of a few values: the store opens with its value
 // when SQLite still reads the file right, else the file is moved aside. It is never refused, which
 // would keep the game from starting until someone deletes the file.

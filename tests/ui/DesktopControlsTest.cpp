@@ -17,8 +17,8 @@ namespace {
 using Log = std::vector<std::string>;
 
 void BindTestKeys() {
-  DesktopControls::Bind("F11", "TapTarget", DesktopControls::Press::Tap);
-  DesktopControls::Bind("F12", "HoldTarget", DesktopControls::Press::Hold);
+  DesktopControls::Bind(Key::F11, "TapTarget", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::F12, "HoldTarget", DesktopControls::Press::Hold);
 }
 
 Json Scene(const std::string& objects) { return Json::parse(R"({"name": "Keys", "objects": [)" + objects + "]}"); }
@@ -36,7 +36,7 @@ struct Desk {
                         "test");
   }
   Joystick& stick() { return *engine.FindActiveByName("Stick")->GetComponent<Joystick>(); }
-  void key(const char* k, bool down) { keys.OnKey(k, down); }
+  void key(const char* k, bool down) { keys.OnKey(*KeyFromName(k), down); }
 };
 
 // The keys walk; with Left Shift they run. The axes, which cars read as throttle, are full either way.
@@ -59,8 +59,8 @@ TEST(DesktopControls, TheKeysPushTheJoystickToAWalkOrWithShiftToARunAndSetTheAxe
     const Input& input = Input::Of(d.engine);
     EXPECT_NEAR(d.stick().Horizontal(), c.stick.x, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
     EXPECT_NEAR(d.stick().Vertical(), c.stick.y, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
-    EXPECT_NEAR(input.GetAxis("Horizontal"), c.axes.x, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
-    EXPECT_NEAR(input.GetAxis("Vertical"), c.axes.y, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+    EXPECT_NEAR(input.GetAxis(Axis::Horizontal), c.axes.x, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
+    EXPECT_NEAR(input.GetAxis(Axis::Vertical), c.axes.y, 1e-5f) << c.keys.size() << " keys from " << c.keys[0];
   }
   // Shift let go mid-run falls back to a walk; every key let go lets the joystick go.
   Desk d;
@@ -71,7 +71,7 @@ TEST(DesktopControls, TheKeysPushTheJoystickToAWalkOrWithShiftToARunAndSetTheAxe
   d.key("W", false);
   EXPECT_FLOAT_EQ(d.stick().Horizontal(), 0);
   EXPECT_FLOAT_EQ(d.stick().Vertical(), 0);
-  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(Input::Of(d.engine).GetAxis(Axis::Vertical), 0);
   // Once let go, the keys leave the joystick to the pointers.
   d.stick().SetValue(0.5f, 0.5f);
   d.engine.Frame(1.0 / 60);
@@ -89,9 +89,9 @@ TEST(DesktopControls, AHeldDirectionKeyHoldsTheJoystickEveryFrame) {
 TEST(DesktopControls, BoundKeysTapOrHoldTheirControlsAndEscapeQuits) {
   Desk d;
   d.key("Space", true);
-  EXPECT_TRUE(Input::Of(d.engine).GetButton("Jump"));
+  EXPECT_TRUE(Input::Of(d.engine).GetButton(Action::Jump));
   d.key("Space", false);
-  EXPECT_FALSE(Input::Of(d.engine).GetButton("Jump"));
+  EXPECT_FALSE(Input::Of(d.engine).GetButton(Action::Jump));
   d.key("F11", true);
   d.key("F11", false);
   EXPECT_EQ(ProbeLog(), (Log{"TapTarget.Down", "TapTarget.Up", "TapTarget.Click"}));
@@ -111,18 +111,39 @@ TEST(DesktopControls, KeysWithoutTheirControlsDoNothing) {
   engine.LoadSceneNow(Scene(R"({"name": "Empty"})"), "test");
   DesktopControls& keys = DesktopControls::Of(engine);
   for (const char* k : {"W", "Space", "F11", "F12"}) {
-    keys.OnKey(k, true);
+    keys.OnKey(*KeyFromName(k), true);
     engine.Frame(1.0 / 60);
-    keys.OnKey(k, false);
+    keys.OnKey(*KeyFromName(k), false);
     engine.Frame(1.0 / 60);
   }
   EXPECT_FALSE(engine.quitRequested());
 }
 
+// The keys follow the input map: rebound, the old keys do nothing and the new ones act.
+TEST(DesktopControls, TheKeysFollowTheInputMap) {
+  Desk d;
+  InputMap& map = Input::Of(d.engine).map();
+  map.actionKeys[static_cast<size_t>(Action::Jump)] = {Key::J};
+  map.axisKeys[static_cast<size_t>(Axis::Vertical)] = {{Key::K, Key::I}};
+  const Input& input = Input::Of(d.engine);
+  d.key("Space", true);
+  d.key("W", true);
+  EXPECT_FALSE(input.GetButton(Action::Jump));
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Vertical), 0);
+  d.key("J", true);
+  d.key("I", true);
+  EXPECT_TRUE(input.GetButton(Action::Jump));
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Vertical), 1);
+  EXPECT_FLOAT_EQ(d.stick().Vertical(), DesktopControls::kWalkReach);
+  d.key("I", false);
+  d.key("K", true);
+  EXPECT_FLOAT_EQ(input.GetAxis(Axis::Vertical), -1);
+}
+
 TEST(DesktopControls, AKeyIsBoundOnce) {
   BindTestKeys();
   EXPECT_NO_THROW(BindTestKeys());  // the same binding again
-  EXPECT_THROW(DesktopControls::Bind("F11", "Other", DesktopControls::Press::Tap), std::logic_error);
+  EXPECT_THROW(DesktopControls::Bind(Key::F11, "Other", DesktopControls::Press::Tap), std::logic_error);
 }
 
 // Without a window: the keys of an input script reach the controls as the window's keys do.

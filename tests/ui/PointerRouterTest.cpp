@@ -265,7 +265,7 @@ bool ToggleIsOn(const Component& c) { return static_cast<const IoToggleProbe&>(c
 TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
   RegisterComponents<IoToggleProbe>();
   PointerRouter::AddPressable(IoToggleProbe::StaticClass(), ToggleIsOn);
-  DesktopControls::Bind("F9", "Toggle", DesktopControls::Press::Tap);
+  DesktopControls::Bind(Key::F9, "Toggle", DesktopControls::Press::Tap);
   Engine engine;
   Input& input = Input::Of(engine);
   input.screenSize = {1000, 500};
@@ -302,8 +302,8 @@ TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
       {"a finger on B while the mouse is captured", [&] { input.SetTouch(1, TouchPhase::Began, {450, 50}); }, nullptr, "B"},
       {"the finger lifted, the mouse free again",
        [&] { input.SetTouch(1, TouchPhase::Ended, {450, 50}), input.pointerCaptured = false; }, "B", nullptr},
-      {"the toggle's key held", [&] { input.SetKey("F9", true); }, "B", "Toggle"},
-      {"the key let go", [&] { input.SetKey("F9", false); }, "B", nullptr},
+      {"the toggle's key held", [&] { input.SetKey(Key::F9, true); }, "B", "Toggle"},
+      {"the key let go", [&] { input.SetKey(Key::F9, false); }, "B", nullptr},
   };
   for (const Step& step : steps) {
     step.act();

@@ -1,0 +1,50 @@
+#include "game/flow/GoalChain.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/flow/SaveKeys.h"
+
+namespace fc {
+
+void GoalChain::Bind(ClassBuilder<GoalChain>& c) {
+  c.field("goalPanel", &GoalChain::goalPanel);
+  c.field("goalText", &GoalChain::goalText);
+  c.field("targets", &GoalChain::targets);
+  c.readOnly("goalName", &GoalChain::goalName_);
+  c.readOnly("target", &GoalChain::target_);
+  c.op("Skip", &GoalChain::Skip);
+}
+
+GoalChain* GoalChain::Find(const Engine& engine) { return engine.FindObjectOfType<GoalChain>(); }
+
+GoalChain::Goal GoalChain::Current(const Engine& engine) {
+  const SettingsStore* store = engine.findModule<SettingsStore>();
+  const int step = store ? Read(*store, SaveKeys::GoalStep) : 0;
+  return static_cast<Goal>(std::clamp(step, 0, static_cast<int>(Done)));
+}
+
+void GoalChain::Reached(Engine& engine, Goal goal) {
+  if (goal == Done || Current(engine) != goal) return;
+  Write(engine.module<SettingsStore>(), SaveKeys::GoalStep, static_cast<int>(goal) + 1);
+  engine.log().Write(std::string("Goal done: ") + kNames[goal]);
+}
+
+void GoalChain::Skip() {
+  if (Current(engine()) == Done) return;
+  Write(Store(*this), SaveKeys::GoalStep, static_cast<int>(Done));
+  Log("Goals skipped");
+}
+
+void GoalChain::Update() {
+  const Goal goal = Current(engine());
+  target_ = goal != Done && goal < static_cast<int>(targets.size()) ? targets[goal].get() : nullptr;
+  if (shownStep_ == goal) return;
+  shownStep_ = goal;
+  goalName_ = goal == Done ? "" : kNames[goal];
+  if (goalPanel) goalPanel->SetActive(goal != Done);
+  if (Text* text = goalText.get(); text && goal != Done)
+    text->text = "Goal " + std::to_string(goal + 1) + " of 4: " + kNames[goal] + "\n" + kHints[goal];
+}
+
+}  // namespace fc

@@ -1,0 +1,58 @@
+// The first run's goals, one after the other, so that a new player knows what to do: get the
+// borrowed taxi at the dealer, sell one crate, drive to work, take a fare to the hotel. The goal
+// under way shows on screen (goalPanel, goalText) until it is done; "GoalStep" in the store keeps
+// where the player is, so a goal done is never asked again, and the death screen's erase starts
+// the chain over. Skip ends it. What a goal asks for calls GoalChain::Reached when it happens.
+//
+// Markers read the goal under way here: goalName ("Sell a crate"; empty once all are done) and
+// target, the scene's object for it (targets, one per goal; null where it lies in another scene).
+//
+// Depends on engine/core, engine/ui, game/flow (SaveKeys).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Widgets.h"
+
+namespace fc {
+
+class GoalChain : public Component {
+  FC_COMPONENT(GoalChain, Component)
+ public:
+  enum Goal { GetTheTaxi, SellACrate, DriveToWork, TakeAFare, Done };
+  static constexpr const char* kNames[] = {"Get the taxi", "Sell a crate", "Drive to work", "Take a fare"};
+  static constexpr const char* kHints[] = {
+      "Your borrowed taxi: tap Buy (it costs nothing), then Play",
+      "Pick up a crate of goods (USE) and take it to the buyer",
+      "Drive into the commute bay and go to work",
+      "Accept a passenger, pick them up and drive them to the hotel",
+  };
+
+  Ref<GameObject> goalPanel;              // shown while a goal is under way
+  Ref<Text> goalText;                     // "Goal 2 of 4: Sell a crate" and the hint
+  std::vector<Ref<GameObject>> targets;   // this scene's object for each goal, in order
+
+  // The goal was done: the chain moves on if it was the one under way ("Goal done: NAME" is
+  // logged). Any other goal changes nothing.
+  static void Reached(Engine& engine, Goal goal);
+  // The goal under way, from the store (Done once all are done or skipped).
+  static Goal Current(const Engine& engine);
+
+  void Update() override;
+  // Bound to the panel's Skip button: no more goals.
+  void Skip();
+
+  // For markers: the goal under way ("" once all are done) and its object here, or nullptr.
+  const std::string& goalName() const { return goalName_; }
+  GameObject* target() const { return target_.get(); }
+  // The scene's chain (the first found), or nullptr.
+  static GoalChain* Find(const Engine& engine);
+
+ private:
+  std::string goalName_;
+  Ref<GameObject> target_;
+  int shownStep_ = -1;  // the step the panel shows
+};
+
+}  // namespace fc

@@ -1,0 +1,88 @@
+// The first run's goals: shown one at a time with the scene's target for it, moved on only by
+// the goal under way, kept in the store (a goal done is never asked again, the death screen's
+// erase starts them over), and skippable.
+#include "game/flow/GoalChain.h"
+
+#include "game/flow/SaveKeys.h"
+#include "tests/flow/GameTest.h"
+#include "tests/player/PlayerTestSupport.h"
+
+namespace fc::gametest {
+namespace {
+
+using playertest::Declared;
+
+constexpr const char* kCity = R"({"name": "GameScene", "objects": [
+  {"name": "Goods"}, {"name": "Bay"},
+  {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+    {"name": "GoalPanel", "active": false, "children": [{"name": "GoalText", "components": {"Text": {}}}]}]},
+  {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
+                                                 "targets": [null, "Goods", "Bay", null]}}}]})";
+
+class GoalChainTest : public GameTest {
+ protected:
+  GoalChain& goals() { return *Get<GoalChain>("Goals"); }
+  std::string text() { return Get<Text>("Canvas/GoalPanel/GoalText")->text; }
+  std::string name() { return Declared<std::string>(goals(), "goalName"); }
+  const GameObject* target() { return GoalChain::Find(engine)->target(); }
+};
+
+TEST_F(GoalChainTest, EachGoalShowsUntilItIsDoneAndOnlyTheGoalUnderWayMovesOn) {
+  Load(kCity);
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/GoalPanel"));
+  EXPECT_EQ(name(), "Get the taxi");
+  EXPECT_EQ(text().rfind("Goal 1 of 4: Get the taxi\n", 0), 0u) << text();
+  EXPECT_EQ(target(), nullptr);  // the taxi is at the dealer
+  GoalChain::Reached(engine, GoalChain::DriveToWork);  // not the one under way
+  Frames(1);
+  EXPECT_EQ(name(), "Get the taxi");
+
+  struct Step {
+    GoalChain::Goal done;
+    const char* next;
+    const char* target;
+  };
+  for (const Step& s : {Step{GoalChain::GetTheTaxi, "Sell a crate", "Goods"}, Step{GoalChain::SellACrate, "Drive to work", "Bay"},
+                        Step{GoalChain::DriveToWork, "Take a fare", nullptr}}) {
+    SCOPED_TRACE(s.next);
+    GoalChain::Reached(engine, s.done);
+    GoalChain::Reached(engine, s.done);  // again: nothing more
+    Frames(1);
+    EXPECT_EQ(name(), s.next);
+    EXPECT_EQ(target(), s.target ? Object(s.target) : nullptr);
+    EXPECT_NE(text().find(s.next), std::string::npos);
+    EXPECT_TRUE(Logged(std::string("Goal done: ") + GoalChain::kNames[s.done]));
+  }
+  GoalChain::Reached(engine, GoalChain::TakeAFare);
+  Frames(1);
+  EXPECT_FALSE(Shown("Canvas/GoalPanel"));
+  EXPECT_EQ(name(), "");
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), 4);
+
+  // Done, never again, in this scene or the next one.
+  Load(kCity);
+  Frames(1);
+  EXPECT_FALSE(Shown("Canvas/GoalPanel"));
+  // The death screen's erase: from the first goal again.
+  store().DeleteAll();
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/GoalPanel"));
+  EXPECT_EQ(name(), "Get the taxi");
+}
+
+TEST_F(GoalChainTest, SkipEndsTheChain) {
+  Write(store(), SaveKeys::GoalStep, 2);
+  Load(kCity);
+  Frames(1);
+  EXPECT_EQ(name(), "Drive to work");
+  Call("Goals", "GoalChain.Skip");
+  Frames(1);
+  EXPECT_FALSE(Shown("Canvas/GoalPanel"));
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), 4);
+  GoalChain::Reached(engine, GoalChain::DriveToWork);
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), 4);
+}
+
+}  // namespace
+}  // namespace fc::gametest
