@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 #include "engine/store/SettingsStore.h"
 
 namespace fc {
@@ -20,7 +21,7 @@ struct BadInput {
 template <class Number>
 Number ParseNumber(const std::string& text, const char* typeName, const char* notOne) {
   Number value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range)
     throw BadInput{"\"" + text + "\" is out of the range of a 32-bit " + typeName};
   if (text.empty() || ec != std::errc() || end != text.data() + text.size())

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BrowserRun.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/StoreTool.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     std::cout << fc::UsageText();
     return 0;
   }
+#if defined(__EMSCRIPTEN__) && !defined(FARECITY_NODE)
+  fc::SetDataRoot("/data");  // packed beside the page
+  return fc::RunInBrowser(options);
+#else
   fc::SetDataRoot(fc::FindDataRoot(argv[0]));
   return fc::RunGame(options, std::cout, std::cerr);
+#endif
 }

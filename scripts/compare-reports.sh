@@ -3,6 +3,7 @@
 # with a second folder, compares each report with the one there byte for byte, leaving out the
 # report's "profile" section (the phases' times, which differ from run to run).
 #   bash scripts/compare-reports.sh BUILD OUT [BASELINE]
+# FARECITY="node build-web/farecity_node.js" plays them with another program than BUILD/farecity.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:?usage: compare-reports.sh BUILD OUT [BASELINE]}"
@@ -11,7 +12,7 @@ baseline="${3:-}"
 mkdir -p "$out"
 play() {  # name scene seconds [script]
   local store; store="$(mktemp -d)"
-  "$build/farecity" --headless --seed 7 --scene "$2" --seconds "$3" --store "$store/s.db" \
+  ${FARECITY:-"$build/farecity"} --headless --seed 7 --scene "$2" --seconds "$3" --store "$store/s.db" \
     ${4:+--input "$4"} --report "$out/$1.json" >/dev/null 2>&1 || echo "exit $? in $1" >> "$out/$1.json"
   rm -rf "$store"
 }

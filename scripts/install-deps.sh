@@ -9,5 +9,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   g++ cmake ninja-build pkg-config git python3 \
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libsdl2-dev librecast-dev libstb-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
+  libgl-dev libgles-dev libegl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core \
   clang-16 libclang-rt-16-dev llvm-16

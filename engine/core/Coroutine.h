@@ -3,13 +3,28 @@
 //   StartCoroutine(Blink());
 // Depends on the standard library only.
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <utility>
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace fc::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace fc::coro
+#else
+// libc++ 13 (the web build's) has coroutines only as the technical specification's.
+#include <experimental/coroutine>
+namespace fc::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace fc::coro
+#endif
 
 namespace fc {
 
 struct WaitForSeconds {
+  // A constructor, so that WaitForSeconds(x) compiles where aggregates take only braces.
+  explicit WaitForSeconds(float seconds) : seconds(seconds) {}
   float seconds;
 };
 struct NextFrame {};
@@ -19,21 +34,21 @@ class Task {
   struct promise_type {
     double waitSeconds = 0;  // what the last suspension asked for; < 0 waits one frame
     std::exception_ptr error;
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    std::suspend_always await_transform(WaitForSeconds w) {
+    coro::suspend_always await_transform(WaitForSeconds w) {
       waitSeconds = w.seconds;
       return {};
     }
-    std::suspend_always await_transform(NextFrame) {
+    coro::suspend_always await_transform(NextFrame) {
       waitSeconds = -1;
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : handle_(h) {}

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +38,19 @@ std::string UserFolder(const char* xdgVariable, const char* underHome) {
     home = pw && pw->pw_dir ? pw->pw_dir : ".";
   }
   return std::string(home) + "/" + underHome;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from.c_str(), to.c_str());
+#endif
 }
 
 std::string ReadWholeFile(const std::string& path, size_t mostBytes, std::string& bytes) {

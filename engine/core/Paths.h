@@ -19,6 +19,11 @@ std::string DataPath(const std::string& relative);
 // with `underHome` (".local/share" for data, ".cache" for caches).
 std::string UserFolder(const char* xdgVariable, const char* underHome);
 
+// Renames a file only if nothing has the new name: 0, or -1 with errno (EEXIST when taken).
+// Atomic on Linux (renameat2); in a web page, where no other process shares the files, a look
+// first and then a rename.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
 // Reads a whole file given from outside (a scene file, an input script, a cached mesh) into
 // `bytes`: a regular file only, opened without waiting (a FIFO in its place would block the
 // open), of at most `mostBytes` (a device such as /dev/zero never ends). "" when it was read, else

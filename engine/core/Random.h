@@ -15,6 +15,9 @@ class Random {
   // A float from a to b, both ends included.
   float Range(float a, float b);
   float value() { return Range(0.0f, 1.0f); }
+  // A whole number from 0 to count - 1 (count > 0), drawn as libstdc++'s uniform_int_distribution
+  // draws it from a 64-bit generator, so that every standard library plays the same game.
+  uint64_t Below(uint64_t count);
 
  private:
   std::mt19937_64 generator_;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
 
 namespace fc {
 
@@ -86,11 +87,7 @@ bool ClassInfo::isA(const ClassInfo& other) const {
 
 double FloatForJson(float v) {
   if (!std::isfinite(v)) return v;
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  if (ec != std::errc()) return v;
-  *end = 0;
-  return std::strtod(text, nullptr);
+  return std::strtod(ShortestText(v).c_str(), nullptr);
 }
 
 std::string JsonText(const Json& j, int indent) {

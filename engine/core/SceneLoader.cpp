@@ -286,9 +286,11 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& d, Transform* p
   const std::string where = spot.text();
   if (!d.is_object()) throw SceneError(where + ": an object is a JSON object");
   static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-  for (const auto& [key, value] : d.items())
+  for (const auto& item : d.items()) {
+    const std::string& key = item.key();  // named: clang 14 (the web build's) captures no structured binding
     if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
       throw SceneError(where + ": unknown object key \"" + key + "\"");
+  }
   auto objectPtr = std::make_unique<GameObject>(engine_, "Object");
   GameObject& o = *objectPtr;
   RefResolver& none = engine_;  // an object's own keys hold no references

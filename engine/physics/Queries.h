@@ -3,7 +3,9 @@
 // and result records they share.
 // Depends on engine/core and Bullet.
 #pragma once
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <cstdint>
 #include <vector>
@@ -25,9 +27,16 @@ struct SweptShape {
 // Bullet's box test (Intersect: on every axis the two ranges meet; a NaN never meets), with the
 // three axes compared at once: Bullet's own headers take their SSE path on Apple builds only.
 inline bool BoxesMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+#if !defined(__SSE2__)
+  // The same test an axis at a time, where there is no SSE (the web build).
+  const btScalar *amin = a.Mins(), *amax = a.Maxs(), *bmin = b.Mins(), *bmax = b.Maxs();
+  return amin[0] <= bmax[0] && bmin[0] <= amax[0] && amin[1] <= bmax[1] && bmin[1] <= amax[1] &&
+         amin[2] <= bmax[2] && bmin[2] <= amax[2];
+#else
   const __m128 meet = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(a.Mins()), _mm_loadu_ps(b.Maxs())),
                                  _mm_cmple_ps(_mm_loadu_ps(b.Mins()), _mm_loadu_ps(a.Maxs())));
   return (_mm_movemask_ps(meet) & 7) == 7;
+#endif
 }
 
 inline bool InLayers(LayerMask mask, const Body& b) {

@@ -1,10 +1,15 @@
 // The OpenGL 3.3 core functions the renderer uses, loaded once a context is current through
-// SDL_GL_GetProcAddress. They live in fc::gl (gl::Clear for glClear), so no system GL header is
-// needed and nothing clashes with one.
+// SDL_GL_GetProcAddress. They live in fc::gl (gl::Clear for glClear), so nothing clashes with the
+// system's GL functions. Every one of them is in OpenGL ES 3.0 (WebGL 2) too: FARECITY_GLES
+// builds against that header instead.
 //
 // Depends on SDL2, OpenGL.
 #pragma once
+#ifdef FARECITY_GLES
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

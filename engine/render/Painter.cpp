@@ -94,7 +94,8 @@ bool Painter::Init(std::string* error) {
   return true;
 }
 
-void Painter::Begin(float screenWidth, float screenHeight) {
+void Painter::Begin(float screenWidth, float screenHeight, float pixelRatio) {
+  pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
   gl::Disable(GL_DEPTH_TEST);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
@@ -234,12 +235,13 @@ void Painter::upload(const FontAtlas& atlas) {
 
 void Painter::TextLine(Font& font, std::string_view utf8, float x, float y, float pixelSize, Color c) {
   if (utf8.empty() || c.a <= 0 || !font.loaded()) return;
-  const FontAtlas& atlas = font.Atlas(pixelSize);
+  const FontAtlas& atlas = font.Atlas(pixelSize * pixelRatio_);
   upload(atlas);
   use(kGlyph, atlas.texture);
-  const float k = pixelSize / static_cast<float>(atlas.pixelSize);
-  float pen = std::round(x);
-  const float base = std::round(y);
+  const float k = pixelSize / static_cast<float>(atlas.pixelSize);  // atlas pixels to screen pixels
+  // On whole framebuffer pixels.
+  float pen = std::round(x * pixelRatio_) / pixelRatio_;
+  const float base = std::round(y * pixelRatio_) / pixelRatio_;
   for (size_t i = 0; i < utf8.size();) {
     const unsigned cp = Font::NextCodepoint(utf8, i);
     const FontGlyph& g = Font::Glyph(atlas, cp);

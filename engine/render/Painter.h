@@ -34,8 +34,9 @@ class Painter {
   void Release();
 
   // Starts a layer of drawing over a screen of that size in pixels (the framebuffer may have
-  // more pixels on a high-density display: everything is scaled to it).
-  void Begin(float screenWidth, float screenHeight);
+  // more pixels on a high-density display: everything is scaled to it). Text is rasterised at
+  // the framebuffer's pixels per screen pixel, so it stays sharp at a phone's ratio of 2 or 3.
+  void Begin(float screenWidth, float screenHeight, float pixelRatio = 1);
   void End();
 
   void Rect(Rect2 r, Color c);
@@ -64,6 +65,7 @@ class Painter {
   const RenderCounts& counts() const { return counts_; }
 
  private:
+  float pixelRatio_ = 1;  // framebuffer pixels per screen pixel
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };

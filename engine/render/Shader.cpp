@@ -5,10 +5,14 @@
 namespace fc {
 
 namespace {
-// The one line every shader starts with. The sources keep to what GLSL 3.30 and GLSL ES 3.00
+// The lines every shader starts with. The sources keep to what GLSL 3.30 and GLSL ES 3.00
 // share (explicit float literals, attribute locations, one output), so a build for OpenGL ES or
-// WebGL 2 changes only this (with the precision statements ES asks for).
+// WebGL 2 (FARECITY_GLES) changes only this, with the precision statements ES asks for.
+#ifdef FARECITY_GLES
+constexpr const char* kPrefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 constexpr const char* kPrefix = "#version 330 core\n";
+#endif
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = gl::CreateShader(kind);

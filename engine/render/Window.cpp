@@ -5,6 +5,9 @@
 
 #include <SDL2/SDL.h>
 #include <signal.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -15,6 +18,7 @@
 #include <utility>
 
 #include "engine/core/Paths.h"
+#include "engine/core/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/GL.h"
@@ -220,25 +224,38 @@ bool Window::Open(int width, int height, const std::string& title, std::string* 
   // Without a display named, SDL would settle for a driver that shows nothing and run the game
   // unseen (after libraries print their own complaints): say so instead.
   const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#ifdef __EMSCRIPTEN__
+  // Under node there is no page, and SDL's video would abort the program.
+  if (!EM_ASM_INT({ return typeof document !== "undefined"; })) return fail("no page to draw in (not in a browser)");
+#else
   if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return fail("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
   m.videoStarted = true;
   // A driver that shows nothing, taken when no display answered, would run the game unseen.
   if (const char* driver = SDL_GetCurrentVideoDriver();
       !driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
     return fail("no display (only SDL's \"" + std::string(driver) + "\" video driver answered)");
+#ifdef FARECITY_GLES
+  const std::string wanted = "OpenGL ES 3.0";
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+  const std::string wanted = "OpenGL 3.3 core";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                               std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) return fail(std::string("cannot create the window: ") + SDL_GetError());
   m.context = SDL_GL_CreateContext(m.window);
-  if (!m.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!m.context) return fail("no " + wanted + " context: " + SDL_GetError());
   SDL_GL_MakeCurrent(m.window, m.context);
   std::string why;
   if (!gl::Load(&why)) return fail(why);
@@ -329,7 +346,7 @@ void Window::Impl::drawScene(unsigned target, int targetWidth, int targetHeight)
 
 void Window::Impl::drawFrame(unsigned target, int targetWidth, int targetHeight) {
   drawScene(target, targetWidth, targetHeight);
-  painter.Begin(static_cast<float>(width), static_cast<float>(height));
+  painter.Begin(static_cast<float>(width), static_cast<float>(height), static_cast<float>(targetWidth) / std::max(width, 1));
   for (const auto& o : overlays)
     if (o->underControls()) o->Draw(painter, font, screen());
   ui.Draw(engine, painter, font);
@@ -353,7 +370,8 @@ void Window::OnRender() {
   m.drawFrame(0, std::max(w, 1), std::max(h, 1));
   SDL_GL_SwapWindow(m.window);
   // Hold the frame rate to the target, if the game set one.
-  const int target = engine().time().targetFrameRate;
+  // In a browser the page's animation frames keep the pace, and a sleep would stall the page.
+  const int target = !kInBrowser ? engine().time().targetFrameRate : 0;
   if (target > 0) {
     const auto due = m.lastShown + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
     const auto now = Clock::now();

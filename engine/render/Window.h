@@ -1,4 +1,5 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context, as an engine module.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 when built
+// with FARECITY_GLES, as the web build is), as an engine module.
 //
 //   auto& window = engine.module<Window>();
 //   if (!window.Open(1280, 720, "farecity", &error)) ...   // then each engine.Frame() does:

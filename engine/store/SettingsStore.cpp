@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/core/BitCast.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Paths.h"
 
 namespace fc {
@@ -37,15 +39,11 @@ constexpr const char* kCreateTable =
 bool SameValue(const StoreValue& a, const StoreValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* fa = std::get_if<float>(&a))  // bit for bit: NaN is NaN, -0 is not 0
-    return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return BitCast<uint32_t>(*fa) == BitCast<uint32_t>(std::get<float>(b));
   return a == b;
 }
 
-std::string ShortestFloat(float v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string ShortestFloat(float v) { return ShortestText(v); }
 
 // What opening found in the file.
 enum class Found { Store, Fresh, Unreadable, Error };
@@ -174,7 +172,7 @@ std::string MoveAside(const std::string& path, std::string* why) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
       if (fs::exists(fs::symlink_status(target + suffix, ec))) taken = true;
     if (taken) continue;
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (RenameNoReplace(path, target) != 0) {
       if (errno == EEXIST) continue;
       *why = std::strerror(errno);
       return "";
@@ -182,7 +180,7 @@ std::string MoveAside(const std::string& path, std::string* why) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       std::string from = path + suffix, to = target + suffix;
       if (fs::exists(fs::symlink_status(from, ec)))
-        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        RenameNoReplace(from, to);
     }
     return target;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/FloatText.h"
+
 namespace fc {
 
 std::string FormatN0(double value) {
@@ -20,10 +22,6 @@ std::string FormatN0(double value) {
   return out;
 }
 
-std::string PlainDecimal(float value) {
-  char buffer[64];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-  return std::string(buffer, end);
-}
+std::string PlainDecimal(float value) { return FixedText(value); }
 
 }  // namespace fc

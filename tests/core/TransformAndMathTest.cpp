@@ -275,6 +275,25 @@ TEST(CoreRandom, WholeNumberRangesLeaveOutTheTop) {
   }
 }
 
+// A seed plays the same game with every standard library: the draws are libstdc++'s
+// uniform_int_distribution's, compared with it where it is the library, and with the sequence it
+// gave where it is not (the web build's libc++ draws differently).
+TEST(CoreRandom, WholeNumbersAreDrawnAsLibstdcxxDrawsThem) {
+  Random r(7);
+  int first[12];
+  for (int& v : first) v = r.Range(0, 10);
+  const int expected[12] = {7, 9, 1, 8, 1, 0, 8, 9, 2, 7, 7, 5};
+  EXPECT_EQ(std::vector<int>(first, first + 12), std::vector<int>(expected, expected + 12));
+#if defined(__GLIBCXX__)
+  for (uint64_t count : {1ull, 2ull, 3ull, 10ull, 1000ull, (1ull << 24) + 1, (1ull << 63) + 5, ~0ull}) {
+    Random ours(count);
+    std::mt19937_64 theirs(count);
+    std::uniform_int_distribution<uint64_t> draw(0, count - 1);
+    for (int i = 0; i < 2000; i++) ASSERT_EQ(ours.Below(count), draw(theirs)) << count << " draw " << i;
+  }
+#endif
+}
+
 TEST(CoreRandom, FloatRangesIncludeBothEnds) {
   Random r(7);
   float lowest = 1e9f, highest = -1e9f;

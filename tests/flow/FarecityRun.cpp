@@ -9,7 +9,9 @@
 
 namespace fc::gametest {
 
-FarecityRun RunFarecity(const std::string& arguments) {
+FarecityRun RunFarecity(const std::string& arguments) { return RunFarecity(arguments, FARECITY_BINARY); }
+
+FarecityRun RunFarecity(const std::string& arguments, const std::string& binary) {
   FarecityRun run;
   // Standard error goes to a file of its own, read once the child has ended: a child that
   // fails says why there.
@@ -17,7 +19,7 @@ FarecityRun RunFarecity(const std::string& arguments) {
   int errorFile = mkstemp(errorPath.data());
   if (errorFile < 0) return run;
   close(errorFile);
-  FILE* pipe = popen((std::string(FARECITY_BINARY) + " " + arguments + " 2>" + errorPath).c_str(), "r");
+  FILE* pipe = popen((binary + " " + arguments + " 2>" + errorPath).c_str(), "r");
   if (pipe) {
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);

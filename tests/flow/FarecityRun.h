@@ -16,6 +16,8 @@ struct FarecityRun {
 
 // `arguments` follow the binary's name; the caller adds "--report -" to get the report.
 FarecityRun RunFarecity(const std::string& arguments);
+// The same with another build's binary.
+FarecityRun RunFarecity(const std::string& arguments, const std::string& binary);
 
 // The report's entry of the object at that path, or nullptr.
 const nlohmann::json* ReportObject(const nlohmann::json& report, const std::string& path);

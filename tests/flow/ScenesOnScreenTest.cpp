@@ -69,6 +69,36 @@ TEST(ScenesOnScreen, ThePlaygroundIsWalkedInTheWindow) {
   EXPECT_GT(Colours(shot), 20);
 }
 
+// The OpenGL ES 3.0 build (FARECITY_GLES, configured with FARECITY_GL_REFERENCE naming the GL 3.3
+// build's binary) draws the scene as the GL 3.3 build does. The first frames' steps are the
+// wall clock's, so a pixel may differ by a level or two; whole shapes may not.
+TEST(ScenesOnScreen, TheGlesPictureIsTheGlPicture) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+  if (std::string(FARECITY_GL_REFERENCE).empty()) GTEST_SKIP() << "no GL 3.3 build to compare with (FARECITY_GL_REFERENCE)";
+  TempFolder dir("gles-picture");
+  const std::string binaries[2] = {FARECITY_BINARY, FARECITY_GL_REFERENCE};
+  std::string shots[2];
+  for (int i = 0; i < 2; i++) {
+    shots[i] = dir.Path("shot" + std::to_string(i) + ".png");
+    auto run = RunFarecity("--scene Playground --frames 3 --width 480 --height 320 --store " +
+                               dir.Path(std::to_string(i) + ".db") + " --screenshot " + shots[i],
+                           binaries[i]);
+    ASSERT_EQ(run.status, 0) << binaries[i] << ": " << run.error;
+  }
+  int w[2], h[2], n = 0;
+  unsigned char* pixels[2];
+  for (int i = 0; i < 2; i++) pixels[i] = stbi_load(shots[i].c_str(), &w[i], &h[i], &n, 3);
+  ASSERT_TRUE(pixels[0] && pixels[1]);
+  ASSERT_EQ(w[0], w[1]);
+  ASSERT_EQ(h[0], h[1]);
+  int apart = 0;
+  for (int p = 0; p < w[0] * h[0] * 3; p++) apart += std::abs(pixels[0][p] - pixels[1][p]) > 2;
+  stbi_image_free(pixels[0]);
+  stbi_image_free(pixels[1]);
+  EXPECT_LE(apart, w[0] * h[0] * 3 / 1000) << shots[0] << " against " << shots[1];
+  EXPECT_GT(Colours(shots[0]), 20);
+}
+
 // The taxi rating's stars are star pictures: drawn at 200 px on a dark screen, the middle is
 // gold and the corners of its square stay the background's, where a plain square would fill them.
 TEST(ScenesOnScreen, TheRatingsStarIsDrawnAsAStar) {
