@@ -12,7 +12,7 @@ using std::coroutine_handle;
 using std::suspend_always;
 }  // namespace fc::coro
 #else
-// libc++ 13 (the web build's) has coroutines only as the technical specification's.
+// libc++ 13 (the web build's) has coroutines only in std::experimental.
 #include <experimental/coroutine>
 namespace fc::coro {
 using std::experimental::coroutine_handle;

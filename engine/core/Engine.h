@@ -42,10 +42,7 @@ namespace fc {
 
 class Engine;
 
-// The order in which the modules are called at every module phase of the frame: input (OnInput),
-// each fixed step (OnFixedStep), render (OnRender), end of frame (OnEndOfFrame) and a scene's
-// unloading (OnSceneUnloaded). Each module names its place (static constexpr ModuleOrder kOrder);
-// a new module adds its own here.
+// Each module names its place here (static constexpr ModuleOrder kOrder); a new module adds one.
 enum class ModuleOrder {
   InputRecorder,      // --record's file: flushed at the end of the frame
   SettingsStore,      // the frame's settings: committed at the end of the frame

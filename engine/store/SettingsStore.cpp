@@ -17,6 +17,7 @@
 
 #include "engine/core/BitCast.h"
 #include "engine/core/FloatText.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Paths.h"
 
 namespace fc {
@@ -42,8 +43,6 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
     return BitCast<uint32_t>(*fa) == BitCast<uint32_t>(std::get<float>(b));
   return a == b;
 }
-
-std::string ShortestFloat(float v) { return ShortestText(v); }
 
 // What opening found in the file.
 enum class Found { Store, Fresh, Unreadable, Error };
@@ -405,11 +404,8 @@ bool SettingsStore::Open(const std::string& path, std::string* error, StoreOpenO
   return true;
 }
 
-// A connection that writes nothing beside the file. With a log, SQLite keeps the log's index
-// in its own memory while the lock is exclusive (no "-shm" file); an exclusive lock needs the
-// file opened for writing, so the connection may only query, and it does not copy the log into
-// the file when it closes. Without a log the file is whole and read as it is (immutable). The
-// values are read, and the connection closed.
+// Reads a store that cannot be written without making a "-shm" file or a WAL checkpoint: the
+// log's index in exclusive-lock memory, or the file as immutable when there is no log.
 bool SettingsStore::readWithoutWriting(const std::string& path, std::string* why) {
   std::error_code ec;
   const bool withLog = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
@@ -627,14 +623,14 @@ Json StoreValueToJson(const StoreValue& value) {
   if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
   if (const float* f = std::get_if<float>(&value)) {
     if (!std::isfinite(*f)) return nullptr;
-    return std::strtod(ShortestFloat(*f).c_str(), nullptr);
+    return FloatForJson(*f);
   }
   return std::get<std::string>(value);
 }
 
 std::string StoreValueToText(const StoreValue& value) {
   if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-  if (const float* f = std::get_if<float>(&value)) return ShortestFloat(*f);
+  if (const float* f = std::get_if<float>(&value)) return ShortestText(*f);
   return std::get<std::string>(value);
 }
 
