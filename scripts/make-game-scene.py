@@ -242,10 +242,10 @@ def commute():
 CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 
 # What the city pays (the per-minute figures are in the commit that set them): a rewarded advert
-# at the cash machine pays 30 and the machine then waits 40 s, so with the advert's own 20 s it
-# pays at most 30 a minute; a crate carried a few steps to the buyer is pocket change, so that a
+# of 20 s at the cash machine pays 30 and the machine then waits 40 s, so it pays at most 30 a
+# minute; a crate carried a few steps to the buyer is pocket change, so that a
 # taxi fare (15 to 57 for a trip of a minute or so) is what pays.
-CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
+CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40, "advertSeconds": 20}
 CRATE_PRICES = [1, 2]
 
 ROAD_LAYER = 8  # the route navigator's roads
@@ -463,10 +463,11 @@ def goal_panel():
                          button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
 
 
-def goal_chain(targets):
-    # The goals' objects in this scene, one per goal (None where it lies in another scene).
+def goal_chain(targets, done_on_arrival):
+    # The goals' objects in this scene, one per goal (None where it lies in another scene), and
+    # the goals a player here has done by being here.
     return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
-                                                          "targets": targets}}}
+                                                          "targets": targets, "doneOnArrival": done_on_arrival}}}
 
 
 def walk_moves():
@@ -613,7 +614,7 @@ def scene():
                        "sanityImage": "Canvas/Bars_Panel/SanityFace", "veryHappy": "face_very_happy",
                        "happy": "face_happy", "normal": "face_normal", "sad": "face_sad", "dead": "face_dead"}}},
         {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
-        goal_chain([None, "Yard/Goods1", "CommuteZone", None]),
+        goal_chain([None, "Yard/Goods1", "CommuteZone", None], ["Get the taxi"]),  # the car stands here
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",

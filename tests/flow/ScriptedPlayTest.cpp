@@ -2,7 +2,7 @@
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
 // at night, getting into the taxi and out again, the city's and the work yard's cash machine,
 // goods and their buyer, the club at work, the camp's survival character, and a first run that
-// follows the goals from the intro to work.
+// follows the goals from the intro to a fare paid at work.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -140,25 +140,51 @@ TEST_F(ScriptedPlayTest, TheCampsCharacterTakesUsesAndDropsItsItems) {
 }
 
 // A first run from the intro as the goals on screen lead it: the borrowed taxi at the dealer
-// (the fifty kept), a crate sold on foot in the city, the drive to the commute bay and work,
-// where the last goal, a fare, is under way with the hotel as its target.
-TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToWork) {
-  FarecityRun run = Play("Intro", "first-run.txt", 90);
+// (the fifty kept), a crate sold on foot in the city, the drive to the commute bay and work, and
+// there a fare taken to the hotel and doubled by an advert left to play out its countdown: each
+// goal done in turn, then the chain over. The pickup's place is drawn at random, hence the seed.
+TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToAPaidFare) {
+  auto play = [&](double seconds) {
+    return RunFarecity("--headless --scene Intro --seed 7 --input " + Script("first-run.txt") + " --seconds " +
+                       std::to_string(seconds) + " --store " + folder.Path(std::to_string(seconds) + ".db") + " --report -");
+  };
+  auto goalsDone = [](const nlohmann::json& report) {
+    std::vector<std::string> goals;
+    for (const auto& line : report["log"])
+      if (line.get<std::string>().rfind("Goal done: ", 0) == 0) goals.push_back(line);
+    return goals;
+  };
+  // Parked at the hotel, the advert for the double fare counting down: nothing paid yet.
+  FarecityRun watching = play(215);
+  ASSERT_EQ(watching.status, 0) << watching.error;
+  EXPECT_EQ(goalsDone(watching.report),
+            (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate", "Goal done: Drive to work"}));
+  const auto* chain = Find(watching.report, "Goals");
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
+  const float crate = watching.report["store"]["Money"]["value"].get<float>() - 50;  // the taxi cost nothing
+  EXPECT_GT(crate, 0);
+  const auto& ads = watching.report["services"]["ads"];
+  ASSERT_TRUE(ads.contains("rewardedLeft"));
+  EXPECT_GT(ads["rewardedLeft"].get<float>(), 0);
+  EXPECT_LT(ads["rewardedLeft"].get<float>(), 20);
+
+  FarecityRun run = play(223);
   ASSERT_EQ(run.status, 0) << run.error;
   const auto& report = run.report;
   EXPECT_EQ(report["scenesLoaded"],
             nlohmann::json({"Intro", "PrivacyScene", "Logo", "MainMenu", "CarDealer", "GameScene", "WorkScene"}));
-  std::vector<std::string> goals;
-  for (const auto& line : report["log"])
-    if (line.get<std::string>().rfind("Goal done: ", 0) == 0) goals.push_back(line);
-  EXPECT_EQ(goals, (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate", "Goal done: Drive to work"}));
-  EXPECT_EQ(report["store"]["GoalStep"]["value"], 3);
-  EXPECT_GT(report["store"]["Money"]["value"].get<float>(), 50);  // the taxi cost nothing, the crate paid
-  const auto* chain = Find(report, "Goals");
-  ASSERT_NE(chain, nullptr);
-  EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
-  EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
-  EXPECT_TRUE((*Find(report, "Canvas/GoalPanel"))["active"].get<bool>());
+  EXPECT_EQ(goalsDone(report), (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate",
+                                                         "Goal done: Drive to work", "Goal done: Take a fare"}));
+  EXPECT_EQ(report["store"]["GoalStep"]["value"], 4);
+  const int fare = (*Find(report, "Hotel"))["components"]["HotelPark"]["earnedTip"];
+  EXPECT_GE(fare, 15);  // three stars: the trip was on time
+  EXPECT_EQ(report["services"]["ads"]["shown"]["rewarded"], 1);
+  EXPECT_FALSE(report["services"]["ads"].contains("rewardedLeft"));  // played out
+  EXPECT_FLOAT_EQ(report["store"]["Money"]["value"].get<float>(), 50 + crate + 2 * fare);
+  EXPECT_FALSE((*Find(report, "Canvas/GoalPanel"))["active"].get<bool>());
+  for (const std::string line : report["log"]) EXPECT_EQ(line.rfind("Input script", 0), std::string::npos) << line;
 }
 
 }  // namespace
