@@ -277,11 +277,29 @@ def map_marker(label, symbol=""):
     return {"MapMarker": {"label": label, "symbol": symbol, "color": MARKER_COLORS[label]}}
 
 
+# The doors home and into the shop, on the south faces of the buildings either side of the
+# walker's start (the ground floors of Building0 and Building4, across the south pavement from the
+# road): USE on one asks, as the Home and Shop buttons do, whether to go there.
+CITY_DOORS = [("HomeDoor", "Home", "Building0", [0.25, 0.45, 0.25, 1]), ("ShopDoor", "Shop", "Building4", [0.55, 0.3, 0.12, 1])]
+
+
+def city_doors(buildings):
+    doors = []
+    by_name = {b["name"]: b for b in buildings}
+    for name, label, building, color in CITY_DOORS:
+        at, size = by_name[building]["position"], by_name[building]["scale"]
+        x, face = at[0], at[2] - size[2] / 2
+        door = box(name, (x, KERB + 1.3, face - 0.06), (2.2, 2.6, 0.12), color, tag=name)
+        door["components"] |= map_marker(label)
+        sign = box(f"{label}Sign", (x, KERB + 3.2, face - 0.05), (3.2, 0.7, 0.1), MARKER_COLORS[label], collide=False)
+        doors += [door, sign]
+    return doors
+
+
 def way_shown(objects):
     """Map markers on the places the player goes (the commute bay, the club's door, the cash
-    machine, the buyer), a marker each for the home and the shop (their buttons take the player
-    there; the markers stand at the buildings they stand for), the use prompt that names what
-    USE acts on, and the crosshair on foot."""
+    machine, the buyer, the doors home and into the shop), the use prompt that names what USE acts
+    on, and the crosshair on foot."""
     by_name = {o["name"]: o for o in objects}
     by_name["CommuteZone"]["components"] |= map_marker("Work")
     by_name["Atm"]["components"] |= map_marker("Cash machine", "$")
@@ -292,8 +310,7 @@ def way_shown(objects):
         if o["name"] == "ClubDoor":
             o["components"] |= map_marker("Club")
     objects += [
-        {"name": "HomeMarker", "position": [-44, KERB, -30], "components": map_marker("Home")},
-        {"name": "ShopMarker", "position": [30, KERB, -52], "components": map_marker("Shop")},
+        {"name": "CityDoors", "children": city_doors(by_name["Buildings"]["children"])},
         {"name": "Hud", "components": {"UsePrompt": {"prompt": "Canvas/UsePrompt"}}}]
     canvas = by_name["Canvas"]
     for c in canvas["children"]:

@@ -86,6 +86,34 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
   EXPECT_FALSE((*Find(city.report, "Taxi"))["components"]["CarController"]["canControl"].get<bool>());
 }
 
+// The home and the shop are doors in the city, marked on the map where they are: a walk along
+// the south pavement to one, USE on it, and its question (the Home or Shop button's) leads there.
+TEST_F(ScriptedPlayTest, InTheCityTheMarkedDoorsLeadHomeAndIntoTheShop) {
+  struct Door {
+    const char* marker;
+    const char* walk;  // along the pavement from the start, then a step up to the door
+    const char* panel;
+    const char* scene;
+  };
+  for (const Door& d : {Door{"Home", "1.0 joystick -1 0\n6.5 joystick 0 0\n", "Canvas/GoToMenuPanel", "HouseScene"},
+                        Door{"Shop", "1.0 joystick 1 0\n10.5 joystick 0 0\n", "Canvas/GoToShopPanel", "ShopScene"}}) {
+    SCOPED_TRACE(d.marker);
+    const std::string walk = std::string(d.walk) + "10.7 joystick 0 1\n11.3 joystick 0 0\n12.0 click Canvas/UseButton\n";
+    FarecityRun asked = RunFarecity("--headless --scene GameScene --input " + folder.Write("door.txt", walk) +
+                                    " --seconds 12.2 --store " + folder.Path("door.db") + " --report -");
+    ASSERT_EQ(asked.status, 0) << asked.error;
+    EXPECT_TRUE((*Find(asked.report, d.panel))["active"].get<bool>());
+    const std::string door = (*Find(asked.report, "FpsPlayer/Camera"))["components"]["ItemInteractions"]["hit"];
+    EXPECT_EQ((*Find(asked.report, door))["components"]["MapMarker"]["label"], d.marker);
+
+    const std::string accept = walk + "12.5 click " + d.panel + "/AcceptButton\n";
+    FarecityRun gone = RunFarecity("--headless --scene GameScene --input " + folder.Write("door.txt", accept) +
+                                   " --seconds 14 --store " + folder.Path("door.db") + " --report -");
+    ASSERT_EQ(gone.status, 0) << gone.error;
+    EXPECT_EQ(gone.report["scenesLoaded"], nlohmann::json({"GameScene", d.scene}));
+  }
+}
+
 // Each stack is paid at its own price, and goes back to its place once sold.
 TEST_F(ScriptedPlayTest, InTheCityTheWalkerUsesTheCashMachineAndSellsBothStacksOfGoods) {
   FarecityRun city = Play("GameScene", "city.txt", 13);
