@@ -31,8 +31,4 @@ bool SlideClear(Rect2& r, const std::vector<ScreenRectangle>& controls, Vec2 scr
   return false;
 }
 
-bool SlideClearOrAcross(Rect2& r, const std::vector<ScreenRectangle>& controls, Vec2 screen, Vec2 step) {
-  return SlideClear(r, controls, screen, step) || SlideClear(r, controls, screen, {-step.y, step.x});
-}
-
 }  // namespace fc

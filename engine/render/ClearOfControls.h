@@ -18,8 +18,5 @@ bool MeetsAny(const Rect2& r, const std::vector<ScreenRectangle>& controls);
 // Moves r by whole steps of `step`, nearest first (0, +1, -1, +2, -2, ...), to the first place
 // that lies on a screen of that size and meets no control. False, r unchanged, when none does.
 bool SlideClear(Rect2& r, const std::vector<ScreenRectangle>& controls, Vec2 screen, Vec2 step);
-// SlideClear along `step`, else across it (the step turned a quarter): a row the controls fill
-// from side to side, as along a tall screen's top and bottom, leaves the mark above or below it.
-bool SlideClearOrAcross(Rect2& r, const std::vector<ScreenRectangle>& controls, Vec2 screen, Vec2 step);
 
 }  // namespace fc

@@ -54,7 +54,8 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
     q.y = std::clamp(q.y, size * 3, s.y - size * 3);
     Rect2 bounds{q.x - size * kLabelHalfWidth, q.y - size * 0.6f, size * 2 * kLabelHalfWidth, size * 3.5f};
     const Vec2 slide = behind ? Vec2{size, 0} : Vec2{0, size};
-    if (!SlideClearOrAcross(bounds, controls, s, slide)) return;
+    // Where that line is all controls (the bottom of a phone held upright), the other way.
+    if (!SlideClear(bounds, controls, s, slide) && !SlideClear(bounds, controls, s, {slide.y, slide.x})) return;
     const std::string text = name + "  " + std::to_string(int(std::lround(Distance(ct.position(), at)))) + " m";
     out.push_back({{bounds.x + size * kLabelHalfWidth, bounds.y + size * 0.6f}, size, bounds, text});
   };
