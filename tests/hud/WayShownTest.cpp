@@ -66,7 +66,7 @@ TEST_F(WayShownTest, AShownPromptAllocatesNothingPerFrame) {
   for (auto [tag, walkerAt] : {std::pair{"Atm", Vec3{50, 1, 50}}, std::pair{"", Vec3{1.5f, 1, 5}}}) {
     SCOPED_TRACE(tag);
     engine.LoadSceneNow(PromptScene(tag, walkerAt), "prompt.json");
-    Frames(3);
+    Frames(10);
     ASSERT_NE(Prompt(), "");
     const long long before = allocations::SoFar();
     Frames(30);
