@@ -293,6 +293,11 @@ void Engine::leaveLists(Component& c) {
   c.live_ = false;
 }
 
+void Engine::RefreshObject(GameObject& o) {
+  for (const auto& c : o.components_) updateLists(*c);
+  for (size_t i = 0; i < o.components_.size(); i++) RefreshComponent(*o.components_[i]);
+}
+
 void Engine::RefreshComponent(Component& c) {
   updateLists(c);  // a dead one too: it is found until it leaves its object
   GameObject& o = *c.object_;

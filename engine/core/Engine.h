@@ -161,6 +161,9 @@ class Engine final : public RefResolver {
   // Awake and OnEnable once it is enabled on an active object, OnDisable when it stops being
   // so. A component's setEnabled, its object's SetActive and AddComponent ask for it.
   void RefreshComponent(Component& c);
+  // The same for every component of an object whose activity changed: all of them join or leave
+  // the lists by class before the first callback, so that each callback finds them as they are.
+  void RefreshObject(GameObject& o);
 
   // --- calls by name ---
   // Runs "Component.Operation" on an object as a bound control would. False, with a reason, if it cannot.

@@ -128,7 +128,7 @@ void GameObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    for (auto& c : components_) engine_.RefreshComponent(*c);
+    engine_.RefreshObject(*this);
   }
   for (Transform* child : transform_.children()) child->gameObject().refreshActive(activeInHierarchy_);
 }

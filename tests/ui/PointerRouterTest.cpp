@@ -321,5 +321,61 @@ TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
   EXPECT_TRUE(state("Toggle").on);
   EXPECT_FALSE(state("A").on);  // a button is no toggle
 }
+
+// A panel is open while a shown object under a canvas that takes pointers, not pressable itself
+// (the panel's image), holds a shown pressable control.
+TEST(PointerRouter, APanelIsOpenWhileItHoldsAShownPressableControl) {
+  const Json button = {{"Button", Json::object()}};
+  auto panel = [](Json& scene) -> Json& { return scene["objects"][0]["children"][2]; };
+  auto ok = [&](Json& scene) -> Json& { return panel(scene)["children"][0]; };
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+    std::function<void(Engine&)> act;
+    bool open;
+  };
+  const Case cases[] = {
+      {"no pressable control on the panel", [](Json&) {}, nullptr, false},
+      {"a button on the panel", [&](Json& s) { ok(s)["components"].update(button); }, nullptr, true},
+      {"a button deeper in it", [&](Json& s) { ok(s)["children"][0]["components"].update(button); }, nullptr, true},
+      {"the panel hidden",
+       [&](Json& s) {
+         ok(s)["components"].update(button);
+         panel(s)["active"] = false;
+       },
+       nullptr, false},
+      {"the button disabled", [&](Json& s) { ok(s)["components"]["Button"] = {{"enabled", false}}; }, nullptr, false},
+      {"the panel pressable itself",
+       [&](Json& s) {
+         ok(s)["components"].update(button);
+         panel(s)["components"].update(button);
+       },
+       nullptr, false},
+      {"a button straight on the canvas", [](Json& s) { s["objects"][0]["children"][0]["components"].update(Json{{"Button", Json::object()}}); },
+       nullptr, false},
+      {"a panel outside any canvas",
+       [&](Json& s) {
+         Json loose = panel(s);
+         loose["name"] = "Loose";
+         loose["children"][0]["components"].update(button);
+         s["objects"].push_back(loose);
+       },
+       nullptr, false},
+      {"the panel being destroyed", [&](Json& s) { ok(s)["components"].update(button); },
+       [](Engine& e) { e.Destroy(e.FindByPath("Canvas/Panel")); }, false},
+      {"the button made after the panel was shown", [](Json&) {},
+       [](Engine& e) { e.FindByPath("Canvas/Panel/Ok")->AddComponent<Button>(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json scene = Scene();
+    c.change(scene);
+    Routing r;
+    r.engine.LoadSceneNow(scene, "test");
+    r.frame();
+    if (c.act) c.act(r.engine);
+    EXPECT_EQ(r.router.PanelOpen(), c.open);
+  }
+}
 }  // namespace
 }  // namespace fc
