@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -117,6 +118,11 @@ GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), transform_(*this), alive_(std::make_shared<const int>(0)), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string t) {
+  std::string old = std::exchange(tag_, std::move(t));
+  if (tagListed_) engine_.Retagged(*this, old);
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

@@ -1,17 +1,18 @@
-// Finding components by type: the engine's lists by class give what a walk over every object
-// of the scene would, in the same order, through every change of the scene and inside callbacks.
+// Finding components by type and objects by tag: the engine's lists by class and by tag give
+// what a walk over every object of the scene would, in the same order, through every change of
+// the scene and inside callbacks.
 #include "tests/core/CoreTestSupport.h"
 
 namespace fc::coretest {
 namespace {
 
 constexpr const char* kYard = R"({"name": "Yard", "objects": [
-  {"name": "A", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {"id": 1}}},
-  {"name": "B", "components": {"CoreMarker": {"id": 2}}, "children": [
-    {"name": "B1", "components": {"CoreProbeChild": {"logFrame": false}, "CoreMarker": {"id": 3}}},
-    {"name": "B2", "active": false, "components": {"CoreMarker": {"id": 4}}}]},
+  {"name": "A", "tag": "Door", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {"id": 1}}},
+  {"name": "B", "tag": "Hall", "components": {"CoreMarker": {"id": 2}}, "children": [
+    {"name": "B1", "tag": "Door", "components": {"CoreProbeChild": {"logFrame": false}, "CoreMarker": {"id": 3}}},
+    {"name": "B2", "tag": "Door", "active": false, "components": {"CoreMarker": {"id": 4}}}]},
   {"name": "C", "components": {"CoreMarker": {"id": 5, "enabled": false}}},
-  {"name": "D", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {"id": 6}}}]})";
+  {"name": "D", "tag": "Door", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {"id": 6}}}]})";
 
 // Every enabled component of that type on an active object, objects in the order they were
 // made, each object's components in order.
@@ -43,6 +44,14 @@ void ExpectAllAsScanned(const Engine& engine) {
   ExpectAsScanned<CoreMarker>(engine);
   ExpectAsScanned<CoreProbe>(engine);  // CoreProbeChild's too
   ExpectAsScanned<CoreProbeChild>(engine);
+  for (const std::string tag : {"Door", "Hall", "Untagged", "Nope"}) {
+    SCOPED_TRACE(tag);
+    std::vector<GameObject*> scanned;
+    for (const auto& o : engine.objects())
+      if (o->activeInHierarchy() && o->tag() == tag) scanned.push_back(o.get());
+    EXPECT_EQ(engine.FindGameObjectsWithTag(tag), scanned);
+    EXPECT_EQ(engine.FindWithTag(tag), scanned.empty() ? nullptr : scanned.front());
+  }
 }
 
 std::vector<int> MarkerIds(const Engine& engine) {
@@ -55,12 +64,12 @@ GameObject& At(Engine& engine, const char* path) { return *engine.FindByPath(pat
 CoreMarker& Marker(Engine& engine, const char* path) { return *At(engine, path).GetComponent<CoreMarker>(); }
 void AddMarker(GameObject& o, int id) { o.AddComponent<CoreMarker>()->id = id; }
 
-class FindByType : public CoreTest {
+class SceneLists : public CoreTest {
  protected:
   Engine engine;
 };
 
-TEST_F(FindByType, TheListsFollowEveryChangeAsAFullScanWould) {
+TEST_F(SceneLists, TheListsFollowEveryChangeAsAFullScanWould) {
   engine.RegisterScene("Lot", Json::parse(R"({"name": "Lot", "objects": [
     {"name": "L", "components": {"CoreMarker": {"id": 20}}}]})"));
   Load(engine, kYard);
@@ -86,6 +95,12 @@ TEST_F(FindByType, TheListsFollowEveryChangeAsAFullScanWould) {
       {"a component added to the first object", [](Engine& e) { AddMarker(At(e, "A"), 7); }, {1, 7, 2, 3, 4, 6}},
       {"a disabled component enabled", [](Engine& e) { Marker(e, "C").setEnabled(true); }, {1, 7, 2, 3, 4, 5, 6}},
       {"an object made", [](Engine& e) { AddMarker(*e.CreateObject("E"), 8); }, {1, 7, 2, 3, 4, 5, 6, 8}},
+      {"tagged, and an early one retagged",
+       [](Engine& e) {
+         At(e, "E").setTag("Hall");
+         At(e, "A").setTag("Hall");
+       },
+       {1, 7, 2, 3, 4, 5, 6, 8}},
       {"moved under an inactive parent",
        [](Engine& e) {
          At(e, "B/B2").SetActive(false);
@@ -124,9 +139,10 @@ TEST_F(FindByType, TheListsFollowEveryChangeAsAFullScanWould) {
     EXPECT_EQ(MarkerIds(engine), step.ids);
     ExpectAllAsScanned(engine);
   }
+  EXPECT_EQ(engine.FindWithTag("Untagged"), engine.FindByPath("L"));
 }
 
-TEST_F(FindByType, CallbacksFindTheSceneAsItIsAtThatMoment) {
+TEST_F(SceneLists, CallbacksFindTheSceneAsItIsAtThatMoment) {
   std::vector<std::string> ran;
   // Every object of a scene is active before the first Awake: D's marker is found before D wakes.
   hooks()["A.Awake"] = [&](CoreProbe& a) {
