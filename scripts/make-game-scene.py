@@ -242,10 +242,10 @@ def commute():
 CITY_DRIVING = {"maxSpeed": 70, "maxBrakeTorque": 950}
 
 # What the city pays (the per-minute figures are in the commit that set them): a rewarded advert
-# at the cash machine pays 30 and the machine then waits 40 s, so with the advert's own 20 s it
-# pays at most 30 a minute; a crate carried a few steps to the buyer is pocket change, so that a
+# of 20 s at the cash machine pays 30 and the machine then waits 40 s, so it pays at most 30 a
+# minute; a crate carried a few steps to the buyer is pocket change, so that a
 # taxi fare (15 to 57 for a trip of a minute or so) is what pays.
-CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40}
+CITY_ATM = {"cashAmount": 30, "waitBetweenAdverts": 40, "advertSeconds": 20}
 CRATE_PRICES = [1, 2]
 
 ROAD_LAYER = 8  # the route navigator's roads
@@ -277,11 +277,29 @@ def map_marker(label, symbol=""):
     return {"MapMarker": {"label": label, "symbol": symbol, "color": MARKER_COLORS[label]}}
 
 
+# The doors home and into the shop, on the south faces of the buildings either side of the
+# walker's start (the ground floors of Building0 and Building4, across the south pavement from the
+# road): USE on one asks, as the Home and Shop buttons do, whether to go there.
+CITY_DOORS = [("HomeDoor", "Home", "Building0", [0.25, 0.45, 0.25, 1]), ("ShopDoor", "Shop", "Building4", [0.55, 0.3, 0.12, 1])]
+
+
+def city_doors(buildings):
+    doors = []
+    by_name = {b["name"]: b for b in buildings}
+    for name, label, building, color in CITY_DOORS:
+        at, size = by_name[building]["position"], by_name[building]["scale"]
+        x, face = at[0], at[2] - size[2] / 2
+        door = box(name, (x, KERB + 1.3, face - 0.06), (2.2, 2.6, 0.12), color, tag=name)
+        door["components"] |= map_marker(label)
+        sign = box(f"{label}Sign", (x, KERB + 3.2, face - 0.05), (3.2, 0.7, 0.1), MARKER_COLORS[label], collide=False)
+        doors += [door, sign]
+    return doors
+
+
 def way_shown(objects):
     """Map markers on the places the player goes (the commute bay, the club's door, the cash
-    machine, the buyer), a marker each for the home and the shop (their buttons take the player
-    there; the markers stand at the buildings they stand for), the use prompt that names what
-    USE acts on, and the crosshair on foot."""
+    machine, the buyer, the doors home and into the shop), the use prompt that names what USE acts
+    on, and the crosshair on foot."""
     by_name = {o["name"]: o for o in objects}
     by_name["CommuteZone"]["components"] |= map_marker("Work")
     by_name["Atm"]["components"] |= map_marker("Cash machine", "$")
@@ -292,8 +310,7 @@ def way_shown(objects):
         if o["name"] == "ClubDoor":
             o["components"] |= map_marker("Club")
     objects += [
-        {"name": "HomeMarker", "position": [-44, KERB, -30], "components": map_marker("Home")},
-        {"name": "ShopMarker", "position": [30, KERB, -52], "components": map_marker("Shop")},
+        {"name": "CityDoors", "children": city_doors(by_name["Buildings"]["children"])},
         {"name": "Hud", "components": {"UsePrompt": {"prompt": "Canvas/UsePrompt"}}}]
     canvas = by_name["Canvas"]
     for c in canvas["children"]:
@@ -455,28 +472,31 @@ def cutscene_screen(name, caption, veil, clock, clip, hide):
 
 def goal_panel():
     # The first run's goal under way, at the top in the middle, under the navigator's arrow, with
-    # Skip; pointers pass through it but for Skip, so it never counts as an open panel.
-    r = rt((0.5, 1), (0, -165), (480, 72)) | {"raycastTarget": False}
+    # Skip; pointers pass through it but for Skip, so it never counts as an open panel. Narrow
+    # enough to stay clear of the buttons down the right edge on a screen held upright.
+    r = rt((0.5, 1), (0, -165), (400, 72)) | {"raycastTarget": False}
     return {"name": "GoalPanel", "active": False,
             "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
-            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (408, 68), "", 18, (1, 0.9, 0.5, 1)),
+            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (328, 68), "", 18, (1, 0.9, 0.5, 1)),
                          button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
 
 
-def goal_chain(targets):
-    # The goals' objects in this scene, one per goal (None where it lies in another scene).
+def goal_chain(targets, done_on_arrival):
+    # The goals' objects in this scene, one per goal (None where it lies in another scene), and
+    # the goals a player here has done by being here.
     return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
-                                                          "targets": targets}}}
+                                                          "targets": targets, "doneOnArrival": done_on_arrival}}}
 
 
 def walk_moves():
     # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
-    # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
+    # Left Shift press them. They sit in the walking controls, so they hide at the wheel. Crouch
+    # stays clear of the joystick on a screen held upright, 720 reference pixels wide.
     move = lambda name, offset, size, text, color, kind: {
         "name": name, "components": {"RectTransform": rt((1, 0), offset, size), "Image": {"color": color},
                                      "Text": {"text": text, "fontSize": 20}, kind: {}}}
     return [move("JumpButton", (-290, 110), (120, 120), "JUMP", [0.3, 0.7, 1, 0.55], "JumpButton"),
-            move("CrouchButton", (-430, 90), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
+            move("CrouchButton", (-420, 80), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
             move("SprintButton", (-290, 260), (110, 110), "SPRINT", [1, 0.4, 0.35, 0.55], "SprintButton")]
 
 
@@ -535,7 +555,7 @@ def canvas():
                          button("RestartButton", (0.5, 0.5), (-130, -70), (220, 76), "Restart", ["Death:DeadManager.RestartButton"]),
                          button("MainMenuButton", (0.5, 0.5), (130, -70), (220, 76), "Main menu", ["Death:DeadManager.MainMenuButton"])]}
     walking = {"name": "WalkControls", "children": [
-        {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
+        {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (135, 135), (200, 200)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
         button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
         + walk_moves()}
@@ -613,7 +633,7 @@ def scene():
                        "sanityImage": "Canvas/Bars_Panel/SanityFace", "veryHappy": "face_very_happy",
                        "happy": "face_happy", "normal": "face_normal", "sad": "face_sad", "dead": "face_dead"}}},
         {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
-        goal_chain([None, "Yard/Goods1", "CommuteZone", None]),
+        goal_chain([None, "Yard/Goods1", "CommuteZone", None], ["Get the taxi"]),  # the car stands here
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
                                                                 "GoToShopPanel": "Canvas/GoToShopPanel"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",

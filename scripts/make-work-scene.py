@@ -218,7 +218,8 @@ def hotel():
             "HotelPark": {"ingameMoneyText": "Canvas/TaxiPanel/TaxiMoneyText",
                           "checkYourConnectionText": "Canvas/ConnectionText",
                           "starImages": ["Canvas/EarnPanel/Star0", "Canvas/EarnPanel/Star1", "Canvas/EarnPanel/Star2"],
-                          "earnPanel": "Canvas/EarnPanel", "inGameMoney": 0, "timerText": "Canvas/TimerText",
+                          "earnPanel": "Canvas/EarnPanel", "inGameMoney": 0, "advertSeconds": 20,
+                          "timerText": "Canvas/TimerText",
                           "myHotelTeleport": "HotelMarker", "cashSound": "Sounds/CashSound",
                           "danceMusic": "DanceMusic"}}},
         {"name": "HotelBuilding", "position": [x + 26, 14, z], "scale": [24, 28, 44],
@@ -261,9 +262,11 @@ def pedestrians():
 # ---------------------------------------------------------------- the screen
 
 def goals():
-    """The first run's goals here: the goods in the yard to sell, the hotel to take a fare to."""
+    """The first run's goals here: the goods in the yard to sell, the hotel to take a fare to; a
+    player here came in the taxi and has driven to work."""
     return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
-                                                          "targets": [None, "Yard/Goods1", None, "Hotel"]}}}
+                                                          "targets": [None, "Yard/Goods1", None, "Hotel"],
+                                                          "doneOnArrival": ["Get the taxi", "Drive to work"]}}}
 
 
 def taxi_screen():

@@ -124,6 +124,23 @@ bool PointerRouter::PanelOpen() const {
   return panelOpen_;
 }
 
+const std::vector<ScreenRectangle>& PointerRouter::ShownControls() const {
+  const long long frame = engine().time().frameCount;
+  if (frame == shownControlsFrame_) return shownControls_;
+  shownControlsFrame_ = frame;
+  shownControls_.clear();
+  for (const auto& o : engine().objects())
+    if (!o->transform().parent()) collectShown(*o, false);
+  return shownControls_;
+}
+
+void PointerRouter::collectShown(const GameObject& o, bool underCanvas) const {
+  if (!o.activeInHierarchy() || o.destroying()) return;
+  if (underCanvas && CatchesPointers(o)) shownControls_.push_back(o.GetComponent<RectTransform>()->screenRect());
+  underCanvas = underCanvas || o.GetComponent<Canvas>();
+  for (Transform* child : o.transform().children()) collectShown(child->gameObject(), underCanvas);
+}
+
 PointerRouter::PointerRouter(Engine& engine) : EngineModule(engine) {
   engine.module<Input>();
   fingers_.reserve(16);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 
 namespace fc {
 
@@ -89,6 +90,10 @@ class PointerRouter : public EngineModule {
   // A panel is open: a shown control that takes pointers but is not pressable itself (a panel's
   // background) holds a pressable control. Found once a frame.
   bool PanelOpen() const;
+  // The rectangles of the shown controls that take pointers (buttons, pedals, panels, the
+  // meters), canvases' children in hierarchy order: what a mark drawn over the controls keeps
+  // clear of. Found once a frame.
+  const std::vector<ScreenRectangle>& ShownControls() const;
 
   void OnInput() override { Route(); }
   void OnEndOfFrame() override;
@@ -113,6 +118,9 @@ class PointerRouter : public EngineModule {
   mutable long long hoveredFrame_ = -1;
   mutable bool panelOpen_ = false;
   mutable long long panelFrame_ = -1;
+  mutable std::vector<ScreenRectangle> shownControls_;
+  mutable long long shownControlsFrame_ = -1;
+  void collectShown(const GameObject& o, bool underCanvas) const;
 };
 
 }  // namespace fc

@@ -14,6 +14,7 @@
 #include "game/economy/ShoppingBagDisabler.h"
 #include "game/flow/SaveKeys.h"
 #include "game/flow/ShowFor.h"
+#include "game/missions/ButtonClicks.h"
 #include "game/missions/CutSceneEnter.h"
 #include "game/missions/SleepCutscene.h"
 #include "game/services/VehicleEnterExit.h"
@@ -90,6 +91,9 @@ void UIInteractionButton::UseThing(GameObject& thing) {
     if (auto* bag = thing.GetComponent<ShoppingBagDisabler>()) bag->DisableShoppingBag();
   if (tag == "CarMechanicObjective")
     if (auto* buyer = thing.GetComponent<CarMechanicDisabler>()) buyer->SellCurrentItem();
+  // The city's doors home and into the shop ask as the city screen's buttons do.
+  if (tag == "HomeDoor" || tag == "ShopDoor")
+    if (auto* city = engine().FindObjectOfType<ButtonClicks>()) tag == "HomeDoor" ? city->HomeButton() : city->ShopButton();
 }
 
 void UIInteractionButton::Eat(GameObject& snack) {

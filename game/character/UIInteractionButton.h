@@ -2,7 +2,8 @@
 // player into or out of a car, then acts on the tag of the thing the look-at ray reports: a door
 // or hood opens or closes, shop food shows its price (or a refusal once two are at home), a snack
 // is eaten, the bed, the club door and the cash machine offer what they offer, goods are picked
-// up (refused while a load is carried), the shopping bag is delivered and goods are sold.
+// up (refused while a load is carried), the shopping bag is delivered, goods are sold, and the
+// city's home and shop doors ask whether to go there (the city screen's Home and Shop panels).
 // The desktop key E presses it wherever it is on screen.
 #pragma once
 #include "engine/audio/AudioSource.h"

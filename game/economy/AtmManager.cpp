@@ -18,6 +18,9 @@ void AtmManager::Bind(ClassBuilder<AtmManager>& c) {
   c.field("clickSound", &AtmManager::clickSound);
   c.field("cashAmount", &AtmManager::cashAmount);
   c.field("waitBetweenAdverts", &AtmManager::waitBetweenAdverts);
+  c.field("advertSeconds", &AtmManager::advertSeconds)
+      .range(Advertising::kShortestRewarded, Advertising::kLongestRewarded)
+      .unit("s");
   c.property("waitLeft", &AtmManager::waitLeft);
   c.op("GetWithrawMoneyPanel", &AtmManager::GetWithrawMoneyPanel);
   c.op("UIPlusButton", &AtmManager::UIPlusButton);
@@ -72,7 +75,7 @@ Task AtmManager::RewardedAdIsNotReady() { return ShowFor(rewardedAdIsNotReadyTex
 void AtmManager::ShowRewarded() {
   Advertising& ads = Advertising::Of(engine());
   if (!ads.IsRewardedReady()) return;
-  ads.ShowRewarded();
+  ads.ShowRewarded(advertSeconds);
   // Owned by this component: a scene change that destroys it drops the handlers.
   rewardedAnswer_.Listen(
       ads, [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdCompleted(network, placement); },

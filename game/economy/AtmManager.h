@@ -1,5 +1,6 @@
-// The cash machine: an offer panel to watch a rewarded advert for cashAmount. Each advert that
-// it shows credits cashAmount once, when watched to the end; a skipped one credits nothing.
+// The cash machine: an offer panel to watch a rewarded advert of advertSeconds for cashAmount.
+// Each advert that it shows credits cashAmount once, when watched to the end; a skipped one
+// credits nothing.
 // After a paid advert the machine waits `waitBetweenAdverts` seconds before it shows another:
 // meanwhile its panel says how long ("Next advert in 42 s") and accepting is refused as when
 // no advert is ready.
@@ -23,6 +24,7 @@ class AtmManager : public Component {
   Ref<AudioSource> clickSound;
   float cashAmount = 20;
   float waitBetweenAdverts = 0;  // seconds after a paid advert
+  float advertSeconds = 20;      // how long its advert plays, in real time
 
   // Seconds until the machine shows another advert; 0 when it would now.
   float waitLeft() const;

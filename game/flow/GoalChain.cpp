@@ -11,6 +11,7 @@ void GoalChain::Bind(ClassBuilder<GoalChain>& c) {
   c.field("goalPanel", &GoalChain::goalPanel);
   c.field("goalText", &GoalChain::goalText);
   c.field("targets", &GoalChain::targets);
+  c.field("doneOnArrival", &GoalChain::doneOnArrival);
   c.readOnly("goalName", &GoalChain::goalName_);
   c.readOnly("target", &GoalChain::target_);
   c.op("Skip", &GoalChain::Skip);
@@ -36,8 +37,19 @@ void GoalChain::Skip() {
   Log("Goals skipped");
 }
 
+void GoalChain::Awake() {
+  for (const std::string& name : doneOnArrival)
+    if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
+      Log("GoalChain.doneOnArrival: no goal named \"" + name + "\"");
+}
+
+bool GoalChain::DoneOnArrival(Goal goal) const {
+  return goal != Done && std::find(doneOnArrival.begin(), doneOnArrival.end(), kNames[goal]) != doneOnArrival.end();
+}
+
 void GoalChain::Update() {
-  const Goal goal = Current(engine());
+  Goal goal = Current(engine());
+  for (; DoneOnArrival(goal); goal = Current(engine())) Reached(engine(), goal);
   target_ = goal != Done && goal < static_cast<int>(targets.size()) ? targets[goal].get() : nullptr;
   if (shownStep_ == goal) return;
   shownStep_ = goal;

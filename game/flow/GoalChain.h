@@ -3,6 +3,9 @@
 // under way shows on screen (goalPanel, goalText) until it is done; "GoalStep" in the store keeps
 // where the player is, so a goal done is never asked again, and the death screen's erase starts
 // the chain over. Skip ends it. What a goal asks for calls GoalChain::Reached when it happens.
+// A scene names the goals that a player in it has done by being there (doneOnArrival: at work,
+// the player came in the taxi and drove to work); the chain passes over them as they come up, so
+// that it never asks for what cannot be done here, even on a fresh store or after the erase.
 //
 // Markers read the goal under way here: goalName ("Sell a crate"; empty once all are done) and
 // target, the scene's object for it (targets, one per goal; null where it lies in another scene).
@@ -32,6 +35,7 @@ class GoalChain : public Component {
   Ref<GameObject> goalPanel;              // shown while a goal is under way
   Ref<Text> goalText;                     // "Goal 2 of 4: Sell a crate" and the hint
   std::vector<Ref<GameObject>> targets;   // this scene's object for each goal, in order
+  std::vector<std::string> doneOnArrival;  // names of the goals a player here has done
 
   // The goal was done: the chain moves on if it was the one under way ("Goal done: NAME" is
   // logged). Any other goal changes nothing.
@@ -39,6 +43,7 @@ class GoalChain : public Component {
   // The goal under way, from the store (Done once all are done or skipped).
   static Goal Current(const Engine& engine);
 
+  void Awake() override;
   void Update() override;
   // Bound to the panel's Skip button: no more goals.
   void Skip();
@@ -51,6 +56,8 @@ class GoalChain : public Component {
 
  private:
   std::string goalName_;
+  bool DoneOnArrival(Goal goal) const;
+
   Ref<GameObject> target_;
   int shownStep_ = -1;  // the step the panel shows
 };

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/CarController.h"
 #include "game/services/RouteNavigator.h"
@@ -66,12 +67,17 @@ void FillClipped(Painter& p, const Vec2* corners, int n, Rect2 clip, Color c) {
 }  // namespace
 
 Rect2 MinimapOverlay::Place(Vec2 s) {
-  // Laid out as the canvas is (1280 x 720 reference, scaled by the smaller ratio): the meters'
-  // panel ends 130 reference pixels from the top. On a tall screen the map takes a quarter of
-  // its width.
-  const float scale = std::min(s.x / 1280, s.y / 720);
+  // Laid out as the canvas is: the meters' panel ends 130 reference pixels from the top. On a
+  // tall screen the map takes a quarter of its width.
+  const float scale = Canvas::DefaultScaleFactor(s);
   const float size = std::max(220 * scale, std::min(s.x, s.y) * 0.24f), margin = 10 * scale;
   return {margin, s.y - 140 * scale - size, size, size};
+}
+
+bool MinimapOverlay::ShownIn(const Engine& engine) {
+  bool marked = false;
+  MapMarker::ForEachShown(engine, [&](const MapMarker&) { marked = true; });
+  return marked || RouteNavigator::Find(engine) != nullptr;
 }
 
 bool MinimapOverlay::FindViewpoint(const Engine& engine, Viewpoint& out) {
@@ -119,7 +125,7 @@ void MinimapOverlay::CollectFootprints(const Engine& engine, std::vector<Footpri
 
 void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   Viewpoint view;
-  if (s.x <= 0 || s.y <= 0 || !FindViewpoint(engine_, view)) return;
+  if (s.x <= 0 || s.y <= 0 || !ShownIn(engine_) || !FindViewpoint(engine_, view)) return;
   if (footprintsOfScene_ != engine_.scenesLoaded().size()) {  // a new scene: its boxes once
     CollectFootprints(engine_, footprints_);
     footprintsOfScene_ = engine_.scenesLoaded().size();

@@ -3,9 +3,11 @@
 // as the scene's drawn solid boxes that never move (in the colours they are drawn in, higher
 // ones over lower ones), the route the
 // navigator drives, the map markers (MapMarker; one further away stays on the map's edge) and
-// the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer.
+// the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer. A scene
+// with nothing to find (no marker, no navigator: a room) shows no map, which would only cover
+// its buttons.
 //
-// Depends on engine/core, engine/physics, engine/scene, engine/render, game/services.
+// Depends on engine/core, engine/physics, engine/scene, engine/render, engine/ui, game/services.
 #pragma once
 #include <vector>
 
@@ -24,6 +26,8 @@ class MinimapOverlay : public DrawingOverlay {
   // Where the map is on a screen of that size: below the meters, its size a share of the
   // screen's smaller side.
   static Rect2 Place(Vec2 screenSize);
+  // Whether the scene has a map to show: map markers or a route navigator.
+  static bool ShownIn(const Engine& engine);
 
   // What the map shows of the player: where and which way it faces (on the ground plane).
   struct Viewpoint {

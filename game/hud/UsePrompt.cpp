@@ -19,7 +19,8 @@ std::string_view UsePrompt::ActionFor(std::string_view tag) {
       {"Hood", "car hood"},          {"Door", "door"},          {"ShopFood", "buy food"},
       {"EatableFood", "eat"},        {"Bed", "sleep"},          {"ClubTrigger", "club"},
       {"Atm", "cash machine"},       {"SalableItem", "pick up goods"},
-      {"FoodObjective", "shopping"}, {"CarMechanicObjective", "sell goods"}};
+      {"FoodObjective", "shopping"}, {"CarMechanicObjective", "sell goods"},
+      {"HomeDoor", "go home"},       {"ShopDoor", "go shopping"}};
   for (const Action& a : kActions)
     if (a.tag == tag) return a.action;
   return "";

@@ -39,6 +39,9 @@ void HotelPark::Bind(ClassBuilder<HotelPark>& c) {
   c.readOnly("backToHotelText", &HotelPark::backToHotelText_);
   c.readOnly("backToHotelButton", &HotelPark::backToHotelButton_);
   c.field("inGameMoney", &HotelPark::inGameMoney);
+  c.field("advertSeconds", &HotelPark::advertSeconds)
+      .range(Advertising::kShortestRewarded, Advertising::kLongestRewarded)
+      .unit("s");
   c.readOnly("collisionCount", &HotelPark::collisionCount_);
   c.readOnly("earnedTip", &HotelPark::earnedTip_);
   c.readOnly("star", &HotelPark::star_);
@@ -168,7 +171,7 @@ void HotelPark::ShowRewarded() {
     ShowNotice("Check Your Connection!");  // nothing paid; the panel stays open
     return;
   }
-  ads.ShowRewarded();
+  ads.ShowRewarded(advertSeconds);
   // Owned by this component: a scene change that destroys it drops the handlers.
   rewardedAnswer_.Listen(
       ads, [this](const std::string& network, const std::string& placement) { Advertising_RewardedAdCompleted(network, placement); },

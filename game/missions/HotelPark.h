@@ -1,8 +1,9 @@
 // The hotel's drop-off zone, where every taxi trip ends. When the car stands parked in it during
 // a trip, the car is held, the pickup spot "Yolcu" goes, the navigator stops, the trip is rated
 // one to three stars from the countdown's seconds left and the fare is revealed on the reward
-// panel. The player takes the fare (an interstitial may follow) or watches a rewarded advert for
-// double; paying adds the fare to "Money" and lets the spawner schedule the next offer.
+// panel. The player takes the fare (an interstitial may follow) or watches a rewarded advert of
+// advertSeconds for double; paying adds the fare to "Money" and lets the spawner schedule the
+// next offer.
 //
 // It also does the taxi scene's start-up chores: the set-up object and its menu music go, the
 // dance music takes the stored volume, the hotel's sign and marker and the delivery panel hide.
@@ -30,6 +31,7 @@ class HotelPark : public Component {
 
   // Tunables: set by the scene; inGameMoney is the money display's starting value.
   int inGameMoney = 0;  // earned by taxi trips during this visit
+  float advertSeconds = 20;  // how long the double fare's advert plays, in real time
 
   // Run-time state that others read.
   Ref<GameObject> playerCar;  // the object tagged "Player": the car

@@ -15,9 +15,9 @@ class ItemInteractions : public Component {
   FC_COMPONENT(ItemInteractions, Component)
  public:
   // The tags of things the interaction button can use, in the order they are tested.
-  static constexpr std::array<std::string_view, 10> kInteractionTags = {
+  static constexpr std::array<std::string_view, 12> kInteractionTags = {
       "Hood", "Door", "ShopFood", "EatableFood", "Bed", "ClubTrigger", "Atm", "SalableItem", "FoodObjective",
-      "CarMechanicObjective"};
+      "CarMechanicObjective", "HomeDoor", "ShopDoor"};
   static constexpr float kSeeingReach = 10000;
   static bool IsInteractionTag(std::string_view tag);
 

@@ -40,11 +40,13 @@ void Advertising::ShowInterstitial() {
   interstitialShowing_ = true;
 }
 
-void Advertising::ShowRewarded() {
+void Advertising::ShowRewarded() { ShowRewarded(rewardedSeconds); }
+
+void Advertising::ShowRewarded(float seconds) {
   if (!IsRewardedReady()) return;
   shown_[static_cast<int>(AdKind::Rewarded)]++;
   rewardedShowing_ = true;
-  rewardedLeft_ = rewardedSeconds;
+  rewardedLeft_ = seconds;
 }
 
 void Advertising::OnEndOfFrame() {

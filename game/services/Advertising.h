@@ -1,6 +1,7 @@
 // The advertising service: banner, interstitial and rewarded adverts. Ours is simulated: each
-// kind is ready or not (all start ready); a shown rewarded advert plays for `rewardedSeconds`
-// of real time, as a phone's does, and then counts as watched; it ends sooner when it is
+// kind is ready or not (all start ready); a shown rewarded advert plays for the seconds of real
+// time its caller gives (the scene's value; `rewardedSeconds` by default), as a phone's does, and
+// then counts as watched; it ends sooner when it is
 // skipped (the window's advert overlay, an input script's "ad skip") or completed at once by an
 // input script's "ad complete". The event reaches every subscribed handler on the main thread,
 // at that moment.
@@ -28,8 +29,10 @@ class Advertising : public EngineModule {
 
   explicit Advertising(Engine& engine) : EngineModule(engine) {}
 
-  // How long a rewarded advert plays, in seconds of real time (a phone's run 15 to 30).
+  // How long a rewarded advert plays when its caller gives no length, in seconds of real time
+  // (a phone's run 15 to 30).
   float rewardedSeconds = 20;
+  static constexpr float kShortestRewarded = 15, kLongestRewarded = 30;  // seconds
   // The one service of the running game.
   static Advertising& Of(Engine& engine) { return engine.module<Advertising>(); }
 
@@ -43,6 +46,7 @@ class Advertising : public EngineModule {
   bool ShowInterstitialIfReady();
   bool IsRewardedReady() const;
   void ShowRewarded();  // only when ready; otherwise nothing
+  void ShowRewarded(float seconds);  // ... playing that long
 
   // Handlers are called in the order they subscribed. A handler may subscribe or remove
   // handlers while it is called: one removed before its turn is not called, one added is

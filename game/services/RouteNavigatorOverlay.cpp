@@ -4,9 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/ClearOfControls.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Mat4.h"
 #include "engine/render/Painter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/services/RouteNavigator.h"
 
 namespace fc {
@@ -14,6 +17,7 @@ namespace fc {
 namespace {
 constexpr Color kRoute{0.15f, 0.75f, 1.0f, 0.75f};
 constexpr Color kArrow{1.0f, 0.85f, 0.15f, 1};
+constexpr Color kShade{0.08f, 0.09f, 0.12f, 0.75f};
 constexpr float kHalfWidth = 0.7f;  // metres either side of the route
 constexpr float kAboveRoad = 0.12f;
 
@@ -34,6 +38,21 @@ float RouteNavigatorOverlay::ArrowAngle(const std::vector<Vec3>& route, Vec3 cam
   const Vec3 way = to - route[0];
   const float ahead = std::atan2(cameraForward.x, cameraForward.z), wanted = std::atan2(way.x, way.z);
   return std::remainder((wanted - ahead) * kRad2Deg, 360.0f);
+}
+
+bool RouteNavigatorOverlay::PlaceArrow(Vec2 s, const std::vector<ScreenRectangle>& controls, ArrowPlace& out) {
+  const float uiScale = Canvas::DefaultScaleFactor(s);  // as large as the controls beside it
+  const float size = std::clamp(36 * uiScale, 18.0f, 54.0f), radius = size * 1.25f;
+  const Vec2 centre{s.x / 2, s.y - size * 1.6f};
+  Rect2 bounds{centre.x - radius, centre.y - radius, radius + size * 4.8f, 2 * radius};
+  // Along the top first; where the top row is full (a phone held upright), down the middle.
+  if (!SlideClear(bounds, controls, s, {size * 0.5f, 0}) && !SlideClear(bounds, controls, s, {0, -size * 0.5f}))
+    return false;
+  out.size = size;
+  out.centre = {bounds.x + radius, bounds.y + radius};
+  out.distance = {out.centre.x + size * 1.45f, out.centre.y - size * 0.55f, size * 3.3f, size * 1.1f};
+  out.bounds = bounds;
+  return true;
 }
 
 void RouteNavigatorOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
@@ -74,17 +93,20 @@ void RouteNavigatorOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
     p.Triangle(q0, q2, q3, kRoute);
   }
 
-  // The arrow at the top, turned the way to go, and the distance left under it.
+  // The arrow at the top, turned the way to go, and the distance left beside it.
+  ArrowPlace place;
+  if (!PlaceArrow(s, PointerRouter::Of(engine_).ShownControls(), place)) return;
   const float angle = ArrowAngle(route, ct.forward());
-  const float size = std::clamp(s.y * 0.05f, 18.0f, 40.0f);
-  const Vec2 centre{s.x / 2, s.y - size * 1.6f};
-  p.Circle(centre, size * 1.25f, Color{0.08f, 0.09f, 0.12f, 0.75f});
+  const float size = place.size;
+  const Vec2 centre = place.centre;
+  p.Circle(centre, size * 1.25f, kShade);
   const Vec2 tip = Rotated({0, size}, angle), left = Rotated({-size * 0.7f, -size * 0.6f}, angle),
              notch = Rotated({0, -size * 0.25f}, angle), right = Rotated({size * 0.7f, -size * 0.6f}, angle);
   p.Triangle(centre + tip, centre + left, centre + notch, kArrow);
   p.Triangle(centre + tip, centre + notch, centre + right, kArrow);
   const std::string left_m = std::to_string(static_cast<int>(std::lround(nav->remainingDistance))) + " m";
-  p.Text(font, left_m, {centre.x - 80, centre.y - size * 2.4f, 160, size}, size * 0.7f, Color{1, 1, 1, 1});
+  p.RoundedRect(place.distance, size * 0.3f, kShade);
+  p.Text(font, left_m, place.distance, size * 0.7f, Color{1, 1, 1, 1});
 }
 
 }  // namespace fc

@@ -122,6 +122,23 @@ TEST_F(AtmTest, AfterAPaidAdvertTheMachineWaitsBeforeTheNext) {
   EXPECT_FLOAT_EQ(money(), 170);
 }
 
+// The advert plays as long as the scene's machine says, in real time, counting down, and pays at
+// its end: a player who waits is paid without touching anything.
+TEST_F(AtmTest, TheAdvertPlaysTheMachinesLengthAndPaysAtItsEnd) {
+  Get<AtmManager>("Atm")->advertSeconds = 17;
+  Withdraw();
+  ASSERT_TRUE(ads().rewardedShowing());
+  EXPECT_FLOAT_EQ(ads().rewardedLeft(), 17);
+  Run(10);
+  EXPECT_NEAR(ads().rewardedLeft(), 7, 0.05);
+  Run(6.9);
+  EXPECT_TRUE(ads().rewardedShowing());
+  EXPECT_FLOAT_EQ(money(), 100);
+  Run(0.2);
+  EXPECT_FALSE(ads().rewardedShowing());
+  EXPECT_FLOAT_EQ(money(), 135);
+}
+
 TEST_F(AtmTest, SkippedAdvertCreditsNothing) {
   Withdraw();
   ads().Skip();

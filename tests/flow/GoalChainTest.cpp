@@ -19,6 +19,15 @@ constexpr const char* kCity = R"({"name": "GameScene", "objects": [
   {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
                                                  "targets": [null, "Goods", "Bay", null]}}}]})";
 
+// At work: the player came in the taxi and drove here.
+constexpr const char* kWork = R"({"name": "WorkScene", "objects": [
+  {"name": "Goods"}, {"name": "Hotel"},
+  {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+    {"name": "GoalPanel", "active": false, "children": [{"name": "GoalText", "components": {"Text": {}}}]}]},
+  {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
+                                                 "targets": [null, "Goods", null, "Hotel"],
+                                                 "doneOnArrival": ["Get the taxi", "Drive to work"]}}}]})";
+
 class GoalChainTest : public GameTest {
  protected:
   GoalChain& goals() { return *Get<GoalChain>("Goals"); }
@@ -69,6 +78,35 @@ TEST_F(GoalChainTest, EachGoalShowsUntilItIsDoneAndOnlyTheGoalUnderWayMovesOn) {
   Frames(1);
   EXPECT_TRUE(Shown("Canvas/GoalPanel"));
   EXPECT_EQ(name(), "Get the taxi");
+}
+
+// A scene's player has done some goals by being there: the chain passes over them as they come
+// up, on a fresh store as after the erase, and a chain done or skipped stays hidden.
+TEST_F(GoalChainTest, TheChainPassesOverTheGoalsDoneByArrivingInTheScene) {
+  Load(kWork);
+  Frames(1);
+  EXPECT_EQ(name(), "Sell a crate");
+  EXPECT_EQ(target(), Object("Goods"));
+  EXPECT_EQ(text().rfind("Goal 2 of 4: Sell a crate\n", 0), 0u) << text();
+  EXPECT_EQ(Read(store(), SaveKeys::GoalStep), 1);
+  GoalChain::Reached(engine, GoalChain::SellACrate);
+  Frames(1);
+  EXPECT_EQ(name(), "Take a fare");  // at work already
+  EXPECT_EQ(target(), Object("Hotel"));
+  EXPECT_TRUE(Logged("Goal done: Drive to work"));
+
+  store().DeleteAll();
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/GoalPanel"));
+  EXPECT_EQ(name(), "Sell a crate");
+  for (int finished : {4, 2}) {  // a chain done, or one whose step is here: nothing asked twice
+    SCOPED_TRACE(finished);
+    Write(store(), SaveKeys::GoalStep, finished);
+    Load(kWork);
+    Frames(1);
+    EXPECT_EQ(Read(store(), SaveKeys::GoalStep), finished == 4 ? 4 : 3);
+    EXPECT_EQ(Shown("Canvas/GoalPanel"), finished != 4);
+  }
 }
 
 TEST_F(GoalChainTest, SkipEndsTheChain) {

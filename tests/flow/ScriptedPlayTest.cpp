@@ -2,7 +2,7 @@
 // tests/fixtures/play: buying food in the shop, carrying it out and eating it at home, sleeping
 // at night, getting into the taxi and out again, the city's and the work yard's cash machine,
 // goods and their buyer, the club at work, the camp's survival character, and a first run that
-// follows the goals from the intro to work.
+// follows the goals from the intro to a fare paid at work.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -86,6 +86,34 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerGetsIntoTheTaxiDrivesAndGetsOut) {
   EXPECT_FALSE((*Find(city.report, "Taxi"))["components"]["CarController"]["canControl"].get<bool>());
 }
 
+// The home and the shop are doors in the city, marked on the map where they are: a walk along
+// the south pavement to one, USE on it, and its question (the Home or Shop button's) leads there.
+TEST_F(ScriptedPlayTest, InTheCityTheMarkedDoorsLeadHomeAndIntoTheShop) {
+  struct Door {
+    const char* marker;
+    const char* walk;  // along the pavement from the start, then a step up to the door
+    const char* panel;
+    const char* scene;
+  };
+  for (const Door& d : {Door{"Home", "1.0 joystick -1 0\n6.5 joystick 0 0\n", "Canvas/GoToMenuPanel", "HouseScene"},
+                        Door{"Shop", "1.0 joystick 1 0\n10.5 joystick 0 0\n", "Canvas/GoToShopPanel", "ShopScene"}}) {
+    SCOPED_TRACE(d.marker);
+    const std::string walk = std::string(d.walk) + "10.7 joystick 0 1\n11.3 joystick 0 0\n12.0 click Canvas/UseButton\n";
+    FarecityRun asked = RunFarecity("--headless --scene GameScene --input " + folder.Write("door.txt", walk) +
+                                    " --seconds 12.2 --store " + folder.Path("door.db") + " --report -");
+    ASSERT_EQ(asked.status, 0) << asked.error;
+    EXPECT_TRUE((*Find(asked.report, d.panel))["active"].get<bool>());
+    const std::string door = (*Find(asked.report, "FpsPlayer/Camera"))["components"]["ItemInteractions"]["hit"];
+    EXPECT_EQ((*Find(asked.report, door))["components"]["MapMarker"]["label"], d.marker);
+
+    const std::string accept = walk + "12.5 click " + d.panel + "/AcceptButton\n";
+    FarecityRun gone = RunFarecity("--headless --scene GameScene --input " + folder.Write("door.txt", accept) +
+                                   " --seconds 14 --store " + folder.Path("door.db") + " --report -");
+    ASSERT_EQ(gone.status, 0) << gone.error;
+    EXPECT_EQ(gone.report["scenesLoaded"], nlohmann::json({"GameScene", d.scene}));
+  }
+}
+
 // Each stack is paid at its own price, and goes back to its place once sold.
 TEST_F(ScriptedPlayTest, InTheCityTheWalkerUsesTheCashMachineAndSellsBothStacksOfGoods) {
   FarecityRun city = Play("GameScene", "city.txt", 13);
@@ -140,25 +168,51 @@ TEST_F(ScriptedPlayTest, TheCampsCharacterTakesUsesAndDropsItsItems) {
 }
 
 // A first run from the intro as the goals on screen lead it: the borrowed taxi at the dealer
-// (the fifty kept), a crate sold on foot in the city, the drive to the commute bay and work,
-// where the last goal, a fare, is under way with the hotel as its target.
-TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToWork) {
-  FarecityRun run = Play("Intro", "first-run.txt", 90);
+// (the fifty kept), a crate sold on foot in the city, the drive to the commute bay and work, and
+// there a fare taken to the hotel and doubled by an advert left to play out its countdown: each
+// goal done in turn, then the chain over. The pickup's place is drawn at random, hence the seed.
+TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToAPaidFare) {
+  auto play = [&](double seconds) {
+    return RunFarecity("--headless --scene Intro --seed 7 --input " + Script("first-run.txt") + " --seconds " +
+                       std::to_string(seconds) + " --store " + folder.Path(std::to_string(seconds) + ".db") + " --report -");
+  };
+  auto goalsDone = [](const nlohmann::json& report) {
+    std::vector<std::string> goals;
+    for (const auto& line : report["log"])
+      if (line.get<std::string>().rfind("Goal done: ", 0) == 0) goals.push_back(line);
+    return goals;
+  };
+  // Parked at the hotel, the advert for the double fare counting down: nothing paid yet.
+  FarecityRun watching = play(215);
+  ASSERT_EQ(watching.status, 0) << watching.error;
+  EXPECT_EQ(goalsDone(watching.report),
+            (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate", "Goal done: Drive to work"}));
+  const auto* chain = Find(watching.report, "Goals");
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
+  EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
+  const float crate = watching.report["store"]["Money"]["value"].get<float>() - 50;  // the taxi cost nothing
+  EXPECT_GT(crate, 0);
+  const auto& ads = watching.report["services"]["ads"];
+  ASSERT_TRUE(ads.contains("rewardedLeft"));
+  EXPECT_GT(ads["rewardedLeft"].get<float>(), 0);
+  EXPECT_LT(ads["rewardedLeft"].get<float>(), 20);
+
+  FarecityRun run = play(223);
   ASSERT_EQ(run.status, 0) << run.error;
   const auto& report = run.report;
   EXPECT_EQ(report["scenesLoaded"],
             nlohmann::json({"Intro", "PrivacyScene", "Logo", "MainMenu", "CarDealer", "GameScene", "WorkScene"}));
-  std::vector<std::string> goals;
-  for (const auto& line : report["log"])
-    if (line.get<std::string>().rfind("Goal done: ", 0) == 0) goals.push_back(line);
-  EXPECT_EQ(goals, (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate", "Goal done: Drive to work"}));
-  EXPECT_EQ(report["store"]["GoalStep"]["value"], 3);
-  EXPECT_GT(report["store"]["Money"]["value"].get<float>(), 50);  // the taxi cost nothing, the crate paid
-  const auto* chain = Find(report, "Goals");
-  ASSERT_NE(chain, nullptr);
-  EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
-  EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
-  EXPECT_TRUE((*Find(report, "Canvas/GoalPanel"))["active"].get<bool>());
+  EXPECT_EQ(goalsDone(report), (std::vector<std::string>{"Goal done: Get the taxi", "Goal done: Sell a crate",
+                                                         "Goal done: Drive to work", "Goal done: Take a fare"}));
+  EXPECT_EQ(report["store"]["GoalStep"]["value"], 4);
+  const int fare = (*Find(report, "Hotel"))["components"]["HotelPark"]["earnedTip"];
+  EXPECT_GE(fare, 15);  // three stars: the trip was on time
+  EXPECT_EQ(report["services"]["ads"]["shown"]["rewarded"], 1);
+  EXPECT_FALSE(report["services"]["ads"].contains("rewardedLeft"));  // played out
+  EXPECT_FLOAT_EQ(report["store"]["Money"]["value"].get<float>(), 50 + crate + 2 * fare);
+  EXPECT_FALSE((*Find(report, "Canvas/GoalPanel"))["active"].get<bool>());
+  for (const std::string line : report["log"]) EXPECT_EQ(line.rfind("Input script", 0), std::string::npos) << line;
 }
 
 }  // namespace
