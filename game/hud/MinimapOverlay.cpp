@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/physics/Colliders.h"
+#include "engine/render/ClearOfControls.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/CarController.h"
 #include "game/services/RouteNavigator.h"
@@ -117,9 +119,15 @@ void MinimapOverlay::CollectFootprints(const Engine& engine, std::vector<Footpri
   std::stable_sort(out.begin(), out.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
 }
 
+bool MinimapOverlay::Shows(Engine& engine, Vec2 s) {
+  Viewpoint view;
+  if (s.x <= 0 || s.y <= 0 || !FindViewpoint(engine, view)) return false;
+  return !MeetsAny(Place(s), PointerRouter::Of(engine).ShownControls());
+}
+
 void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   Viewpoint view;
-  if (s.x <= 0 || s.y <= 0 || !FindViewpoint(engine_, view)) return;
+  if (!Shows(engine_, s) || !FindViewpoint(engine_, view)) return;
   if (footprintsOfScene_ != engine_.scenesLoaded().size()) {  // a new scene: its boxes once
     CollectFootprints(engine_, footprints_);
     footprintsOfScene_ = engine_.scenesLoaded().size();

@@ -3,7 +3,8 @@
 // as the scene's drawn solid boxes that never move (in the colours they are drawn in, higher
 // ones over lower ones), the route the
 // navigator drives, the map markers (MapMarker; one further away stays on the map's edge) and
-// the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer.
+// the player, on foot or at the wheel, as an arrow in the middle. A control or a panel over its
+// place (the club's veil, the death screen) hides it. It takes no pointer.
 //
 // Depends on engine/core, engine/physics, engine/scene, engine/render, game/services.
 #pragma once
@@ -24,6 +25,9 @@ class MinimapOverlay : public DrawingOverlay {
   // Where the map is on a screen of that size: below the meters, its size a share of the
   // screen's smaller side.
   static Rect2 Place(Vec2 screenSize);
+  // Whether the map shows now on a screen of that size: there is a player to centre it on and
+  // no shown control or panel lies over its place.
+  static bool Shows(Engine& engine, Vec2 screenSize);
 
   // What the map shows of the player: where and which way it faces (on the ground plane).
   struct Viewpoint {
