@@ -8,11 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Game.h"
 #include "app/Report.h"
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/DesktopControls.h"
 
 namespace fc {
 
@@ -24,6 +26,7 @@ struct BrowserGame {
   long long commitsSynced = 0;
   int scenesSynced = 0;
   bool finished = false;
+  bool escapeAsked = false;  // the phone's back button, pressed since the last frame
 };
 BrowserGame* game = nullptr;
 
@@ -46,11 +49,17 @@ void SyncSaves() {
 
 void Frame() {
   if (game->finished) return;
+  if (std::exchange(game->escapeAsked, false)) {
+    DesktopControls& keys = DesktopControls::Of(game->run->engine);
+    keys.OnKey(Key::Escape, true);
+    keys.OnKey(Key::Escape, false);
+  }
   if (!game->run->RunFrame()) {
     game->finished = true;
     game->run->Finish();
     SyncSaves();
     emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.farecityEnded) Module.farecityEnded(); });
     return;
   }
   // A frame that committed to the store, or loaded a scene (whose navigation meshes may have
@@ -101,6 +110,10 @@ int RunInBrowser(const Options& options) {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void fc_sync_saves() { fc::SyncSaves(); }
 EMSCRIPTEN_KEEPALIVE void fc_page_hidden() { fc::OnHidden(0, nullptr, nullptr); }
+// The phone's back button: Escape at the start of the next frame (the pause menu).
+EMSCRIPTEN_KEEPALIVE void fc_escape() {
+  if (fc::game) fc::game->escapeAsked = true;
+}
 // The running scene's name, for the page's sideways hint.
 EMSCRIPTEN_KEEPALIVE const char* fc_scene() {
   return fc::game && fc::game->run ? fc::game->run->engine.sceneName().c_str() : "";

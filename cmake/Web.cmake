@@ -47,16 +47,17 @@ set(FARECITY_WEB_LINK
 # Test programs run under node on the real disk, and end when main returns.
 set(FARECITY_NODE_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
     -sTOTAL_STACK=4MB -sENVIRONMENT=node --pre-js "${CMAKE_SOURCE_DIR}/web/node-env.js")
+# A program under node links again when its pre-js changes.
+function(link_for_node target)
+  target_link_options(${target} PRIVATE ${FARECITY_NODE_LINK})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-env.js")
+endfunction()
 # Tests left out under node: those that run the game's binary (a process of its own), fork and
-# kill one, hold the store's lock from a thread as another program would, or read a FIFO; and three
-# not yet understood there: the navigation-mesh cache's file times, the allocation counter (about
-# five allocations a frame under node), and a raycast vehicle taken out of the world and back
-# (41 m/s where it should be at rest).
+# kill one, hold the store's lock from a thread as another program would, or read a FIFO.
 set(FARECITY_NODE_SKIPS "ScenesOnScreen.*:CommandLine.*:*HeadlessRun.*:SceneFilesRunTest.*:ScriptedPlayTest.*:\
 WorkTripReplay.*:*RecordReplayTest.*:*TaxiScriptRunTest.*:RecordedKeys.*:RecordedMouseLook.*:CityMoves.*:Menus.*:\
-CameraLookInThePlayground.*:RaycastVehicle.LeavesTheWorldWithItsChassisAndComesBackWithIt:\
+CameraLookInThePlayground.*:\
 SettingsStoreFile.AFrameDoesNotWaitForAnotherProgramsLock:\
 Layout.TheReportGivesEachRectangleAsLaidOutForTheRunsScreen:\
 StoreKill.*:SettingsStore.ACommittedFrameSurvivesAProcessThatEndsWithoutCleaningUp:\
-SettingsStore.APathToWhatIsNotARegularFileIsRefused:NavMeshAgentTest.TheCacheFolderKeepsTheMeshesUsedLast:\
-FrameAllocation.ARunningSceneAllocatesNothingPerFrame")
+SettingsStore.APathToWhatIsNotARegularFileIsRefused")

@@ -101,7 +101,7 @@ build_gtest() {
 # folder also holds its C library's headers, which emscripten must not see.
 host_headers() {
   mkdir -p "$deps/include/host"
-  cp -r /usr/include/nlohmann /usr/include/stb "$deps/include/host/"
+  cp -r --preserve=timestamps /usr/include/nlohmann /usr/include/stb "$deps/include/host/"
 }
 
 build_deps() {

@@ -4,12 +4,16 @@
     python3 scripts/compare-web-reports.py NATIVE_DIR WEB_DIR [TOLERANCE] [--drifts NAME...]
 
 Both folders as scripts/compare-reports.sh writes them. Every report must have the same keys,
-texts and whole numbers; fractional numbers may differ by TOLERANCE (default 0.01: a hundredth of a metre, a degree, a unit of money) at most:
-the two C libraries' sin, cos, pow and the like round their last bit differently, and a long
-play carries such a difference along. Prints each report's largest difference; exits 1 when
-one is over the tolerance or differs in anything else. A report named after --drifts may go
-over it (a long drive: the car's path carries the last-bit differences along and grows them);
-it is printed, and must still have the same objects, texts and whole numbers.
+texts and whole numbers; fractional numbers may differ by TOLERANCE (default 0.01: a hundredth
+of a metre, a degree, a unit of money) at most. glibc's sinf and cosf (which gcc calls as one
+sincosf) and musl's, in the wasm build, round the last bit differently for about one angle in
+eighty; Bullet's rotation steps and the engine's and the wheels' quaternions take them every
+step, and a long play carries the difference along. Nothing else differs: with musl's sincosf in
+place of glibc's for the native build's Bullet and game, every report is the same. Prints each
+report's largest difference; exits 1 when one is over the tolerance or differs in anything else.
+A report named after --drifts may go over it (a long drive: the car's path carries the last-bit
+differences along and grows them); it is printed, and must still have the same objects, texts
+and whole numbers.
 """
 import json
 import pathlib

@@ -472,11 +472,12 @@ def cutscene_screen(name, caption, veil, clock, clip, hide):
 
 def goal_panel():
     # The first run's goal under way, at the top in the middle, under the navigator's arrow, with
-    # Skip; pointers pass through it but for Skip, so it never counts as an open panel.
-    r = rt((0.5, 1), (0, -165), (480, 72)) | {"raycastTarget": False}
+    # Skip; pointers pass through it but for Skip, so it never counts as an open panel. Narrow
+    # enough to stay clear of the buttons down the right edge on a screen held upright.
+    r = rt((0.5, 1), (0, -165), (400, 72)) | {"raycastTarget": False}
     return {"name": "GoalPanel", "active": False,
             "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
-            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (408, 68), "", 18, (1, 0.9, 0.5, 1)),
+            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (328, 68), "", 18, (1, 0.9, 0.5, 1)),
                          button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
 
 
@@ -489,12 +490,13 @@ def goal_chain(targets, done_on_arrival):
 
 def walk_moves():
     # Jump, crouch (a slide while running) and sprint on foot, as in the Playground; Space, C and
-    # Left Shift press them. They sit in the walking controls, so they hide at the wheel.
+    # Left Shift press them. They sit in the walking controls, so they hide at the wheel. Crouch
+    # stays clear of the joystick on a screen held upright, 720 reference pixels wide.
     move = lambda name, offset, size, text, color, kind: {
         "name": name, "components": {"RectTransform": rt((1, 0), offset, size), "Image": {"color": color},
                                      "Text": {"text": text, "fontSize": 20}, kind: {}}}
     return [move("JumpButton", (-290, 110), (120, 120), "JUMP", [0.3, 0.7, 1, 0.55], "JumpButton"),
-            move("CrouchButton", (-430, 90), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
+            move("CrouchButton", (-420, 80), (110, 110), "CROUCH", [1, 0.75, 0.3, 0.55], "CrouchButton"),
             move("SprintButton", (-290, 260), (110, 110), "SPRINT", [1, 0.4, 0.35, 0.55], "SprintButton")]
 
 
@@ -553,7 +555,7 @@ def canvas():
                          button("RestartButton", (0.5, 0.5), (-130, -70), (220, 76), "Restart", ["Death:DeadManager.RestartButton"]),
                          button("MainMenuButton", (0.5, 0.5), (130, -70), (220, 76), "Main menu", ["Death:DeadManager.MainMenuButton"])]}
     walking = {"name": "WalkControls", "children": [
-        {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (150, 150), (220, 220)),
+        {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (135, 135), (200, 200)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
         button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
         + walk_moves()}

@@ -14,6 +14,6 @@ node --test web/tests/
 reports="$(mktemp -d)"
 bash scripts/compare-reports.sh build "$reports/native"
 FARECITY="node --no-experimental-fetch $PWD/build-web/farecity_node.js" bash scripts/compare-reports.sh build "$reports/web"
-# The 103 s lap drifts: after it the taxi is 7 cm and 0.2 degrees away, its wheels' spin 7 degrees.
+# The 103 s lap drifts: after it the taxi is 4 cm and 0.1 degrees away, its wheels' spin 3.6 degrees.
 python3 scripts/compare-web-reports.py "$reports/native" "$reports/web" 0.01 --drifts city-lap
 rm -rf "$reports"

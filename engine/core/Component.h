@@ -12,6 +12,7 @@
 //   RegisterComponents<..., Spinner, ...>();
 // Depends on engine/core.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -95,10 +96,13 @@ class Component {
   GameObject* object_ = nullptr;
   mutable AliveToken alive_;
   RefList refs_;
+  uint32_t place_ = 0;  // its place on its object, which only grows: the order of finds by type
   // The life-cycle flags, one bit each.
   bool enabled_ : 1 = true, awoken_ : 1 = false, started_ : 1 = false, onEnableCalled_ : 1 = false, dead_ : 1 = false;
   // Gets the frame callbacks: enabled on an active object, and started. Kept by the engine.
   bool running_ : 1 = false;
+  // In the engine's lists by class (ComponentsByType): enabled on an active object of the scene.
+  bool live_ : 1 = false;
 };
 
 // Inside a component class: declares its class information and Bind(). The information is made
@@ -109,6 +113,7 @@ class Component {
 #define FC_COMPONENT_NAMED(T, BaseT, Name)                                            \
  public:                                                                              \
   using Super = BaseT;                                                                \
+  using Self = T;                                                                     \
   static ::fc::ClassInfo& StaticClass() {                                             \
     static ::fc::ClassInfo& info = ::fc::ClassRegistry::define<T>(Name);              \
     return info;                                                                      \

@@ -32,6 +32,7 @@ Engine::~Engine() {
   sceneLoaded_ = false;
   for (int pass = 0; pass < kMaxPasses && !objects_.empty(); pass++) destroyScene(/*keepSurvivors=*/false);
   scheduler_.Clear();
+  live_.Clear();
   objects_.clear();
   modules_.clear();
 }
@@ -103,7 +104,10 @@ GameObject* Engine::adopt(BuiltObjects& objects) {
   if (objects.empty()) return nullptr;
   GameObject* first = objects.front().get();
   objects_.reserve(objects_.size() + objects.size());
-  for (auto& o : objects) objects_.push_back(std::move(o));
+  for (auto& o : objects) {
+    o->order_ = ++objectsMade_;
+    objects_.push_back(std::move(o));
+  }
   objects.clear();
   return first;
 }
@@ -113,6 +117,7 @@ GameObject* Engine::adopt(BuiltObjects& objects) {
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
   GameObject& o = *objects_.back();
+  o.order_ = ++objectsMade_;
   if (parent) o.transform().SetParent(parent, false);
   runCreation(o);
   return &o;
@@ -244,6 +249,7 @@ void Engine::markCreated(GameObject& root) {
     o->created_ = true;
     bool parentActive = !o->transform().parent() || o->transform().parent()->gameObject().activeInHierarchy();
     o->activeInHierarchy_ = parentActive && o->activeSelf_;
+    for (const auto& c : o->components_) updateLists(*c);
   }
 }
 
@@ -270,7 +276,25 @@ void Engine::awaken(Component& c) {
   c.Awake();
 }
 
+void Engine::updateLists(Component& c) {
+  const GameObject& o = *c.object_;
+  const bool live = o.created_ && o.activeInHierarchy_ && c.enabled_;
+  if (live == c.live_) return;
+  c.live_ = live;
+  if (live) {
+    live_.Add(c, {o.order_, c.place_});
+  } else {
+    live_.Remove(c, {o.order_, c.place_});
+  }
+}
+
+void Engine::leaveLists(Component& c) {
+  if (c.live_) live_.Remove(c, {c.object_->order_, c.place_});
+  c.live_ = false;
+}
+
 void Engine::RefreshComponent(Component& c) {
+  updateLists(c);  // a dead one too: it is found until it leaves its object
   GameObject& o = *c.object_;
   if (!o.created_ || c.dead_) return;
   // Awake comes once the object is active, whether the component is enabled or not.
@@ -411,11 +435,18 @@ void Engine::removeDestroyed() {
   for (CallList* list : {&updateList_, &fixedList_, &lateList_}) list->removeDead();
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
   listsDirty_ = false;
-  // Components destroyed on their own leave their object.
+  // Components destroyed on their own leave their object; those of destroyed objects go with them.
   for (const auto& o : objects_) {
-    if (o->destroying_) continue;
     auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return c->dead_; }),
+    if (o->destroying_) {
+      for (const auto& c : cs) leaveLists(*c);
+      continue;
+    }
+    cs.erase(std::remove_if(cs.begin(), cs.end(),
+                            [this](const std::unique_ptr<Component>& c) {
+                              if (c->dead_) leaveLists(*c);
+                              return c->dead_;
+                            }),
              cs.end());
   }
   for (GameObject* o : doomedObjects) {

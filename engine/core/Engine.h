@@ -20,15 +20,18 @@
 // Depends on engine/core.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentsByType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
@@ -110,10 +113,20 @@ class Engine final : public RefResolver {
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
   // The first active object of that name, or the active object at that path ("Canvas/Shop").
   GameObject* FindActiveByName(const std::string& nameOrPath) const;
+  // The enabled components of class T (or derived from it) on active objects, in the scene's
+  // order: objects as they were made, then each object's components in order. Kept in lists by
+  // class (ComponentsByType), so a find costs what the class has, not what the scene has.
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+  // The same, without a copy: visit(T&) for each. A visit that adds, enables or disables
+  // components of the class may miss or repeat one; it should collect with FindObjectsOfType.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit visit) const;
+  // The same, for a class known at run time.
+  template <class Visit>
+  void ForEachComponentOfType(const ClassInfo& type, Visit visit) const;
   // Any object, inactive ones too, by its path from the scene root ("Canvas/OfferPanel").
   GameObject* FindByPath(const std::string& path) const;
   TemplateRef FindTemplate(const std::string& name) const;
@@ -171,6 +184,12 @@ class Engine final : public RefResolver {
   GameObject* findObjectNamed(const std::string& name) override;
   TemplateRef findTemplate(const std::string& name) override { return FindTemplate(name); }
 
+  // Brings the component's place in the lists by class in line with its enabled flag and its
+  // object's activity; leaveLists takes it out as it goes with its object.
+  void updateLists(Component& c);
+  void leaveLists(Component& c);
+  template <class T>
+  static const ClassInfo& classOf();
   void runCreation(GameObject& object);
   void markCreated(GameObject& root);
   void createComponents(GameObject& root);
@@ -212,6 +231,8 @@ class Engine final : public RefResolver {
   std::map<std::string, TemplateRef> templates_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t objectsMade_ = 0;  // the last object's place in the scene's order
+  ComponentsByType live_;
   std::vector<Component*> startQueue_;
   CallList updateList_, fixedList_, lateList_;
   bool listsDirty_ = false;
@@ -249,22 +270,34 @@ T* Engine::findModule() const {
   auto it = moduleByType_.find(typeid(T));
   return it == moduleByType_.end() ? nullptr : static_cast<T*>(it->second);
 }
+// A class with its own class information: one without would find its base's components.
+template <class T>
+const ClassInfo& Engine::classOf() {
+  static_assert(std::is_same_v<typename T::Self, T>, "declare the class with FC_COMPONENT to find it by type");
+  return T::StaticClass();
+}
 template <class T>
 T* Engine::FindObjectOfType() const {
-  for (const auto& o : objects_)
-    if (o->activeInHierarchy())
-      for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
-  return nullptr;
+  const auto& list = live_.Of(classOf<T>());
+  return list.empty() ? nullptr : static_cast<T*>(list.front().component);
 }
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {
+  const auto& list = live_.Of(classOf<T>());
   std::vector<T*> out;
-  for (const auto& o : objects_)
-    if (o->activeInHierarchy())
-      for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) out.push_back(t);
+  out.reserve(list.size());
+  for (const ComponentsByType::Entry& e : list) out.push_back(static_cast<T*>(e.component));
   return out;
+}
+template <class T, class Visit>
+void Engine::ForEachObjectOfType(Visit visit) const {
+  const auto& list = live_.Of(classOf<T>());
+  for (size_t i = 0; i < list.size(); i++) visit(*static_cast<T*>(list[i].component));
+}
+template <class Visit>
+void Engine::ForEachComponentOfType(const ClassInfo& type, Visit visit) const {
+  const auto& list = live_.Of(type);
+  for (size_t i = 0; i < list.size(); i++) visit(*list[i].component);
 }
 
 }  // namespace fc

@@ -136,6 +136,7 @@ void GameObject::refreshActive(bool parentActive) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component& added = *c;
   c->object_ = this;
+  c->place_ = components_.empty() ? 0 : components_.back()->place_ + 1;
   components_.push_back(std::move(c));
   engine_.RefreshComponent(added);
   return &added;

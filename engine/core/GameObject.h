@@ -144,6 +144,7 @@ class GameObject {
   int layer_ = 0;
   bool activeSelf_ = true, activeInHierarchy_ = false, destroying_ = false, survivesSceneLoads_ = false;
   bool created_ = false;  // creation callbacks are due once it is first active
+  uint64_t order_ = 0;    // its place among the scene's objects, given as the engine takes it in
   AliveToken alive_;
   RefList refs_;
   std::string name_, tag_ = "Untagged";

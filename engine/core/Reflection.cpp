@@ -23,7 +23,10 @@ std::map<std::string, std::unique_ptr<ClassInfo>>& Classes() {
 
 ClassInfo& ClassRegistry::add(const std::string& name) {
   auto& slot = Classes()[name];
-  if (!slot) slot = std::make_unique<ClassInfo>();
+  if (!slot) {
+    slot = std::make_unique<ClassInfo>();
+    slot->index = Classes().size();
+  }
   slot->name = name;
   return *slot;
 }

@@ -295,6 +295,7 @@ struct ClassInfo {
   std::vector<OpInfo> ops;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
   size_t size = 0;  // bytes of one object of the class
+  size_t index = 0;  // its number in the registry, from 1 (Component's is 0): the engine's lists by class
 
   const FieldInfo* field(const std::string& n) const;
   const OpInfo* op(const std::string& n) const;

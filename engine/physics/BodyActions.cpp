@@ -20,6 +20,11 @@ void RemoveBodyAction(Rigidbody& r, btActionInterface& action) {
   if (auto* b = static_cast<Body*>(r.body)) b->world->rigids.RemoveAction(*b, action);
 }
 
+bool HasBodyAction(const Rigidbody& r, const btActionInterface& action) {
+  const auto* b = static_cast<const Body*>(r.body);
+  return b && RigidBodies::HasAction(*b, action);
+}
+
 namespace {
 
 // The ray from `from` along `motion` (fractions 0..1) against a box of half extents h placed at

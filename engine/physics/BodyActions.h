@@ -26,6 +26,9 @@ btRigidBody* BulletBody(const Rigidbody& r);
 // new body that BulletBody then gives.
 void AddBodyAction(Rigidbody& r, btActionInterface& action);
 void RemoveBodyAction(Rigidbody& r, btActionInterface& action);  // nothing if it is not there
+// Whether the action is stepped with the body the rigid body has now. A body that left and came
+// back is a new one, which may well sit where the freed one sat: only this tells them apart.
+bool HasBodyAction(const Rigidbody& r, const btActionInterface& action);
 
 // Casts a car's wheel rays against the world's colliders on the default raycast layers, except
 // the car's own (its body and the colliders on its children), trigger volumes, colliders only

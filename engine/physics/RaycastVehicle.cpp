@@ -74,7 +74,9 @@ namespace {
 btRigidBody* BulletBodyOf(const Rigidbody* r) { return r ? BulletBody(*r) : nullptr; }
 }  // namespace
 
-bool RaycastVehicle::attached() const { return bullet_ && bullet_->getRigidBody() == BulletBodyOf(chassis_.get()); }
+// The chassis's body that left the world was freed, and its action with it: only the body it has
+// now, holding the action, is attached.
+bool RaycastVehicle::attached() const { return bullet_ && chassis_ && HasBodyAction(*chassis_, *bullet_); }
 
 void RaycastVehicle::Detach() {
   // Nothing to take out if its body has left the world: the action left with it.
@@ -135,7 +137,7 @@ float RaycastVehicle::SteerLimit() const {
 }
 
 float RaycastVehicle::forwardSpeed() const {
-  if (!bullet_) return 0;
+  if (!attached()) return 0;
   const btRigidBody& chassis = *bullet_->getRigidBody();
   return float(chassis.getLinearVelocity().dot(chassis.getCenterOfMassTransform().getBasis().getColumn(2)));
 }
@@ -143,7 +145,7 @@ float RaycastVehicle::forwardSpeed() const {
 void RaycastVehicle::SetWheelBrake(size_t wheel, float torque) { outsideBrake_[wheel] = torque; }
 
 void RaycastVehicle::SetDriverInput(float forward, float right, float brake, bool handbrake) {
-  if (!bullet_ || !chassis_) return;
+  if (!attached()) return;
   Bullet& v = *bullet_;
   const float dt = chassis_->time().deltaTime;
   float motor = 0;

@@ -106,6 +106,11 @@ void RigidBodies::RemoveAction(Body& b, btActionInterface& action) {
   w_.world.removeAction(&action);
 }
 
+bool RigidBodies::HasAction(const Body& b, const btActionInterface& action) {
+  const std::vector<btActionInterface*>& actions = b.rigid->actions;
+  return std::find(actions.begin(), actions.end(), &action) != actions.end();
+}
+
 void RigidBodies::Sync(Body& b, Vec3 pos, Quat rot, Vec3 scale) {
   RigidState& s = *b.rigid;
   bool shapeChanged = false;

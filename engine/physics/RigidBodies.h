@@ -45,6 +45,7 @@ class RigidBodies {
   void WriteBack();
   void AddAction(Body& rigid, btActionInterface& action);
   void RemoveAction(Body& rigid, btActionInterface& action);
+  static bool HasAction(const Body& rigid, const btActionInterface& action);
   // The Bullet body of a rigid body in the world; nullptr while it is not in the world.
   static btRigidBody* BulletBody(const Rigidbody& r);
 

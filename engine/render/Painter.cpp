@@ -1,5 +1,6 @@
 #include "engine/render/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/GL.h"
@@ -37,7 +38,9 @@ void main() {
 )";
 
 constexpr float kPi = 3.14159265358979f;
-constexpr size_t kMaxVertices = 1 << 16;
+// Room kept from frame to frame, so that a layer's drawing allocates nothing.
+constexpr size_t kReservedVertices = 1 << 16;
+constexpr size_t kReservedBatches = 256;
 
 // Compared as a float first: a radius from a rectangle anchored at a float's end is infinite, and
 // casting that to an int is undefined.
@@ -80,8 +83,6 @@ bool Painter::Init(std::string* error) {
   gl::BindVertexArray(vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  capacity_ = kMaxVertices;
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   gl::EnableVertexAttribArray(1);
@@ -89,62 +90,71 @@ bool Painter::Init(std::string* error) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
   gl::BindVertexArray(0);
-  vertices_.reserve(kMaxVertices);
+  vertices_.reserve(kReservedVertices);
+  batches_.reserve(kReservedBatches);
   lines_.reserve(64);
   return true;
 }
 
 void Painter::Begin(float screenWidth, float screenHeight, float pixelRatio) {
   pixelRatio_ = pixelRatio > 0 ? pixelRatio : 1;
+  screenWidth_ = std::max(screenWidth, 1.0f);
+  screenHeight_ = std::max(screenHeight, 1.0f);
+  vertices_.clear();
+  batches_.clear();
+}
+
+void Painter::End() {
+  counts_ = RenderCounts{};
+  dropEmptyBatches();
+  if (vertices_.empty()) return;
   gl::Disable(GL_DEPTH_TEST);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   shader_.Use();
-  const Mat4 proj = Mat4::Ortho(std::max(screenWidth, 1.0f), std::max(screenHeight, 1.0f));
+  const Mat4 proj = Mat4::Ortho(screenWidth_, screenHeight_);
   gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj.m);
   gl::Uniform1i(uTex_, 0);
-  gl::Uniform1i(uMode_, kSolid);
-  mode_ = kSolid;
-  texture_ = 0;
-  counts_ = RenderCounts{};
-  vertices_.clear();
-}
-
-void Painter::End() {
-  flush();
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // A fresh store each layer (orphaning): the upload never waits for the last frame's draws.
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+  int mode = -1;
+  unsigned texture = 0;
+  for (size_t i = 0; i < batches_.size(); i++) {
+    const Batch& batch = batches_[i];
+    const size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
+    if (batch.mode != mode) gl::Uniform1i(uMode_, batch.mode);
+    if (batch.mode != kSolid && batch.texture != texture) gl::BindTexture(GL_TEXTURE_2D, batch.texture);
+    mode = batch.mode;
+    if (batch.mode != kSolid) texture = batch.texture;
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(end - batch.first));
+    counts_.draws++;
+    counts_.stateChanges++;  // the first: the program and its blending; then a mode or texture
+    counts_.triangles += static_cast<int>((end - batch.first) / 3);
+  }
   gl::BindVertexArray(0);
   gl::Disable(GL_BLEND);
   gl::DepthMask(GL_TRUE);
 }
 
-void Painter::use(Mode mode, unsigned texture) {
-  if (mode == mode_ && (mode == kSolid || texture == texture_) && vertices_.size() + 512 < kMaxVertices) return;
-  flush();
-  mode_ = mode;
-  texture_ = texture;
-  counts_.stateChanges++;
-  gl::Uniform1i(uMode_, mode);
-  if (mode != kSolid) {
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, texture);
-  }
+// A batch that got no vertices (a shape too small to draw) is left out.
+void Painter::dropEmptyBatches() {
+  while (!batches_.empty() && batches_.back().first == vertices_.size()) batches_.pop_back();
 }
 
-void Painter::flush() {
-  if (vertices_.empty()) return;
-  gl::BindVertexArray(vao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  if (counts_.draws++ == 0) counts_.stateChanges++;  // the program and its blending, set in Begin
-  counts_.triangles += static_cast<int>(vertices_.size() / 3);
-  vertices_.clear();
+void Painter::use(Mode mode, unsigned texture) {
+  if (mode == kSolid) texture = 0;
+  dropEmptyBatches();
+  if (!batches_.empty() && batches_.back().mode == mode && batches_.back().texture == texture) return;
+  batches_.push_back({mode, texture, vertices_.size()});
 }
 
 void Painter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
-  if (vertices_.size() + 6 > kMaxVertices) flush();
   vertex(x0, y0, u0, v0, c);
   vertex(x1, y0, u1, v0, c);
   vertex(x1, y1, u1, v1, c);
@@ -161,7 +171,6 @@ void Painter::Rect(Rect2 r, Color c) {
 
 void Painter::Triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
   use(kSolid, 0);
-  if (vertices_.size() + 3 > kMaxVertices) flush();
   vertex(a.x, a.y, 0, 0, color);
   vertex(b.x, b.y, 0, 0, color);
   vertex(c.x, c.y, 0, 0, color);
@@ -227,10 +236,8 @@ void Painter::Image(unsigned texture, Rect2 r, Color tint, float u0, float v0, f
 
 void Painter::upload(const FontAtlas& atlas) {
   if (atlas.uploaded) return;
-  flush();  // what is batched keeps the texture it was batched with
   atlas.uploaded = true;
   atlas.texture = NewTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.bitmap.data());
-  texture_ = 0;  // the binding changed
 }
 
 void Painter::TextLine(Font& font, std::string_view utf8, float x, float y, float pixelSize, Color c) {

@@ -1,6 +1,8 @@
 // Draws 2D shapes and text over the scene in screen pixels (origin at the bottom-left corner):
 // rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls.
-// Needs a current OpenGL 3.3 context.
+// A layer's vertices go to the GPU once, at End, and its draws are ranges of that one upload: an
+// update of a buffer that a draw of the frame already reads would split the GPU's render pass
+// (WebGL on Vulkan does so). Needs a current OpenGL 3.3 (or OpenGL ES 3.0) context.
 //
 // Depends on engine/core, OpenGL.
 #pragma once
@@ -37,6 +39,7 @@ class Painter {
   // more pixels on a high-density display: everything is scaled to it). Text is rasterised at
   // the framebuffer's pixels per screen pixel, so it stays sharp at a phone's ratio of 2 or 3.
   void Begin(float screenWidth, float screenHeight, float pixelRatio = 1);
+  // Draws the layer over what the framebuffer holds.
   void End();
 
   void Rect(Rect2 r, Color c);
@@ -61,7 +64,7 @@ class Painter {
 
   static constexpr float kSmallestText = 9;
 
-  // What the layer since Begin drew: draw calls, triangles, changes of mode or texture.
+  // What the last layer drew: draw calls, triangles, changes of mode or texture.
   const RenderCounts& counts() const { return counts_; }
 
  private:
@@ -70,19 +73,25 @@ class Painter {
     float x, y, u, v, r, g, b, a;
   };
   enum Mode { kSolid = 0, kGlyph = 1, kTexture = 2 };
+  // The layer's vertices from `first` to the next batch's first, drawn in one call.
+  struct Batch {
+    Mode mode;
+    unsigned texture;  // 0 when solid
+    size_t first;
+  };
+  // What is drawn next is drawn so: a new batch unless the last one draws alike.
   void use(Mode mode, unsigned texture);
-  void flush();
+  void dropEmptyBatches();
   void vertex(float x, float y, float u, float v, Color c) { vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void upload(const FontAtlas& atlas);
 
   Shader shader_;
   unsigned vao_ = 0, vbo_ = 0;
-  size_t capacity_ = 0;
   int uProj_ = -1, uMode_ = -1, uTex_ = -1;
-  Mode mode_ = kSolid;
-  unsigned texture_ = 0;
+  float screenWidth_ = 1, screenHeight_ = 1;
   std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
   std::vector<FontLine> lines_;
   RenderCounts counts_;
 };

@@ -335,11 +335,20 @@ void Window::Impl::drawScene(unsigned target, int targetWidth, int targetHeight)
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
   renderer.Draw(engine, w, h);
-  // Resolves the samples, or scales the smaller picture up.
+  // Resolves the samples, or scales the smaller picture up. A browser's canvas has no alpha, and
+  // WebGL resolves samples only into a buffer of their own format: there they resolve into the
+  // frame buffer, which is then copied to the canvas.
+  const bool throughFrame = kInBrowser && samples > 0 && target == 0 && ensureFramebuffer(nullptr) &&
+                            frame.width == targetWidth && frame.height == targetHeight;
   gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, throughFrame ? frame.fbo : target);
   gl::BlitFramebuffer(0, 0, w, h, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
                       samples > 0 ? GL_NEAREST : GL_LINEAR);
+  if (throughFrame) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::BlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   gl::BindFramebuffer(GL_FRAMEBUFFER, target);
   gl::Viewport(0, 0, targetWidth, targetHeight);
 }

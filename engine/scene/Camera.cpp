@@ -11,11 +11,9 @@ Camera* Camera::Main(const Engine& engine) {
   if (GameObject* player = engine.FindWithTag("Player"))
     if (Camera* c = player->GetComponentInChildren<Camera>(); c && c->enabled()) return c;
   Camera* best = nullptr;
-  for (const auto& o : engine.objects())
-    if (o->activeInHierarchy())
-      for (const auto& c : o->components())
-        if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->enabled() && (!best || camera->depth > best->depth))
-          best = camera;
+  engine.ForEachObjectOfType<Camera>([&](Camera& camera) {
+    if (!best || camera.depth > best->depth) best = &camera;
+  });
   return best;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fc {
 
@@ -27,13 +28,24 @@ std::string Canvas::checkReference() const {
 float Canvas::ScaleFactor(Vec2 screen) const {
   if (screenMatchMode == "ConstantPixelSize" || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   if (screen.x <= 0 || screen.y <= 0) return 1;
-  const float byWidth = screen.x / referenceResolution.x;
-  const float byHeight = screen.y / referenceResolution.y;
+  const Vec2 reference = ReferenceFor(screen, {referenceResolution.x, referenceResolution.y});
+  const float byWidth = screen.x / reference.x;
+  const float byHeight = screen.y / reference.y;
   if (screenMatchMode == "Expand") return std::min(byWidth, byHeight);
   if (screenMatchMode == "Shrink") return std::max(byWidth, byHeight);
   // A blend in log space, so that halving one side and doubling the other meet at 1.
   const float t = Clamp01(matchWidthOrHeight);
   return std::exp2(std::log2(byWidth) * (1 - t) + std::log2(byHeight) * t);
+}
+
+Vec2 Canvas::ReferenceFor(Vec2 screen, Vec2 reference) {
+  if ((screen.y > screen.x) != (reference.y > reference.x)) std::swap(reference.x, reference.y);
+  return reference;
+}
+
+float Canvas::DefaultScaleFactor(Vec2 screen) {
+  static const Canvas defaults;
+  return defaults.ScaleFactor(screen);
 }
 
 }  // namespace fc

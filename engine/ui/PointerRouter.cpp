@@ -30,6 +30,12 @@ bool CatchesPointers(const GameObject& o) {
 
 PointerEvent Event(int id, Vec2 p, Vec2 delta = {}) { return PointerEvent{id, p, delta}; }
 
+bool UnderCanvas(const GameObject& o) {
+  for (const Transform* t = o.transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return true;
+  return false;
+}
+
 std::vector<PointerRouter::PressableKind>& PressableKinds() {
   static std::vector<PointerRouter::PressableKind> kinds;
   return kinds;
@@ -55,6 +61,21 @@ const Component* PointerRouter::PressableOf(const GameObject& object, const Pres
   }
   return nullptr;
 }
+
+namespace {
+// A shown control lies in an open panel: an object above it, under a canvas, that takes pointers
+// but is not pressable itself (the panel's background). Nothing counts on a path being destroyed.
+bool InPanel(const GameObject& control) {
+  bool inPanel = false;
+  if (control.destroying()) return false;
+  for (const Transform* t = control.transform().parent(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    if (o.destroying()) return false;
+    if (!inPanel && CatchesPointers(o) && !PointerRouter::PressableOf(o) && UnderCanvas(o)) inPanel = true;
+  }
+  return inPanel;
+}
+}  // namespace
 
 GameObject* PointerRouter::Hovered() const {
   const long long frame = engine().time().frameCount;
@@ -94,25 +115,12 @@ bool PointerRouter::PanelOpen() const {
   const long long frame = engine().time().frameCount;
   if (frame == panelFrame_) return panelOpen_;
   panelFrame_ = frame;
-  // Whether a shown pressable control lies under o, o included.
-  std::function<bool(const GameObject&)> holdsPressable = [&](const GameObject& o) {
-    if (!o.activeInHierarchy() || o.destroying()) return false;
-    if (PressableOf(o)) return true;
-    for (Transform* child : o.transform().children())
-      if (holdsPressable(child->gameObject())) return true;
-    return false;
-  };
-  std::function<bool(const GameObject&, bool)> visit = [&](const GameObject& o, bool underCanvas) {
-    if (!o.activeInHierarchy() || o.destroying()) return false;
-    if (underCanvas && CatchesPointers(o) && !PressableOf(o) && holdsPressable(o)) return true;
-    underCanvas = underCanvas || o.GetComponent<Canvas>();
-    for (Transform* child : o.transform().children())
-      if (visit(child->gameObject(), underCanvas)) return true;
-    return false;
-  };
   panelOpen_ = false;
-  for (const auto& o : engine().objects())
-    if (!o->transform().parent() && visit(*o, false)) panelOpen_ = true;
+  // Up from each shown pressable control, rather than down the whole scene.
+  for (const PressableKind& kind : PressableKinds())
+    engine().ForEachComponentOfType(*kind.component, [&](const Component& c) {
+      if (!panelOpen_ && InPanel(c.gameObject())) panelOpen_ = true;
+    });
   return panelOpen_;
 }
 

@@ -3,29 +3,32 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "game/flow/SaveKeys.h"
 
 namespace fc {
 
 void LowMeterWarning::Bind(ClassBuilder<LowMeterWarning>& c) {
-  c.field("meter", &LowMeterWarning::meter);
+  c.property("meter", &LowMeterWarning::meter, &LowMeterWarning::SetMeter);
   c.field("below", &LowMeterWarning::below);
   c.field("flashColor", &LowMeterWarning::flashColor);
   c.field("flashesPerSecond", &LowMeterWarning::flashesPerSecond);
   c.readOnly("warning", &LowMeterWarning::warning_);
 }
 
+void LowMeterWarning::SetMeter(const std::string& name) {
+  meter_ = name;
+  key_ = name == "Hunger" ? &SaveKeys::Hunger : name == "Sanity" ? &SaveKeys::Sanity : nullptr;
+}
+
 void LowMeterWarning::Start() {
   bar_ = GetComponent<Image>();
   sound_ = GetComponent<AudioSource>();
   if (bar_) barColor_ = bar_->color;
-  if (meter != "Hunger" && meter != "Sanity") Log("LowMeterWarning: no meter \"" + meter + "\" (Hunger, Sanity)");
+  if (!key_) Log("LowMeterWarning: no meter \"" + meter_ + "\" (Hunger, Sanity)");
 }
 
 void LowMeterWarning::Update() {
-  const FloatKey* key = meter == "Hunger" ? &SaveKeys::Hunger : meter == "Sanity" ? &SaveKeys::Sanity : nullptr;
-  if (!key) return;
-  const float value = Read(Store(*this), *key);
+  if (!key_) return;
+  const float value = Read(Store(*this), *key_);
   const bool low = value > 0 && value < below;
   if (low && !warning_) {
     flashTime_ = 0;

@@ -43,10 +43,7 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
   const float size = std::clamp(std::min(s.x, s.y) * 0.03f, 12.0f, 28.0f);
   // The controls, and the minimap, drawn over the pins.
   taken_ = PointerRouter::Of(engine_).ShownControls();
-  if (MinimapOverlay::Shows(engine_, s)) {
-    const Rect2 map = MinimapOverlay::Place(s);
-    taken_.push_back({map.x, map.y, map.w, map.h});
-  }
+  if (Rect2 map; MinimapOverlay::Shows(engine_, s, map)) taken_.push_back({map.x, map.y, map.w, map.h});
 
   auto pin = [&](Vec3 at, const std::string& name) {
     Vec3 local = view.TransformPoint(at);
@@ -60,7 +57,8 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
     q.y = std::clamp(q.y, size * 3, s.y - size * 3);
     Rect2 bounds{q.x - size * kLabelHalfWidth, q.y - size * 0.6f, size * 2 * kLabelHalfWidth, size * 3.5f};
     const Vec2 slide = behind ? Vec2{size, 0} : Vec2{0, size};
-    if (!SlideClear(bounds, taken_, s, slide)) return;
+    // Where that line is all controls (the bottom of a phone held upright), the other way.
+    if (!SlideClear(bounds, taken_, s, slide) && !SlideClear(bounds, taken_, s, {slide.y, slide.x})) return;
     const std::string text = name + "  " + std::to_string(int(std::lround(Distance(ct.position(), at)))) + " m";
     out.push_back({{bounds.x + size * kLabelHalfWidth, bounds.y + size * 0.6f}, size, bounds, text});
   };

@@ -25,9 +25,7 @@ class MapMarker : public Component {
   // nothing: the overlays ask every frame.
   template <class Visit>
   static void ForEachShown(const Engine& engine, Visit visit) {
-    for (const auto& o : engine.objects())
-      if (o->activeInHierarchy())
-        if (const MapMarker* m = o->GetComponent<MapMarker>(); m && m->enabled()) visit(*m);
+    engine.ForEachObjectOfType<MapMarker>(visit);
   }
 };
 

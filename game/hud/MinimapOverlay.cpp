@@ -7,6 +7,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/ClearOfControls.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/CarController.h"
@@ -68,12 +69,17 @@ void FillClipped(Painter& p, const Vec2* corners, int n, Rect2 clip, Color c) {
 }  // namespace
 
 Rect2 MinimapOverlay::Place(Vec2 s) {
-  // Laid out as the canvas is (1280 x 720 reference, scaled by the smaller ratio): the meters'
-  // panel ends 130 reference pixels from the top. On a tall screen the map takes a quarter of
-  // its width.
-  const float scale = std::min(s.x / 1280, s.y / 720);
+  // Laid out as the canvas is: the meters' panel ends 130 reference pixels from the top. On a
+  // tall screen the map takes a quarter of its width.
+  const float scale = Canvas::DefaultScaleFactor(s);
   const float size = std::max(220 * scale, std::min(s.x, s.y) * 0.24f), margin = 10 * scale;
   return {margin, s.y - 140 * scale - size, size, size};
+}
+
+bool MinimapOverlay::ShownIn(const Engine& engine) {
+  bool marked = false;
+  MapMarker::ForEachShown(engine, [&](const MapMarker&) { marked = true; });
+  return marked || RouteNavigator::Find(engine) != nullptr;
 }
 
 bool MinimapOverlay::FindViewpoint(const Engine& engine, Viewpoint& out) {
@@ -119,20 +125,21 @@ void MinimapOverlay::CollectFootprints(const Engine& engine, std::vector<Footpri
   std::stable_sort(out.begin(), out.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
 }
 
-bool MinimapOverlay::Shows(Engine& engine, Vec2 s) {
+bool MinimapOverlay::Shows(Engine& engine, Vec2 s, Rect2& place) {
   Viewpoint view;
-  if (s.x <= 0 || s.y <= 0 || !FindViewpoint(engine, view)) return false;
-  return !MeetsAny(Place(s), PointerRouter::Of(engine).ShownControls());
+  if (s.x <= 0 || s.y <= 0 || !ShownIn(engine) || !FindViewpoint(engine, view)) return false;
+  place = Place(s);
+  return SlideClear(place, PointerRouter::Of(engine).ShownControls(), s, {0, -place.h * 0.05f});
 }
 
 void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   Viewpoint view;
-  if (!Shows(engine_, s) || !FindViewpoint(engine_, view)) return;
+  Rect2 map;
+  if (!Shows(engine_, s, map) || !FindViewpoint(engine_, view)) return;
   if (footprintsOfScene_ != engine_.scenesLoaded().size()) {  // a new scene: its boxes once
     CollectFootprints(engine_, footprints_);
     footprintsOfScene_ = engine_.scenesLoaded().size();
   }
-  const Rect2 map = Place(s);
   const Vec2 centre = map.center();
   const float perMetre = map.h * 0.5f / kReach;
   const Vec2 ahead{view.forward.x, view.forward.z}, right{view.forward.z, -view.forward.x};

@@ -3,10 +3,12 @@
 // as the scene's drawn solid boxes that never move (in the colours they are drawn in, higher
 // ones over lower ones), the route the
 // navigator drives, the map markers (MapMarker; one further away stays on the map's edge) and
-// the player, on foot or at the wheel, as an arrow in the middle. A control or a panel over its
-// place (the club's veil, the death screen) hides it. It takes no pointer.
+// the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer. A scene
+// with nothing to find (no marker, no navigator: a room) shows no map, which would only cover
+// its buttons; it slides off a control or panel in its place, and one over the whole screen (the
+// club's veil, the death screen) hides it.
 //
-// Depends on engine/core, engine/physics, engine/scene, engine/render, game/services.
+// Depends on engine/core, engine/physics, engine/scene, engine/render, engine/ui, game/services.
 #pragma once
 #include <vector>
 
@@ -25,9 +27,13 @@ class MinimapOverlay : public DrawingOverlay {
   // Where the map is on a screen of that size: below the meters, its size a share of the
   // screen's smaller side.
   static Rect2 Place(Vec2 screenSize);
-  // Whether the map shows now on a screen of that size: there is a player to centre it on and
-  // no shown control or panel lies over its place.
-  static bool Shows(Engine& engine, Vec2 screenSize);
+  // Whether the scene has a map to show: map markers or a route navigator.
+  static bool ShownIn(const Engine& engine);
+  // Whether the map shows now on a screen of that size, and where: the scene has one, there is a
+  // player to centre it on, and it lies at Place or, where a shown control or panel is there (the
+  // goal panel on a phone held upright), slid down or up to the nearest clear place; a panel over
+  // every place (the club's veil) hides it.
+  static bool Shows(Engine& engine, Vec2 screenSize, Rect2& place);
 
   // What the map shows of the player: where and which way it faces (on the ground plane).
   struct Viewpoint {

@@ -26,20 +26,13 @@ std::string_view UsePrompt::ActionFor(std::string_view tag) {
   return "";
 }
 
-template <class T>
-T* UsePrompt::Found(Ref<T>& cached) {
-  if (!cached) cached = engine().FindObjectOfType<T>();
-  T* found = cached.get();
-  return found && found->enabled() && found->gameObject().activeInHierarchy() ? found : nullptr;
-}
-
 void UsePrompt::LateUpdate() {
   GameObject* shown = prompt.get();
   if (!shown) return;
-  const ItemInteractions* eyes = Found(eyes_);
+  const ItemInteractions* eyes = engine().FindObjectOfType<ItemInteractions>();
   const GameObject* seen = eyes && eyes->canSeePickup ? eyes->hitObject() : nullptr;
   std::string_view action = seen ? ActionFor(seen->tag()) : "";
-  const VehicleEnterExit* service = Found(service_);
+  const VehicleEnterExit* service = engine().FindObjectOfType<VehicleEnterExit>();
   const bool byACar = action.empty() && service && !service->vehicle() && service->target();
   if (byACar) action = "get in";
   if (Text* text = shown->GetComponent<Text>(); text && !action.empty()) text->text = "Tap USE: " + std::string(action);

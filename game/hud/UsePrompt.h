@@ -13,9 +13,6 @@
 
 namespace fc {
 
-class ItemInteractions;
-class VehicleEnterExit;
-
 class UsePrompt : public Component {
   FC_COMPONENT(UsePrompt, Component)
  public:
@@ -27,13 +24,7 @@ class UsePrompt : public Component {
   void LateUpdate() override;
 
  private:
-  // Found once: a search walks every object of the scene, far too much for each frame.
-  template <class T>
-  T* Found(Ref<T>& cached);
-
   bool shownForCar_ = false;
-  Ref<ItemInteractions> eyes_;
-  Ref<VehicleEnterExit> service_;
 };
 
 }  // namespace fc

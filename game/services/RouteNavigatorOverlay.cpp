@@ -8,6 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Mat4.h"
 #include "engine/render/Painter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/services/RouteNavigator.h"
 
@@ -40,12 +41,13 @@ float RouteNavigatorOverlay::ArrowAngle(const std::vector<Vec3>& route, Vec3 cam
 }
 
 bool RouteNavigatorOverlay::PlaceArrow(Vec2 s, const std::vector<ScreenRectangle>& controls, ArrowPlace& out) {
-  // The scenes' canvases scale their controls from 1280 x 720 by the smaller side's ratio.
-  const float uiScale = std::min(s.x / 1280, s.y / 720);
+  const float uiScale = Canvas::DefaultScaleFactor(s);  // as large as the controls beside it
   const float size = std::clamp(36 * uiScale, 18.0f, 54.0f), radius = size * 1.25f;
   const Vec2 centre{s.x / 2, s.y - size * 1.6f};
   Rect2 bounds{centre.x - radius, centre.y - radius, radius + size * 4.8f, 2 * radius};
-  if (!SlideClear(bounds, controls, s, {size * 0.5f, 0})) return false;
+  // Along the top first; where the top row is full (a phone held upright), down the middle.
+  if (!SlideClear(bounds, controls, s, {size * 0.5f, 0}) && !SlideClear(bounds, controls, s, {0, -size * 0.5f}))
+    return false;
   out.size = size;
   out.centre = {bounds.x + radius, bounds.y + radius};
   out.distance = {out.centre.x + size * 1.45f, out.centre.y - size * 0.55f, size * 3.3f, size * 1.1f};

@@ -55,16 +55,13 @@ Ref<CarController> VehicleEnterExit::target() const {
   const Vec3 at = p->transform().position();
   CarController* nearest = nullptr;
   float best = enterDistance;
-  for (const auto& o : engine().objects()) {
-    if (!o->activeInHierarchy()) continue;
-    auto* car = o->GetComponent<CarController>();
-    if (!car || !car->enabled()) continue;
-    const float d = Distance(at, o->transform().position());
+  engine().ForEachObjectOfType<CarController>([&](CarController& car) {
+    const float d = Distance(at, car.transform().position());
     if (d <= best) {
       best = d;
-      nearest = car;
+      nearest = &car;
     }
-  }
+  });
   return nearest;
 }
 

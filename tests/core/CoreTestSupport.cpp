@@ -17,8 +17,9 @@ void ResetProbes() {
   hooks().clear();
 }
 
-void CoreProbe::note(const std::string& what, bool log) {
-  std::string key = gameObject().name() + "." + what;
+void CoreProbe::note(std::string_view what, bool log) {
+  if (!log && hooks().empty()) return;
+  std::string key = gameObject().name() + "." + std::string(what);
   if (log) events().push_back(key);
   auto it = hooks().find(key);
   if (it != hooks().end()) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -58,11 +59,13 @@ class CoreProbe : public Component {
   void SetLabel(const std::string& text) { label = text; }
   int doubled() const { return count * 2; }
 
-  // Writes "Name.what" (unless `log` is false) and runs the hook of that name.
-  void note(const std::string& what, bool log = true);
+  // Writes "Name.what" (unless `log` is false) and runs the hook of that name. Unlogged and
+  // unhooked it builds no name: "Name.FixedUpdate" is past libc++'s short-string buffer (10
+  // characters on wasm32), and the allocation tests count the probe's frames with the engine's.
+  void note(std::string_view what, bool log = true);
 
  private:
-  void frame(const std::string& what) { note(what, logFrame); }
+  void frame(std::string_view what) { note(what, logFrame); }
 };
 
 // A second kind, with no per-frame callbacks, for find-by-type and component lists.

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/PauseMenu.h"
+#include "game/hud/MinimapOverlay.h"
 #include "tests/flow/FarecityRun.h"
 #include "tests/flow/GameTest.h"
 
@@ -18,7 +19,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
-constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}};
+constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}, {768, 1024}};
 
 // What a player presses or drags: the kinds the window shows pressed.
 bool IsControl(const GameObject& o) { return PointerRouter::PressableOf(o) != nullptr; }
@@ -64,8 +65,8 @@ bool IsNotice(const GameObject& o) {
   return !holdsControl(o);
 }
 
-// Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping, and
-// no notice over a control that shows with it.
+// Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping, no
+// notice over a control that shows with it, and the minimap, where a scene shows one, over none.
 void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
   const std::string where = what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
   std::vector<Placed> controls, notices;
@@ -91,6 +92,12 @@ void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
       EXPECT_FALSE(Overlap(notice.rect, control.rect)) << where << ": the notice " << ObjectPath(notice.object)
                                                        << " covers " << ObjectPath(control.object);
     }
+  if (MinimapOverlay::ShownIn(engine)) {
+    const Rect2 map = MinimapOverlay::Place({static_cast<float>(size.width), static_cast<float>(size.height)});
+    for (const Placed& control : controls)
+      EXPECT_FALSE(control.object->activeInHierarchy() && Overlap({map.x, map.y, map.w, map.h}, control.rect))
+          << where << ": the minimap covers " << ObjectPath(control.object);
+  }
   for (size_t i = 0; i < controls.size(); i++)
     for (size_t j = i + 1; j < controls.size(); j++) {
       const Placed &a = controls[i], &b = controls[j];
@@ -121,7 +128,8 @@ TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
   gametest::ResetProcessState();
 }
 
-// The laid-out rectangle scales with the screen from the canvas's 1280 x 720 and keeps its anchor.
+// The laid-out rectangle scales with the screen from the canvas's 1280 x 720 (720 x 1280 on a
+// screen held upright) and keeps its anchor.
 TEST(Layout, TheReportGivesEachRectangleAsLaidOutForTheRunsScreen) {
   gametest::TempFolder dir("layout-report");
   const std::string scene = dir.Write("corner.json", R"({"name": "Corner", "objects": [
@@ -135,7 +143,8 @@ TEST(Layout, TheReportGivesEachRectangleAsLaidOutForTheRunsScreen) {
       {{1280, 720}, 1070, 650, 200, 60},
       {{2560, 1440}, 2140, 1300, 400, 120},
       {{800, 600}, 668.75f, 556.25f, 125, 37.5f},  // width-bound: 0.625
-      {{1080, 2400}, 902.8125f, 2340.9375f, 168.75f, 50.625f},  // 0.84375
+      {{1080, 2400}, 765, 2295, 300, 90},  // upright: 1080 / 720
+      {{768, 1024}, 600, 968, 160, 48},   // upright, height-bound: 1024 / 1280
   };
   for (const Case& c : cases) {
     auto run = gametest::RunFarecity("--headless --scene-file " + scene + " --frames 2 --width " +

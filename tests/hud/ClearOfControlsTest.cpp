@@ -56,7 +56,9 @@ TEST_P(ClearOfControlsTest, ThePinAndTheArrowLieOnNoControl) {
     if (situation.navigating) RouteNavigator::Find(engine)->SetTarget(situation.target);
     Run(7);  // past the opening shot at work; the car camera settles; the route is found
     ASSERT_FALSE(controls().empty());
-    EXPECT_TRUE(MinimapOverlay::Shows(engine, screen));  // clear of the controls itself
+    Rect2 map;
+    ASSERT_TRUE(MinimapOverlay::Shows(engine, screen, map));
+    EXPECT_FALSE(MeetsAny(map, controls()));
 
     std::vector<GoalMarkerOverlay::Pin> pins;
     GoalMarkerOverlay(engine).Place(screen, pins);
@@ -65,8 +67,7 @@ TEST_P(ClearOfControlsTest, ThePinAndTheArrowLieOnNoControl) {
       SCOPED_TRACE(pin.label);
       EXPECT_TRUE(OnScreen(pin.bounds, screen));
       EXPECT_FALSE(MeetsAny(pin.bounds, controls())) << pin.bounds.x << ", " << pin.bounds.y;
-      const Rect2 map = MinimapOverlay::Place(screen);  // drawn over the pins
-      EXPECT_FALSE(MeetsAny(pin.bounds, {{map.x, map.y, map.w, map.h}}));
+      EXPECT_FALSE(MeetsAny(pin.bounds, {{map.x, map.y, map.w, map.h}}));  // drawn over the pins
     }
     if (!situation.navigating) continue;
     RouteNavigatorOverlay::ArrowPlace arrow;
@@ -83,16 +84,17 @@ INSTANTIATE_TEST_SUITE_P(Situations, ClearOfControlsTest, ::testing::ValuesIn(kS
 // The bag icon, shown once food is bought, lies beside the shop's buttons, not over one.
 class ScreenMarksTest : public GameTest {};
 
-// A panel over the minimap's place hides the map: the club's veil over the whole screen.
+// A panel over every place the minimap could take hides the map: the club's veil.
 TEST_F(ScreenMarksTest, TheMinimapGoesUnderAPanelOverItsPlace) {
   const std::string file = DataPath("scenes/GameScene.json");
   engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
   Frames(2);
   const Vec2 screen = Input::Of(engine).screenSize;
-  EXPECT_TRUE(MinimapOverlay::Shows(engine, screen));
+  Rect2 map;
+  EXPECT_TRUE(MinimapOverlay::Shows(engine, screen, map));
   Object("Canvas/ClubScreen")->SetActive(true);
   Frames(1);
-  EXPECT_FALSE(MinimapOverlay::Shows(engine, screen));
+  EXPECT_FALSE(MinimapOverlay::Shows(engine, screen, map));
 }
 
 TEST_F(ScreenMarksTest, TheBagIconLiesOnNoControl) {

@@ -80,8 +80,10 @@ TEST(RaycastVehicle, LeavesTheWorldWithItsChassisAndComesBackWithIt) {
   e.Frame(kStep);
   EXPECT_FALSE(car.vehicle->attached());
   EXPECT_FLOAT_EQ(car.vehicle->speed(), speed);  // as of its last step
+  EXPECT_EQ(car.vehicle->forwardSpeed(), 0);      // the body it rode is gone
   car.vehicle->SetDriverInput(1, 0, 0, false);    // dropped, harmlessly
   car.body->setEnabled(true);
+  EXPECT_FALSE(car.vehicle->attached());  // a new body, even where the allocator puts it in the old one's place
   car.Drive(e, 50, 0, 0, 1);
   EXPECT_TRUE(car.vehicle->attached());
   EXPECT_LT(car.vehicle->speed(), 0.5f);

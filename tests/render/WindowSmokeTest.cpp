@@ -416,6 +416,29 @@ TEST_F(Windowed, AnOverlayUnderTheControlsLeavesThemOnTop) {
   }
 }
 
+// A picture first shown in a frame has its texture made while the layer is drawn, as the controls'
+// sprites are: what was drawn before it keeps its own texture.
+TEST_F(Windowed, ATextureMadeInTheMiddleOfALayerLeavesTheImagesBeforeItAlone) {
+  struct Pictures : DrawingOverlay {
+    mutable unsigned red = 0, green = 0;
+    void Draw(Painter& painter, Font&, Vec2 s) const override {
+      const unsigned char redPixel[4] = {255, 0, 0, 255}, greenPixel[4] = {0, 255, 0, 255};
+      if (!red) red = Painter::MakeTexture(redPixel, 1, 1);
+      painter.Image(red, {0, 0, s.x / 2, s.y}, Color{1, 1, 1, 1});
+      if (!green) green = Painter::MakeTexture(greenPixel, 1, 1);
+      painter.Image(green, {s.x / 2, 0, s.x / 2, s.y}, Color{1, 1, 1, 1});
+    }
+  };
+  window.AddOverlay(std::make_unique<Pictures>());
+  std::vector<unsigned char> rgba;  // the first layer with the pictures: read back as drawn
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.ReadPixels(rgba, w, h));
+  const unsigned char* left = &rgba[(static_cast<size_t>(h / 2) * w + w / 4) * 4];
+  const unsigned char* right = &rgba[(static_cast<size_t>(h / 2) * w + 3 * w / 4) * 4];
+  EXPECT_EQ((std::vector<int>{left[0], left[1], left[2]}), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ((std::vector<int>{right[0], right[1], right[2]}), (std::vector<int>{0, 255, 0}));
+}
+
 TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
   engine.time().targetFrameRate = 20;
   frame();

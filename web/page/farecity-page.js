@@ -1,5 +1,6 @@
 // The page around the game: arguments from the address, the save folder on IndexedDB, the
-// loading bar, sound after the first touch, the sideways hint and offline play.
+// loading bar, sound after the first touch, the sideways hint, the phone's back button, the
+// screen after the game ends and offline play.
 "use strict";
 (function () {
   const canvas = document.getElementById("canvas");
@@ -7,17 +8,19 @@
   const fill = document.getElementById("fill");
   const loading = document.getElementById("loading");
   const turn = document.getElementById("turn");
+  const ended = document.getElementById("ended");
 
   // ?scene=GameScene&width=960 becomes "--scene GameScene --width 960"; a key alone is a flag.
-  // The window is the viewport unless the address sets its size.
+  // The window is the canvas (the viewport's safe area) unless the address sets its size.
   const query = new URLSearchParams(location.search);
   const args = [];
   query.forEach(function (value, key) {
     args.push("--" + key);
     if (value !== "") args.push(value);
   });
-  if (!query.has("width")) args.push("--width", String(window.innerWidth));
-  if (!query.has("height")) args.push("--height", String(window.innerHeight));
+  const area = canvas.getBoundingClientRect();
+  if (!query.has("width")) args.push("--width", String(Math.round(area.width) || window.innerWidth));
+  if (!query.has("height")) args.push("--height", String(Math.round(area.height) || window.innerHeight));
 
   const Module = {
     canvas: canvas,
@@ -69,11 +72,44 @@
     if (!Module.calledRun || !Module._fc_scene) return "";
     return Module.UTF8ToString(Module._fc_scene());
   }
+  // A tap plays on upright (a phone whose rotation is locked has no other way on); turned
+  // sideways and back, the hint shows again.
+  let playUpright = false;
   setInterval(function () {
     const upright = window.innerHeight > window.innerWidth;
-    turn.classList.toggle("shown", upright && !!sideways[scene()]);
+    if (!upright) playUpright = false;
+    turn.classList.toggle("shown", upright && !playUpright && !!sideways[scene()] && !ended.classList.contains("shown"));
   }, 500);
-  turn.addEventListener("click", function () { turn.classList.remove("shown"); });
+  turn.addEventListener("click", function () {
+    playUpright = true;
+    turn.classList.remove("shown");
+  });
+
+  // A phone's back button (or gesture) does what Escape does, the pause menu, instead of leaving
+  // the game. The entry it goes back over is added after the first touch: a browser skips one
+  // added without a gesture.
+  let backHeld = false;
+  function holdBack() {
+    if (backHeld || !Module.calledRun) return;
+    backHeld = true;
+    history.pushState({ farecity: true }, "");
+  }
+  ["touchend", "pointerup", "keydown"].forEach(function (name) {
+    document.addEventListener(name, holdBack, { capture: true, passive: true });
+  });
+  window.addEventListener("popstate", function () {
+    if (!backHeld) return;
+    backHeld = false;
+    if (Module._fc_escape) Module._fc_escape();
+    holdBack();
+  });
+
+  // The game ended (Quit): a tap starts it again rather than leaving a still picture.
+  Module.farecityEnded = function () {
+    turn.classList.remove("shown");
+    ended.classList.add("shown");
+  };
+  ended.addEventListener("click", function () { location.reload(); });
 
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     window.addEventListener("load", function () {

@@ -52,15 +52,29 @@ export function find(st, objectPath) {
   return (st.objects || []).find((o) => o.path === objectPath);
 }
 
-// The centre of a control in the page's CSS pixels (the report's rectangles go up from the
-// bottom-left corner, in the game's screen pixels).
-export async function centre(page, st, objectPath) {
+// The canvas's place in the page, CSS pixels: [left, top, width, height].
+export async function canvasArea(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+}
+
+// A control's rectangle in the page's CSS pixels, [left, top, width, height] (the report's
+// rectangles go up from the canvas's bottom-left corner, in the game's screen pixels).
+export async function pageRect(page, st, objectPath) {
   const o = find(st, objectPath);
   if (!o || !o.active) return null;
   const [x, y, w, h] = o.components.RectTransform.screenRect;
-  const view = await page.evaluate(() => [innerWidth, innerHeight]);
-  const s = view[0] / st.screen[0];
-  return { x: (x + w / 2) * s, y: view[1] - (y + h / 2) * s };
+  const [left, top, width, height] = await canvasArea(page);
+  const s = width / st.screen[0];
+  return [left + x * s, top + height - (y + h) * s, w * s, h * s];
+}
+
+// The centre of a control in the page's CSS pixels.
+export async function centre(page, st, objectPath) {
+  const r = await pageRect(page, st, objectPath);
+  return r && { x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 };
 }
 
 export async function touch(cdp, type, points) {

@@ -1,14 +1,16 @@
 // The web build played as on a phone: through the intro and menus into the city by touch, into
 // the car with a tap, driving with two fingers on the pedal and the steering button, an option
-// changed, the controls inside the screen when the phone is turned upright, and the option and
-// the money still there after a reload. Screenshots go to build-web/browser-shots/.
+// changed, the controls inside the screen and as large as sideways when the phone is turned
+// upright (where a tap puts the sideways hint away), the controls clear of a notch and the home
+// bar, the option and the money still there after a reload and offline, the back button's pause
+// menu, and the game started again after Quit. Screenshots go to build-web/browser-shots/.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve, launch, phonePage, state, find, centre, touch, tap, until, sleep } from "./browser.mjs";
+import { serve, launch, phonePage, state, find, centre, pageRect, canvasArea, touch, tap, until, sleep } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const build = path.resolve(process.env.WEB_BUILD || path.join(root, "build-web"));
@@ -25,6 +27,43 @@ function way(st) {
 function controlsOf(st) {
   return (st.objects || []).filter((o) => o.active && o.components.RectTransform &&
     (o.components.Button || o.components.DrivingButton || o.components.UIInteractionButton || o.components.Joystick));
+}
+
+// Every control inside the game's screen.
+function expectInside(st) {
+  const controls = controlsOf(st);
+  assert.ok(controls.length > 0);
+  for (const c of controls) {
+    const [x, y, w, h] = c.components.RectTransform.screenRect;
+    assert.ok(x >= -0.5 && y >= -0.5 && x + w <= st.screen[0] + 0.5 && y + h <= st.screen[1] + 0.5,
+              `${c.path} at ${[x, y, w, h]} leaves the ${st.screen} screen`);
+  }
+  return controls;
+}
+
+// Each control's size on the page, CSS pixels.
+async function sizesOnPage(page, st) {
+  const sizes = {};
+  for (const c of controlsOf(st)) sizes[c.path] = (await pageRect(page, st, c.path)).slice(2);
+  return sizes;
+}
+
+// The share of a screenshot's pixels that are not near black (sampled), read in the page.
+async function litShare(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let lit = 0, seen = 0;
+    for (let i = 0; i < d.length; i += 4 * 97, seen++) if (d[i] + d[i + 1] + d[i + 2] > 60) lit++;
+    return lit / seen;
+  }, png);
 }
 
 function carOf(st) {
@@ -86,30 +125,52 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     assert.ok(moved > 1.0, `the car moved ${moved.toFixed(2)} m under the pedal`);
     assert.ok(turned > 2.0, `the car turned ${turned.toFixed(1)} degrees under the steering`);
 
-    // An option changed: the picture quality.
+    // An option changed: the picture quality, twice (Medium to High, then Low), the city drawn
+    // at each behind the panel.
     await sleep(500);
     assert.ok(await tap(page, cdp, "Canvas/OptionsButton"));
     st = await until(page, "the options", (s) => (find(s, "Canvas/OptionsPanel") || {}).active);
-    const quality = st.store.Graphics ? st.store.Graphics.value : null;
-    assert.ok(await tap(page, cdp, "Canvas/OptionsPanel/QualityDropdown"));
-    st = await until(page, "the quality to change", (s) => s.store.Graphics && s.store.Graphics.value !== quality, 10000);
+    for (const name of ["high", "low"]) {
+      const quality = st.store.Graphics ? st.store.Graphics.value : null;
+      assert.ok(await tap(page, cdp, "Canvas/OptionsPanel/QualityDropdown"));
+      st = await until(page, "the quality to change", (s) => s.store.Graphics && s.store.Graphics.value !== quality, 10000);
+      await sleep(500);
+      const lit = await litShare(page, await page.screenshot({ path: path.join(shots, `4-options-${name}.png`), encoding: "base64" }));
+      assert.ok(lit > 0.8, `at quality ${st.store.Graphics.value} ${(100 * lit).toFixed(0)} % of the picture is lit`);
+    }
     const kept = { Graphics: st.store.Graphics.value, Money: st.store.Money.value };
-    await page.screenshot({ path: path.join(shots, "4-options.png") });
 
-    // Upright: the controls are laid out again inside the screen.
+    // Upright: the controls are laid out again inside the screen, each as large as sideways.
+    const sideways = await sizesOnPage(page, st);
     await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     st = await until(page, "the upright layout", (s) => s.screen && s.screen[1] > s.screen[0], 10000);
     await sleep(500);
     st = await state(page);
-    const controls = controlsOf(st);
-    assert.ok(controls.length > 0);
-    for (const c of controls) {
-      const [x, y, w, h] = c.components.RectTransform.screenRect;
-      assert.ok(x >= -0.5 && y >= -0.5 && x + w <= st.screen[0] + 0.5 && y + h <= st.screen[1] + 0.5,
-                `${c.path} at ${[x, y, w, h]} leaves the ${st.screen} screen`);
+    for (const c of expectInside(st)) {
+      const [w, h] = (await pageRect(page, st, c.path)).slice(2);
+      const [sw, sh] = sideways[c.path];
+      assert.ok(Math.abs(w - sw) < 1 && Math.abs(h - sh) < 1, `${c.path} is ${w}x${h} upright, ${sw}x${sh} sideways`);
     }
+    // The city asks for the phone turned sideways; a tap plays on upright.
+    const hint = () => page.evaluate(() => document.getElementById("turn").classList.contains("shown"));
+    await sleep(700);
+    assert.ok(await hint(), "the sideways hint shows upright in the city");
+    await page.screenshot({ path: path.join(shots, "5-upright-hint.png") });
+    await page.tap("#turn");
+    await sleep(1200);
+    assert.ok(!(await hint()), "a tap puts the sideways hint away");
     await page.screenshot({ path: path.join(shots, "5-upright.png") });
     await page.setViewport({ width: 960, height: 540, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+
+    // A notch at each side and the home bar: the game's screen is the safe area, its controls in it.
+    const insets = { left: 44, right: 44, top: 0, bottom: 21 };
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    st = await until(page, "the safe area", (s) => s.screen && s.screen[0] === 960 - 88 && s.screen[1] === 540 - 21, 10000);
+    const area = await canvasArea(page);
+    assert.deepEqual(area, [insets.left, 0, 960 - 88, 540 - 21]);
+    expectInside(st);
+    await page.screenshot({ path: path.join(shots, "5-safe-area.png") });
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
 
     // A reload a second later finds the option and the money as they were.
     await sleep(1200);
@@ -126,6 +187,28 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     st = await until(page, "the game offline", (s) => !!s.scene && !!s.store);
     assert.equal(st.store.Money && st.store.Money.value, kept.Money);
     await page.setOfflineMode(false);
+
+    // The phone's back button opens the pause menu instead of leaving the page (once touched).
+    for (st = await state(page); st.scene !== "MainMenu"; st = await state(page)) {
+      if (way(st)) await tap(page, cdp, way(st));
+      await sleep(700);
+    }
+    await sleep(1000);
+    await touch(cdp, "touchStart", [{ x: 480, y: 270 }]);
+    await touch(cdp, "touchEnd", []);
+    await sleep(300);
+    await page.goBack();
+    st = await until(page, "the pause menu", (s) => (find(s, "PauseMenu") || {}).active, 10000);
+    assert.equal(new URL(page.url()).pathname, "/", "still on the game's page");
+    await page.screenshot({ path: path.join(shots, "7-paused.png") });
+
+    // Quit leaves a screen whose tap starts the game again, not a still picture.
+    const quit = (st.objects || []).find((o) => o.path.startsWith("PauseMenu/") && o.name === "Quit");
+    assert.ok(quit && await tap(page, cdp, quit.path));
+    await page.waitForSelector("#ended.shown", { timeout: 10000 });
+    await page.screenshot({ path: path.join(shots, "8-ended.png") });
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.tap("#ended")]);
+    await until(page, "the game again", (s) => !!s.scene && !!s.store);
   } finally {
     await browser.close();
     server.close();
