@@ -208,6 +208,8 @@ TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToAPaidFare) {
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
   EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
+  EXPECT_EQ(watching.report["store"]["GoalStep"]["value"], 3);
+  EXPECT_TRUE((*Find(watching.report, "Canvas/GoalPanel"))["active"].get<bool>());
   const float crate = watching.report["store"]["Money"]["value"].get<float>() - 50;  // the taxi cost nothing
   EXPECT_GT(crate, 0);
   const auto& ads = watching.report["services"]["ads"];
