@@ -594,7 +594,7 @@ def canvas():
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         bars, goal_panel(), money, sell, walking, driving, use, prompt, refusal] + city + [
         cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
-                        ["Canvas/WalkControls", "Canvas/UseButton"]),
+                        ["Canvas/WalkControls", "Canvas/UseButton", "Canvas/GoalPanel"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),

@@ -4,7 +4,7 @@
 // panels, and the arrow keeps clear of them (slid along the top to the nearest clear place, or
 // left out); it takes no pointer.
 //
-// Depends on engine/core, engine/render, game/services (RouteNavigator).
+// Depends on engine/core, engine/render, engine/ui, game/services (RouteNavigator).
 #pragma once
 #include <vector>
 
