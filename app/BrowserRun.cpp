@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/DesktopControls.h"
+#include "game/flow/PauseMenu.h"
 
 namespace fc {
 
@@ -113,6 +114,10 @@ EMSCRIPTEN_KEEPALIVE void fc_page_hidden() { fc::OnHidden(0, nullptr, nullptr); 
 // The phone's back button: Escape at the start of the next frame (the pause menu).
 EMSCRIPTEN_KEEPALIVE void fc_escape() {
   if (fc::game) fc::game->escapeAsked = true;
+}
+// Whether the pause menu is open.
+EMSCRIPTEN_KEEPALIVE int fc_paused() {
+  return fc::game && fc::game->run && fc::game->run->engine.FindObjectOfType<fc::PauseMenu>() ? 1 : 0;
 }
 // The running scene's name, for the page's sideways hint.
 EMSCRIPTEN_KEEPALIVE const char* fc_scene() {

@@ -3,12 +3,15 @@
 // progress is not kept; and a small "Saved" mark at the bottom centre, clear of the controls and
 // the navigator's arrow, for a moment after each commit. Takes no pointer.
 //
-// Depends on engine/core, engine/render, engine/store.
+// Depends on engine/core, engine/render, engine/store, engine/ui.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Painter.h"
+#include "engine/ui/RectTransform.h"
 
 namespace fc {
 
@@ -24,6 +27,9 @@ class SaveNoticeOverlay : public Overlay {
   // How opaque the "Saved" mark is now: 1 just after a commit, 0 when not shown (none since
   // the overlay was made, or the last is older than kSavedSeconds).
   float SavedMark() const;
+  // Where the "Saved" mark goes on a screen of that size: the bottom centre, else slid along the
+  // bottom to the nearest place clear of the controls, else up from it.
+  static Rect2 SavedPlace(Vec2 screenSize, const std::vector<ScreenRectangle>& controls);
 
   bool modal() const override { return false; }
   bool PointerDown(Vec2 /*screenSize*/, Vec2 /*point*/) override { return false; }

@@ -1,7 +1,10 @@
 // The web build in headless Chromium (SwiftShader): the first frame after the page starts
-// loading, and the frame rate of a scene at a size, as JSON on standard output.
+// loading, and the frame rate of a scene at a size with the frames' phases, as JSON on standard
+// output.
 //   node bench/web_bench.mjs BUILD_WEB first-frame
 //   node bench/web_bench.mjs BUILD_WEB fps SCENE WIDTH HEIGHT SECONDS
+// The frame rate is taken with the browser's limit lifted: Chromium otherwise holds the page to
+// the display's 60 Hz, where a native window under Xvfb has no refresh to wait for.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -10,7 +13,7 @@ import { serve, launch, state, sleep } from "../web/tests/browser.mjs";
 const [build, what, scene, width, height, seconds] = process.argv.slice(2);
 const { server, url } = await serve(path.resolve(build));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "farecity-bench-"));
-const browser = await launch(profile);
+const browser = await launch(profile, what === "fps" ? ["--disable-frame-rate-limit", "--disable-gpu-vsync"] : []);
 try {
   const page = await browser.newPage();
   if (what === "first-frame") {
@@ -27,7 +30,7 @@ try {
     // As the native run counts: frames over unscaled time since the scene started, near the end.
     await sleep(Number(seconds) * 900);
     const st = await state(page);
-    console.log(JSON.stringify({ scene, fps: st.frames / st.unscaledTime, frames: st.frames }));
+    console.log(JSON.stringify({ scene, fps: st.frames / st.unscaledTime, frames: st.frames, profile: st.profile }));
   }
 } finally {
   await browser.close();

@@ -5,6 +5,11 @@
 # their ratio (goal: the web frame at most 2x the native one), and the download's sizes (goal:
 # wasm under 4 MB).   Usage: bash bench/web_vs_native.sh [BUILD] [BUILD_WEB]
 # After scripts/build-web.sh and npm install --prefix web/tests.
+#
+# Where a frame goes: each scene also runs at 160x90, where next to nothing is left to fill (the
+# rest is the frame's CPU work and the draws' fixed costs), and the report's profile gives the
+# mean ms of each phase in both builds. The web build's render phase is only the wasm's GL calls
+# (the browser's GPU process draws later), the native one includes llvmpipe's drawing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${1:-build}")"
@@ -15,13 +20,24 @@ for f in farecity.wasm farecity.data farecity.js; do
   printf "  %-14s %9d %9d\n" "$f" "$(stat -c %s "$web/$f")" "$(gzip -9c "$web/$f" | wc -c)"
 done
 node bench/web_bench.mjs "$web" first-frame
+# Frames over unscaled time from the scene's start, loading included, the same in both.
+summary='import json, sys
+r = json.load(sys.stdin)
+p = r["profile"]["phases"]
+ms = " ".join(k + "=" + format(v["meanMs"], ".3f") for k, v in p.items())
+print(r["fps"] if "fps" in r else r["frames"] / r["unscaledTime"], ms)'
 for scene in GameScene WorkScene; do
-  store="$(mktemp -d)"
-  # Frames over unscaled time from the scene's start, loading included, the same in both.
-  native=$(xvfb-run -a -s "-screen 0 960x540x24" "$build/farecity" --scene "$scene" --width 960 --height 540 \
-    --seconds "$seconds" --store "$store/s.db" --report - | python3 -c \
-    'import json,sys; r=json.load(sys.stdin); print(r["frames"] / r["unscaledTime"])')
-  rm -rf "$store"
-  webfps=$(node bench/web_bench.mjs "$web" fps "$scene" 960 540 "$seconds" | python3 -c 'import json,sys; print(json.load(sys.stdin)["fps"])')
-  python3 -c "import sys; n, w = float(sys.argv[2]), float(sys.argv[3]); print(f'{sys.argv[1]}: native {n:.1f} fps, web {w:.1f} fps, web frame {n / w:.2f}x the native one')" "$scene" "$native" "$webfps"
+  for size in "960 540" "160 90"; do
+    set -- $size
+    store="$(mktemp -d)"
+    native=$(xvfb-run -a -s "-screen 0 960x540x24" "$build/farecity" --scene "$scene" --width "$1" --height "$2" \
+      --seconds "$seconds" --store "$store/s.db" --report - 2>/dev/null | python3 -c "$summary")
+    rm -rf "$store"
+    webrun=$(node bench/web_bench.mjs "$web" fps "$scene" "$1" "$2" "$seconds" | python3 -c "$summary")
+    python3 -c "import sys
+n, w = sys.argv[3].split(' ', 1), sys.argv[4].split(' ', 1)
+print(f'{sys.argv[1]} {sys.argv[2]}: native {float(n[0]):.1f} fps, web {float(w[0]):.1f} fps, web frame {float(n[0]) / float(w[0]):.2f}x the native one')
+print(f'  ms per frame, native: {n[1]}')
+print(f'  ms per frame, web:    {w[1]}')" "$scene" "$1x$2" "$native" "$webrun"
+  done
 done

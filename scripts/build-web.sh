@@ -79,15 +79,27 @@ build_recast() {
 }
 
 # SQLite's amalgamation, made from the source tree, single-threaded (the web build has no threads).
+# The store runs a few statements a second at most: built for size, without the interfaces the
+# store never calls (extensions, shared cache, progress and trace hooks, the authorizer,
+# sqlite3_complete and sqlite3_get_table, deprecated calls, declared column types, the JSON
+# functions, the pragmas that list functions and modules) and without the memory statistics.
+# Triggers, views and ALTER TABLE stay: the store must read another program's schema to refuse it.
+sqlite_flags="-Oz -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+-DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_AUTHORIZATION \
+-DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_DECLTYPE \
+-DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_INTROSPECTION_PRAGMAS"
 build_sqlite() {
-  [ -f "$deps/lib/libsqlite3.a" ] && return
+  # Built again when the flags change (the flags it was built with are kept beside it).
+  [ -f "$deps/lib/libsqlite3.a" ] && [ "$(cat "$deps/build/sqlite/flags" 2>/dev/null)" = "$sqlite_flags" ] && return
   local src; src=$(ls -d "$deps"/src/sqlite3-*/ | head -n 1)
   mkdir -p "$deps/build/sqlite" "$deps/lib" "$deps/include"
   (cd "$deps/build/sqlite" && [ -f sqlite3.c ] || { "$src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null; })
-  emcc -O2 -c "$deps/build/sqlite/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
+  # shellcheck disable=SC2086  # the flags are words
+  emcc $sqlite_flags -c "$deps/build/sqlite/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o"
+  rm -f "$deps/lib/libsqlite3.a"
   emar rcs "$deps/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
   cp "$deps/build/sqlite/sqlite3.h" "$deps/include/"
+  echo "$sqlite_flags" >"$deps/build/sqlite/flags"
 }
 
 build_gtest() {

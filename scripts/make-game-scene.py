@@ -527,12 +527,13 @@ def canvas():
     for b, n in zip(city, ["HomeButton", "ShopButton", "RespawnButton"]):
         b["name"] = n
     city.append(button("OptionsButton", (1, 1), (-85, -306), (140, 54), "Options", ["Canvas/OptionsPanel:Panel.Toggle"], font=24))
+    # The sliders as tall as the list, for a finger.
     options = {"name": "OptionsPanel", "active": False,
                "components": {"RectTransform": rt((0.5, 0.5), (0, 0), (560, 410)), "Image": {"color": PANEL}, "Panel": {}},
                "children": [
                    label("Title", (0.5, 1), (0, -40), (400, 50), "Options", 38),
                    label("MusicLabel", (0.5, 1), (-170, -110), (160, 40), "Music", 28),
-                   {"name": "MusicSlider", "components": {"RectTransform": rt((0.5, 1), (80, -110), (300, 36)),
+                   {"name": "MusicSlider", "components": {"RectTransform": rt((0.5, 1), (80, -110), (300, 48)),
                                                           "Image": {"color": [0.3, 0.34, 0.4, 1]},
                                                           "Slider": {"value": 0.7, "onValueChanged": ["Options:OptionsManager.ChangeMusicVolume"]}}},
                    label("QualityLabel", (0.5, 1), (-170, -180), (160, 40), "Quality", 28),
@@ -541,7 +542,7 @@ def canvas():
                                                               "Dropdown": {"value": 1, "options": ["Low", "Medium", "High"],
                                                                            "onValueChanged": ["Options:OptionsManager.ChangeGraphics"]}}},
                    label("LookLabel", (0.5, 1), (-170, -250), (160, 40), "Look speed", 28),
-                   {"name": "LookSlider", "components": {"RectTransform": rt((0.5, 1), (80, -250), (300, 36)),
+                   {"name": "LookSlider", "components": {"RectTransform": rt((0.5, 1), (80, -250), (300, 48)),
                                                          "Image": {"color": [0.3, 0.34, 0.4, 1]},
                                                          "Slider": {"value": 0, "minValue": -2, "maxValue": 2,
                                                                     "onValueChanged": ["Options:OptionsManager.ChangeLookSensitivity"]}}},
@@ -594,7 +595,7 @@ def canvas():
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         bars, goal_panel(), money, sell, walking, driving, use, prompt, refusal] + city + [
         cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
-                        ["Canvas/WalkControls", "Canvas/UseButton"]),
+                        ["Canvas/WalkControls", "Canvas/UseButton", "Canvas/GoalPanel"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),

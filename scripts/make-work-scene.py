@@ -404,6 +404,9 @@ def main():
     for c in canvas_children:
         if c["name"] == "DriveControls":
             c["active"] = True  # the player arrives driving
+        if c["name"] == "ClubScreen":
+            # A night at the club hides the offer of a ride too, until it is over.
+            c["components"]["CutsceneScreen"]["hide"].append("Canvas/NewPassengerPanel")
         if c["name"] == "UseButton":
             # Lower and narrower than in the city: under the taxi panel, beside "Get out".
             c["components"]["RectTransform"] |= {"offset": [-100, 262, 0], "size": [130, 90, 0]}

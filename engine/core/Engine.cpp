@@ -33,6 +33,7 @@ Engine::~Engine() {
   for (int pass = 0; pass < kMaxPasses && !objects_.empty(); pass++) destroyScene(/*keepSurvivors=*/false);
   scheduler_.Clear();
   live_.Clear();
+  byTag_.clear();
   objects_.clear();
   modules_.clear();
 }
@@ -173,15 +174,14 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
-  for (const auto& o : objects_)
-    if (o->activeInHierarchy() && o->tag() == tag) return o.get();
-  return nullptr;
+  auto it = byTag_.find(tag);
+  return it == byTag_.end() || it->second.entries().empty() ? nullptr : it->second.entries().front().item;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (const auto& o : objects_)
-    if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (const auto& e : it->second.entries()) out.push_back(e.item);
   return out;
 }
 
@@ -249,6 +249,7 @@ void Engine::markCreated(GameObject& root) {
     o->created_ = true;
     bool parentActive = !o->transform().parent() || o->transform().parent()->gameObject().activeInHierarchy();
     o->activeInHierarchy_ = parentActive && o->activeSelf_;
+    updateTagList(*o);
     for (const auto& c : o->components_) updateLists(*c);
   }
 }
@@ -291,6 +292,34 @@ void Engine::updateLists(Component& c) {
 void Engine::leaveLists(Component& c) {
   if (c.live_) live_.Remove(c, {c.object_->order_, c.place_});
   c.live_ = false;
+}
+
+void Engine::updateTagList(GameObject& o) {
+  const bool listed = o.created_ && o.activeInHierarchy_;
+  if (listed == o.tagListed_) return;
+  o.tagListed_ = listed;
+  if (listed) {
+    byTag_[o.tag_].Add(o, {o.order_, 0});
+  } else {
+    byTag_[o.tag_].Remove(o, {o.order_, 0});
+  }
+}
+
+void Engine::leaveTagList(GameObject& o) {
+  if (o.tagListed_) byTag_[o.tag_].Remove(o, {o.order_, 0});
+  o.tagListed_ = false;
+}
+
+void Engine::Retagged(GameObject& o, const std::string& oldTag) {
+  if (!o.tagListed_) return;
+  byTag_[oldTag].Remove(o, {o.order_, 0});
+  byTag_[o.tag_].Add(o, {o.order_, 0});
+}
+
+void Engine::RefreshObject(GameObject& o) {
+  updateTagList(o);
+  for (const auto& c : o.components_) updateLists(*c);
+  for (size_t i = 0; i < o.components_.size(); i++) RefreshComponent(*o.components_[i]);
 }
 
 void Engine::RefreshComponent(Component& c) {
@@ -439,6 +468,7 @@ void Engine::removeDestroyed() {
   for (const auto& o : objects_) {
     auto& cs = o->components_;
     if (o->destroying_) {
+      leaveTagList(*o);
       for (const auto& c : cs) leaveLists(*c);
       continue;
     }

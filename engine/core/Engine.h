@@ -28,6 +28,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -108,7 +109,8 @@ class Engine final : public RefResolver {
   void Destroy(Component* component);
   void DontDestroyOnLoad(GameObject* object);
 
-  // Active objects only, like a player would see them.
+  // Active objects only, like a player would see them, in the order they were made; kept in
+  // lists by tag, as those by class are.
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
   // The first active object of that name, or the active object at that path ("Canvas/Shop").
@@ -161,6 +163,11 @@ class Engine final : public RefResolver {
   // Awake and OnEnable once it is enabled on an active object, OnDisable when it stops being
   // so. A component's setEnabled, its object's SetActive and AddComponent ask for it.
   void RefreshComponent(Component& c);
+  // The same for every component of an object whose activity changed: all of them join or leave
+  // the lists by class before the first callback, so that each callback finds them as they are.
+  void RefreshObject(GameObject& o);
+  // Moves an object from the list of its old tag to that of its new one (GameObject::setTag).
+  void Retagged(GameObject& o, const std::string& oldTag);
 
   // --- calls by name ---
   // Runs "Component.Operation" on an object as a bound control would. False, with a reason, if it cannot.
@@ -188,6 +195,8 @@ class Engine final : public RefResolver {
   // object's activity; leaveLists takes it out as it goes with its object.
   void updateLists(Component& c);
   void leaveLists(Component& c);
+  void updateTagList(GameObject& o);
+  void leaveTagList(GameObject& o);
   template <class T>
   static const ClassInfo& classOf();
   void runCreation(GameObject& object);
@@ -233,6 +242,7 @@ class Engine final : public RefResolver {
   std::vector<std::unique_ptr<GameObject>> objects_;
   uint64_t objectsMade_ = 0;  // the last object's place in the scene's order
   ComponentsByType live_;
+  std::unordered_map<std::string, InSceneOrder<GameObject>> byTag_;  // active objects; a node map moves no list
   std::vector<Component*> startQueue_;
   CallList updateList_, fixedList_, lateList_;
   bool listsDirty_ = false;
@@ -279,25 +289,25 @@ const ClassInfo& Engine::classOf() {
 template <class T>
 T* Engine::FindObjectOfType() const {
   const auto& list = live_.Of(classOf<T>());
-  return list.empty() ? nullptr : static_cast<T*>(list.front().component);
+  return list.empty() ? nullptr : static_cast<T*>(list.front().item);
 }
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType() const {
   const auto& list = live_.Of(classOf<T>());
   std::vector<T*> out;
   out.reserve(list.size());
-  for (const ComponentsByType::Entry& e : list) out.push_back(static_cast<T*>(e.component));
+  for (const auto& e : list) out.push_back(static_cast<T*>(e.item));
   return out;
 }
 template <class T, class Visit>
 void Engine::ForEachObjectOfType(Visit visit) const {
   const auto& list = live_.Of(classOf<T>());
-  for (size_t i = 0; i < list.size(); i++) visit(*static_cast<T*>(list[i].component));
+  for (size_t i = 0; i < list.size(); i++) visit(*static_cast<T*>(list[i].item));
 }
 template <class Visit>
 void Engine::ForEachComponentOfType(const ClassInfo& type, Visit visit) const {
   const auto& list = live_.Of(type);
-  for (size_t i = 0; i < list.size(); i++) visit(*list[i].component);
+  for (size_t i = 0; i < list.size(); i++) visit(*list[i].item);
 }
 
 }  // namespace fc

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,11 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string t) {
+  std::string old = std::exchange(tag_, std::move(t));
+  if (tagListed_) engine_.Retagged(*this, old);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -128,7 +134,7 @@ void GameObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    for (auto& c : components_) engine_.RefreshComponent(*c);
+    engine_.RefreshObject(*this);
   }
   for (Transform* child : transform_.children()) child->gameObject().refreshActive(activeInHierarchy_);
 }

@@ -106,7 +106,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
@@ -145,6 +145,7 @@ class GameObject {
   bool activeSelf_ = true, activeInHierarchy_ = false, destroying_ = false, survivesSceneLoads_ = false;
   bool created_ = false;  // creation callbacks are due once it is first active
   uint64_t order_ = 0;    // its place among the scene's objects, given as the engine takes it in
+  bool tagListed_ = false;  // in the engine's list of its tag: active in the scene
   AliveToken alive_;
   RefList refs_;
   std::string name_, tag_ = "Untagged";

@@ -30,7 +30,7 @@ void InputScriptPlayer::note(const std::string& what) {
 
 Joystick* InputScriptPlayer::findJoystick() {
   if (Joystick* j = joystick_.get(); j && j->gameObject().activeInHierarchy()) return j;
-  // A search walks every object: once a frame, however many lines the frame plays.
+  // Searched for at most once a frame, however many lines the frame plays.
   const long long frame = engine().time().frameCount;
   if (searchedInFrame_ == frame) return nullptr;
   searchedInFrame_ = frame;

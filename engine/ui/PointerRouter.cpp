@@ -36,6 +36,13 @@ bool UnderCanvas(const GameObject& o) {
   return false;
 }
 
+// The object or one above it is being destroyed: nothing on that path counts as shown.
+bool Leaving(const GameObject& o) {
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().destroying()) return true;
+  return false;
+}
+
 std::vector<PointerRouter::PressableKind>& PressableKinds() {
   static std::vector<PointerRouter::PressableKind> kinds;
   return kinds;
@@ -66,14 +73,12 @@ namespace {
 // A shown control lies in an open panel: an object above it, under a canvas, that takes pointers
 // but is not pressable itself (the panel's background). Nothing counts on a path being destroyed.
 bool InPanel(const GameObject& control) {
-  bool inPanel = false;
-  if (control.destroying()) return false;
+  if (Leaving(control)) return false;
   for (const Transform* t = control.transform().parent(); t; t = t->parent()) {
     const GameObject& o = t->gameObject();
-    if (o.destroying()) return false;
-    if (!inPanel && CatchesPointers(o) && !PointerRouter::PressableOf(o) && UnderCanvas(o)) inPanel = true;
+    if (CatchesPointers(o) && !PointerRouter::PressableOf(o) && UnderCanvas(o)) return true;
   }
-  return inPanel;
+  return false;
 }
 }  // namespace
 
@@ -129,16 +134,13 @@ const std::vector<ScreenRectangle>& PointerRouter::ShownControls() const {
   if (frame == shownControlsFrame_) return shownControls_;
   shownControlsFrame_ = frame;
   shownControls_.clear();
-  for (const auto& o : engine().objects())
-    if (!o->transform().parent()) collectShown(*o, false);
+  // From the shown rectangles up, rather than down the whole scene.
+  engine().ForEachObjectOfType<RectTransform>([&](const RectTransform& rect) {
+    const GameObject& o = rect.gameObject();
+    if (o.GetComponent<RectTransform>() == &rect && CatchesPointers(o) && UnderCanvas(o) && !Leaving(o))
+      shownControls_.push_back(rect.screenRect());
+  });
   return shownControls_;
-}
-
-void PointerRouter::collectShown(const GameObject& o, bool underCanvas) const {
-  if (!o.activeInHierarchy() || o.destroying()) return;
-  if (underCanvas && CatchesPointers(o)) shownControls_.push_back(o.GetComponent<RectTransform>()->screenRect());
-  underCanvas = underCanvas || o.GetComponent<Canvas>();
-  for (Transform* child : o.transform().children()) collectShown(child->gameObject(), underCanvas);
 }
 
 PointerRouter::PointerRouter(Engine& engine) : EngineModule(engine) {

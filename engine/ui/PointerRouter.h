@@ -91,8 +91,8 @@ class PointerRouter : public EngineModule {
   // background) holds a pressable control. Found once a frame.
   bool PanelOpen() const;
   // The rectangles of the shown controls that take pointers (buttons, pedals, panels, the
-  // meters), canvases' children in hierarchy order: what a mark drawn over the controls keeps
-  // clear of. Found once a frame.
+  // meters), in the scene's order: what a mark drawn over the controls keeps clear of. Found
+  // once a frame.
   const std::vector<ScreenRectangle>& ShownControls() const;
 
   void OnInput() override { Route(); }
@@ -120,7 +120,6 @@ class PointerRouter : public EngineModule {
   mutable long long panelFrame_ = -1;
   mutable std::vector<ScreenRectangle> shownControls_;
   mutable long long shownControlsFrame_ = -1;
-  void collectShown(const GameObject& o, bool underCanvas) const;
 };
 
 }  // namespace fc

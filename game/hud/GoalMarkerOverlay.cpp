@@ -9,6 +9,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "game/flow/GoalChain.h"
 #include "game/hud/MapMarker.h"
+#include "game/hud/MinimapOverlay.h"
 #include "game/services/RouteNavigator.h"
 
 namespace fc {
@@ -40,7 +41,9 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
   const Mat4 projection = Mat4::Perspective(std::clamp(camera->VerticalFieldOfView(s.x / s.y), 1.0f, 179.0f), s.x / s.y,
                                             nearPlane, std::max(camera->farClipPlane, nearPlane + 1));
   const float size = std::clamp(std::min(s.x, s.y) * 0.03f, 12.0f, 28.0f);
-  const std::vector<ScreenRectangle>& controls = PointerRouter::Of(engine_).ShownControls();
+  // The controls, and the minimap, drawn over the pins.
+  taken_ = PointerRouter::Of(engine_).ShownControls();
+  if (Rect2 map; MinimapOverlay::Shows(engine_, s, map)) taken_.push_back({map.x, map.y, map.w, map.h});
 
   auto pin = [&](Vec3 at, const std::string& name) {
     Vec3 local = view.TransformPoint(at);
@@ -55,7 +58,7 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
     Rect2 bounds{q.x - size * kLabelHalfWidth, q.y - size * 0.6f, size * 2 * kLabelHalfWidth, size * 3.5f};
     const Vec2 slide = behind ? Vec2{size, 0} : Vec2{0, size};
     // Where that line is all controls (the bottom of a phone held upright), the other way.
-    if (!SlideClear(bounds, controls, s, slide) && !SlideClear(bounds, controls, s, {slide.y, slide.x})) return;
+    if (!SlideClear(bounds, taken_, s, slide) && !SlideClear(bounds, taken_, s, {slide.y, slide.x})) return;
     const std::string text = name + "  " + std::to_string(int(std::lround(Distance(ct.position(), at)))) + " m";
     out.push_back({{bounds.x + size * kLabelHalfWidth, bounds.y + size * 0.6f}, size, bounds, text});
   };

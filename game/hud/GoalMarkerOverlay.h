@@ -3,7 +3,7 @@
 // first run's goal under way (GoalChain's target, named after the goal), and over every map
 // marker whose `goal` is on, each a pin with its name and distance, seen through the scene's
 // camera. One that is off screen or behind the camera is held at the screen's edge, on the side
-// it lies. A pin never covers a control or a panel that shows: it slides along the edge it is
+// it lies. A pin never covers a control or a panel that shows, nor the minimap: it slides along the edge it is
 // held at (up and down the sides, along the bottom), or up and down where it is in view, to the
 // nearest clear place, and is left out when there is none. It takes no pointer.
 //
@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/Painter.h"
+#include "engine/ui/RectTransform.h"
 
 namespace fc {
 
@@ -43,6 +44,7 @@ class GoalMarkerOverlay : public DrawingOverlay {
  private:
   Engine& engine_;
   mutable std::vector<Pin> pins_;  // kept between frames: no allocation once placed
+  mutable std::vector<ScreenRectangle> taken_;  // what the pins keep clear of
 };
 
 }  // namespace fc

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/physics/Colliders.h"
+#include "engine/render/ClearOfControls.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/hud/MapMarker.h"
 #include "game/services/CarController.h"
 #include "game/services/RouteNavigator.h"
@@ -68,10 +70,12 @@ void FillClipped(Painter& p, const Vec2* corners, int n, Rect2 clip, Color c) {
 
 Rect2 MinimapOverlay::Place(Vec2 s) {
   // Laid out as the canvas is: the meters' panel ends 130 reference pixels from the top. On a
-  // tall screen the map takes a quarter of its width.
+  // tall screen the map takes a quarter of its width; upright, the goal's line runs across the
+  // screen under the meters (to 201), and the map goes below it.
   const float scale = Canvas::DefaultScaleFactor(s);
   const float size = std::max(220 * scale, std::min(s.x, s.y) * 0.24f), margin = 10 * scale;
-  return {margin, s.y - 140 * scale - size, size, size};
+  const float top = (s.y > s.x ? 211 : 140) * scale;
+  return {margin, s.y - top - size, size, size};
 }
 
 bool MinimapOverlay::ShownIn(const Engine& engine) {
@@ -123,14 +127,21 @@ void MinimapOverlay::CollectFootprints(const Engine& engine, std::vector<Footpri
   std::stable_sort(out.begin(), out.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
 }
 
+bool MinimapOverlay::Shows(Engine& engine, Vec2 s, Rect2& place) {
+  Viewpoint view;
+  if (s.x <= 0 || s.y <= 0 || !ShownIn(engine) || !FindViewpoint(engine, view)) return false;
+  place = Place(s);
+  return SlideClear(place, PointerRouter::Of(engine).ShownControls(), s, {0, -place.h * 0.05f});
+}
+
 void MinimapOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   Viewpoint view;
-  if (s.x <= 0 || s.y <= 0 || !ShownIn(engine_) || !FindViewpoint(engine_, view)) return;
+  Rect2 map;
+  if (!Shows(engine_, s, map) || !FindViewpoint(engine_, view)) return;
   if (footprintsOfScene_ != engine_.scenesLoaded().size()) {  // a new scene: its boxes once
     CollectFootprints(engine_, footprints_);
     footprintsOfScene_ = engine_.scenesLoaded().size();
   }
-  const Rect2 map = Place(s);
   const Vec2 centre = map.center();
   const float perMetre = map.h * 0.5f / kReach;
   const Vec2 ahead{view.forward.x, view.forward.z}, right{view.forward.z, -view.forward.x};

@@ -5,7 +5,8 @@
 // navigator drives, the map markers (MapMarker; one further away stays on the map's edge) and
 // the player, on foot or at the wheel, as an arrow in the middle. It takes no pointer. A scene
 // with nothing to find (no marker, no navigator: a room) shows no map, which would only cover
-// its buttons.
+// its buttons; it slides off a control or panel in its place, and one over the whole screen (the
+// club's veil, the death screen) hides it.
 //
 // Depends on engine/core, engine/physics, engine/scene, engine/render, engine/ui, game/services.
 #pragma once
@@ -28,6 +29,11 @@ class MinimapOverlay : public DrawingOverlay {
   static Rect2 Place(Vec2 screenSize);
   // Whether the scene has a map to show: map markers or a route navigator.
   static bool ShownIn(const Engine& engine);
+  // Whether the map shows now on a screen of that size, and where: the scene has one, there is a
+  // player to centre it on, and it lies at Place or, where a shown control or panel is there (the
+  // goal panel on a phone held upright), slid down or up to the nearest clear place; a panel over
+  // every place (the club's veil) hides it.
+  static bool Shows(Engine& engine, Vec2 screenSize, Rect2& place);
 
   // What the map shows of the player: where and which way it faces (on the ground plane).
   struct Viewpoint {

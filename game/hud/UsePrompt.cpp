@@ -35,7 +35,8 @@ void UsePrompt::LateUpdate() {
   const VehicleEnterExit* service = engine().FindObjectOfType<VehicleEnterExit>();
   const bool byACar = action.empty() && service && !service->vehicle() && service->target();
   if (byACar) action = "get in";
-  if (Text* text = shown->GetComponent<Text>(); text && !action.empty()) text->text = "Tap USE: " + std::string(action);
+  // Written in place: the same words every frame take no new buffer.
+  if (Text* text = shown->GetComponent<Text>(); text && !action.empty()) text->text.assign("Tap USE: ").append(action);
   if (byACar && !shown->activeSelf()) {
     shown->SetActive(true);
     shownForCar_ = true;

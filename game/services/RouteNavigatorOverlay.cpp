@@ -10,7 +10,9 @@
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/services/CarController.h"
 #include "game/services/RouteNavigator.h"
+#include "game/services/VehicleCamera.h"
 
 namespace fc {
 
@@ -20,6 +22,7 @@ constexpr Color kArrow{1.0f, 0.85f, 0.15f, 1};
 constexpr Color kShade{0.08f, 0.09f, 0.12f, 0.75f};
 constexpr float kHalfWidth = 0.7f;  // metres either side of the route
 constexpr float kAboveRoad = 0.12f;
+constexpr float kCarLength = 5;  // metres: route points nearer than this to the player are passed over
 
 Vec2 Rotated(Vec2 v, float degrees) {
   const float a = -degrees * kDeg2Rad, c = std::cos(a), s = std::sin(a);
@@ -27,15 +30,20 @@ Vec2 Rotated(Vec2 v, float degrees) {
 }
 }  // namespace
 
-float RouteNavigatorOverlay::ArrowAngle(const std::vector<Vec3>& route, Vec3 cameraForward) {
+float RouteNavigatorOverlay::ArrowAngle(const std::vector<Vec3>& route, Vec3 from, Vec3 cameraForward) {
   if (route.size() < 2) return 0;
-  Vec3 to = route.back();
+  auto ground = [](Vec3 p) { return Vec3{p.x, 0, p.z}; };
+  from = ground(from);
+  size_t nearest = 0;
   for (size_t i = 1; i < route.size(); i++)
-    if (Distance(route[i], route[0]) > 5) {
+    if (Distance(ground(route[i]), from) < Distance(ground(route[nearest]), from)) nearest = i;
+  Vec3 to = route.back();
+  for (size_t i = nearest; i < route.size(); i++)
+    if (Distance(ground(route[i]), from) > kCarLength) {
       to = route[i];
       break;
     }
-  const Vec3 way = to - route[0];
+  const Vec3 way = ground(to) - from;
   const float ahead = std::atan2(cameraForward.x, cameraForward.z), wanted = std::atan2(way.x, way.z);
   return std::remainder((wanted - ahead) * kRad2Deg, 360.0f);
 }
@@ -96,7 +104,10 @@ void RouteNavigatorOverlay::Draw(Painter& p, Font& font, Vec2 s) const {
   // The arrow at the top, turned the way to go, and the distance left beside it.
   ArrowPlace place;
   if (!PlaceArrow(s, PointerRouter::Of(engine_).ShownControls(), place)) return;
-  const float angle = ArrowAngle(route, ct.forward());
+  // The chase camera, or one riding in the car, sees the way from the car; the walker's from
+  // where the walker stands.
+  const bool atTheWheel = camera->GetComponent<VehicleCamera>() || camera->gameObject().GetComponentInParent<CarController>();
+  const float angle = ArrowAngle(route, atTheWheel ? route.front() : ct.position(), ct.forward());
   const float size = place.size;
   const Vec2 centre = place.centre;
   p.Circle(centre, size * 1.25f, kShade);

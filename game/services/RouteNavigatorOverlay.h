@@ -4,7 +4,7 @@
 // panels, and the arrow keeps clear of them (slid along the top to the nearest clear place, or
 // left out); it takes no pointer.
 //
-// Depends on engine/core, engine/render, game/services (RouteNavigator).
+// Depends on engine/core, engine/render, engine/ui, game/services (RouteNavigator).
 #pragma once
 #include <vector>
 
@@ -21,9 +21,11 @@ class RouteNavigatorOverlay : public DrawingOverlay {
   void Draw(Painter& painter, Font& font, Vec2 screenSize) const override;
   bool underControls() const override { return true; }
 
-  // The way to go seen from the camera: degrees to the right of straight ahead (-180..180),
-  // towards the first point of the route further than a car's length from its start.
-  static float ArrowAngle(const std::vector<Vec3>& route, Vec3 cameraForward);
+  // The way to go for a player at `from` looking along `cameraForward`: degrees to the right of
+  // straight ahead (-180..180), towards the first point of the route, from the one nearest the
+  // player on, that is further than a car's length away. At the wheel the player is the car, the
+  // route's start; on foot, where the walker stands (the route still starts at the car).
+  static float ArrowAngle(const std::vector<Vec3>& route, Vec3 from, Vec3 cameraForward);
 
   // Where the arrow goes on a screen of that size: its centre and size (growing with the
   // screen as the controls do), the rectangle of the distance beside it, and the whole of both.

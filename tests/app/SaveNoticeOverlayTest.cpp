@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include "app/SaveNoticeOverlay.h"
+#include "engine/render/ClearOfControls.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace fc {
@@ -75,6 +78,28 @@ TEST_F(SaveNoticeOverlayTest, MarksEachCommitForAMoment) {
   frames(1.0 / 60);  // the kept change goes in
   EXPECT_EQ(overlay.SavedMark(), 1.0f);
   EXPECT_EQ(overlay.Notice(), "");
+}
+
+// The mark keeps clear of the controls: at the bottom centre on a bare screen, beside a button
+// that lies there, above a bottom row that controls fill (a phone held upright).
+TEST(SaveNoticeOverlayPlace, TheSavedMarkLiesOnNoControl) {
+  struct Case {
+    const char* what;
+    std::vector<ScreenRectangle> controls;
+    bool centred, atTheBottom;
+  } cases[] = {
+      {"no control", {}, true, true},
+      {"a button under the centre", {{600, 0, 80, 100}}, false, true},
+      {"a full bottom row", {{0, 0, 700, 120}, {700, 0, 580, 90}}, true, false},
+  };
+  const Vec2 screen{1280, 720};
+  for (const Case& c : cases) {
+    const Rect2 pill = SaveNoticeOverlay::SavedPlace(screen, c.controls);
+    EXPECT_FALSE(MeetsAny(pill, c.controls)) << c.what;
+    EXPECT_TRUE(pill.x >= 0 && pill.y >= 0 && pill.x + pill.w <= screen.x && pill.y + pill.h <= screen.y) << c.what;
+    EXPECT_EQ(std::abs(pill.x + pill.w / 2 - screen.x / 2) < 0.5f, c.centred) << c.what;
+    EXPECT_EQ(pill.y < 20, c.atTheBottom) << c.what;
+  }
 }
 
 }  // namespace

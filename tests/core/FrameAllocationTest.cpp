@@ -1,46 +1,7 @@
 // Once a scene runs, a frame in which nothing is created or destroyed allocates nothing.
-//
-// Counts every allocation of this test program. Under AddressSanitizer the sanitizer's own
-// allocator calls a hook for each one, and replacing operator new there would hide mismatched
-// new and delete from it. Elsewhere operator new is replaced. The replacement is weak, so that
-// another test file of the program may bring its own; then this one is not linked in and the
-// test says it is skipped rather than passing on a counter that never moves.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/nav/NavMeshAgent.h"
+#include "tests/core/AllocationCounter.h"
 #include "tests/core/CoreTestSupport.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FARECITY_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FARECITY_ASAN 1
-#endif
-#endif
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-#ifdef FARECITY_ASAN
-#include <sanitizer/allocator_interface.h>
-
-namespace {
-void CountAllocation(const volatile void*, std::size_t) { gAllocations.fetch_add(1, std::memory_order_relaxed); }
-void IgnoreFree(const volatile void*) {}  // the sanitizer takes both hooks or none
-[[maybe_unused]] const int gHooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-}  // namespace
-#else
-__attribute__((weak)) void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace fc::coretest {
 namespace {
@@ -56,16 +17,13 @@ class FrameAllocation : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    long long before = gAllocations.load();
-    void* volatile probe = ::operator new(16);
-    ::operator delete(probe);
-    if (gAllocations.load() == before) GTEST_SKIP() << "another operator new is linked in; nothing to count with";
+    if (!allocations::Counted()) GTEST_SKIP() << "another operator new is linked in; nothing to count with";
   }
   // Allocations made by `frames` frames.
   long long Count(Engine& engine, int frames) {
-    long long before = gAllocations.load();
+    long long before = allocations::SoFar();
     for (int i = 0; i < frames; i++) engine.Frame(1.0 / 60);
-    return gAllocations.load() - before;
+    return allocations::SoFar() - before;
   }
 };
 
@@ -102,12 +60,12 @@ TEST_F(FrameAllocation, AWalkingCrowdAllocatesNothingPerFrame) {
   a->SetDestination({6, 0, 6});
   b->SetDestination({-6, 0, -6});
   engine.Frame(1.0 / 60);
-  long long before = gAllocations.load();
+  long long before = allocations::SoFar();
   for (int i = 0; i < 300; i++) {
     a->SetDestination({6, 0, 6});  // as a walker sets it every frame
     engine.Frame(1.0 / 60);
   }
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(allocations::SoFar() - before, 0);
   EXPECT_GT(a->velocity.length(), 1);
 }
 
@@ -116,9 +74,9 @@ TEST_F(FrameAllocation, APointerEventAllocatesNothing) {
   Load(engine, R"({"objects": [{"name": "A", "components": {"CoreProbe": {"logFrame": false}, "CoreMarker": {}}}]})");
   engine.Frame(1.0 / 60);
   GameObject& a = *engine.FindByPath("A");
-  long long before = gAllocations.load();
+  long long before = allocations::SoFar();
   for (int i = 0; i < 100; i++) engine.SendPointer(a, Engine::Pointer::Drag, PointerEvent{});
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(allocations::SoFar() - before, 0);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ bool IsNotice(const GameObject& o) {
 }
 
 // Every rectangle (shown or hidden) on the screen; no two controls of one group overlapping, no
-// notice over a control that shows with it, and the minimap, where a scene shows one, over none.
+// notice over a control that shows with it, and the minimap, where a scene shows one, over no
+// control or picture that shows.
 void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
   const std::string where = what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
   std::vector<Placed> controls, notices;
@@ -94,9 +95,11 @@ void ExpectLaidOut(Engine& engine, const std::string& what, ScreenSize size) {
     }
   if (MinimapOverlay::ShownIn(engine)) {
     const Rect2 map = MinimapOverlay::Place({static_cast<float>(size.width), static_cast<float>(size.height)});
-    for (const Placed& control : controls)
-      EXPECT_FALSE(control.object->activeInHierarchy() && Overlap({map.x, map.y, map.w, map.h}, control.rect))
-          << where << ": the minimap covers " << ObjectPath(control.object);
+    for (const auto& o : engine.objects()) {
+      const RectTransform* rt = o->GetComponent<RectTransform>();
+      if (!rt || !o->activeInHierarchy() || !(IsControl(*o) || o->GetComponent<Image>())) continue;
+      EXPECT_FALSE(Overlap({map.x, map.y, map.w, map.h}, Reported(*rt))) << where << ": the minimap covers " << ObjectPath(o.get());
+    }
   }
   for (size_t i = 0; i < controls.size(); i++)
     for (size_t j = i + 1; j < controls.size(); j++) {

@@ -130,6 +130,23 @@ TEST_F(ScriptedPlayTest, InTheCityTheWalkerUsesTheCashMachineAndSellsBothStacksO
   for (const std::string line : city.report["log"]) EXPECT_EQ(line.rfind("Input script", 0), std::string::npos) << line;
 }
 
+// The job pays: a whole taxi trip at work (the recorded one, from the scene's start, the offer's
+// wait included, to the single fare taken) earns more a minute than a minute of selling the
+// city's goods over and over (18 a minute: 1 and 2 a round of 9.4 s).
+TEST_F(ScriptedPlayTest, ATaxiTripPaysMoreAMinuteThanSellingGoods) {
+  FarecityRun goods = Play("GameScene", "crates-minute.txt", 60);
+  ASSERT_EQ(goods.status, 0) << goods.error;
+  const float goodsPerMinute = goods.report["store"]["Money"]["value"].get<float>() - 50;
+  EXPECT_GT(goodsPerMinute, 0);
+  FarecityRun trip = RunFarecity("--headless --input " + std::string(FARECITY_SOURCE_DIR) +
+                                 "/tests/missions/fixtures/work-trip-recording.txt --store " + folder.Path("trip.db") +
+                                 " --report -");
+  ASSERT_EQ(trip.status, 0) << trip.error;
+  const float fare = trip.report["store"]["Money"]["value"].get<float>() - 50;
+  const float tripPerMinute = fare * 60 / trip.report["unscaledTime"].get<float>();
+  EXPECT_GT(tripPerMinute, 1.5f * goodsPerMinute) << "trip " << tripPerMinute << " a minute, goods " << goodsPerMinute;
+}
+
 // The player arrives at work seated, under a six-second opening shot drawn from a camera riding
 // in the car: getting out at once puts the view with the walker.
 TEST_F(ScriptedPlayTest, AtWorkGettingOutDuringTheOpeningShotEndsIt) {
@@ -191,6 +208,8 @@ TEST_F(ScriptedPlayTest, AFirstRunFollowsTheGoalsFromTheIntroToAPaidFare) {
   ASSERT_NE(chain, nullptr);
   EXPECT_EQ((*chain)["components"]["GoalChain"]["goalName"], "Take a fare");
   EXPECT_EQ((*chain)["components"]["GoalChain"]["target"], "Hotel");
+  EXPECT_EQ(watching.report["store"]["GoalStep"]["value"], 3);
+  EXPECT_TRUE((*Find(watching.report, "Canvas/GoalPanel"))["active"].get<bool>());
   const float crate = watching.report["store"]["Money"]["value"].get<float>() - 50;  // the taxi cost nothing
   EXPECT_GT(crate, 0);
   const auto& ads = watching.report["services"]["ads"];

@@ -10,6 +10,7 @@
 #include "game/hud/MinimapOverlay.h"
 #include "game/hud/UsePrompt.h"
 #include "game/services/VehicleEnterExit.h"
+#include "tests/core/AllocationCounter.h"
 #include "tests/flow/GameTest.h"
 #include "tests/services/CarTestSupport.h"
 
@@ -56,6 +57,21 @@ TEST_F(WayShownTest, ThePromptNamesWhatUseActsOn) {
     EXPECT_EQ(Prompt(), c.prompt);
   }
   for (std::string_view tag : ItemInteractions::kInteractionTags) EXPECT_NE(UsePrompt::ActionFor(tag), "") << tag;
+}
+
+// The prompt is written every frame; the same words again take no new text buffer, whose
+// allocations a phone's browser feels (on wasm32 a string's own buffer holds 10 characters).
+TEST_F(WayShownTest, AShownPromptAllocatesNothingPerFrame) {
+  if (!allocations::Counted()) GTEST_SKIP() << "another operator new is linked in; nothing to count with";
+  for (auto [tag, walkerAt] : {std::pair{"Atm", Vec3{50, 1, 50}}, std::pair{"", Vec3{1.5f, 1, 5}}}) {
+    SCOPED_TRACE(tag);
+    engine.LoadSceneNow(PromptScene(tag, walkerAt), "prompt.json");
+    Frames(10);
+    ASSERT_NE(Prompt(), "");
+    const long long before = allocations::SoFar();
+    Frames(30);
+    EXPECT_EQ(allocations::SoFar() - before, 0);
+  }
 }
 
 TEST_F(WayShownTest, BesideACarThePromptOffersToGetInAndGoesWhenThePlayerWalksOff) {

@@ -116,8 +116,26 @@ TEST(RouteArrow, TurnsTowardsTheWayFromTheView) {
                         Case{{10, 0, 0}, {0, 0, -1}, -90}, Case{{0, 0, 10}, {0, 0, -1}, 180},
                         Case{{-1.5f, 0, 9.5f}, {0, 0, -1}, 171.03f}}) {
     SCOPED_TRACE(testing::Message() << c.way.x << ", " << c.way.z << " seen along " << c.forward.z);
-    const float angle = RouteNavigatorOverlay::ArrowAngle({{0, 0, 0}, c.way}, c.forward);
+    const float angle = RouteNavigatorOverlay::ArrowAngle({{0, 0, 0}, c.way}, {0, 0, 0}, c.forward);
     EXPECT_NEAR(std::remainder(angle - c.angle, 360.0f), 0, 0.05f);
+  }
+}
+
+// On foot the route still starts at the car, but the arrow points the way from where the walker
+// stands: a walker past the corner, looking north, has the way north on the left, as the route
+// line on the road shows it (it pointed right, the car's way to the corner). GameScene's route
+// from the taxi on the south road to the cross street.
+TEST(RouteArrow, OnFootItPointsTheWayFromTheWalker) {
+  const std::vector<Vec3> route = {{-20, 0, -56.9f}, {-4.5f, 0, -56}, {-3.5f, 0, -55}, {0, 0, -20}};
+  struct Case {
+    const char* who;
+    Vec3 from;
+    float angle;  // looking north
+  };
+  for (const Case& c : {Case{"the driver", route.front(), 86.7f}, Case{"the walker beside the car", {-20, 1.2f, -54.3f}, 96.3f},
+                        Case{"the walker past the corner", {9.9f, 1.2f, -54.3f}, -93.0f}}) {
+    SCOPED_TRACE(c.who);
+    EXPECT_NEAR(RouteNavigatorOverlay::ArrowAngle(route, c.from, {0, 0, 1}), c.angle, 0.5f);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "engine/input/Input.h"
@@ -320,6 +322,112 @@ TEST(PointerRouter, PressableControlsShowHoveredPressedAndOn) {
   toggle(true);
   EXPECT_TRUE(state("Toggle").on);
   EXPECT_FALSE(state("A").on);  // a button is no toggle
+}
+
+// Loads the scene with a change made to it, runs a frame, then acts on it.
+void LoadChanged(Routing& r, const std::function<void(Json&)>& change, const std::function<void(Engine&)>& act) {
+  Json scene = Scene();
+  change(scene);
+  r.engine.LoadSceneNow(scene, "test");
+  r.frame();
+  if (act) act(r.engine);
+}
+
+// A panel is open while a shown object under a canvas that takes pointers, not pressable itself
+// (the panel's image), holds a shown pressable control.
+TEST(PointerRouter, APanelIsOpenWhileItHoldsAShownPressableControl) {
+  const Json button = {{"Button", Json::object()}};
+  auto panel = [](Json& scene) -> Json& { return scene["objects"][0]["children"][2]; };
+  auto ok = [&](Json& scene) -> Json& { return panel(scene)["children"][0]; };
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+    std::function<void(Engine&)> act;
+    bool open;
+  };
+  const Case cases[] = {
+      {"no pressable control on the panel", [](Json&) {}, nullptr, false},
+      {"a button on the panel", [&](Json& s) { ok(s)["components"].update(button); }, nullptr, true},
+      {"a button deeper in it", [&](Json& s) { ok(s)["children"][0]["components"].update(button); }, nullptr, true},
+      {"the panel hidden",
+       [&](Json& s) {
+         ok(s)["components"].update(button);
+         panel(s)["active"] = false;
+       },
+       nullptr, false},
+      {"the button disabled", [&](Json& s) { ok(s)["components"]["Button"] = {{"enabled", false}}; }, nullptr, false},
+      {"the panel pressable itself",
+       [&](Json& s) {
+         ok(s)["components"].update(button);
+         panel(s)["components"].update(button);
+       },
+       nullptr, false},
+      {"a button straight on the canvas", [](Json& s) { s["objects"][0]["children"][0]["components"].update(Json{{"Button", Json::object()}}); },
+       nullptr, false},
+      {"a panel outside any canvas",
+       [&](Json& s) {
+         Json loose = panel(s);
+         loose["name"] = "Loose";
+         loose["children"][0]["components"].update(button);
+         s["objects"].push_back(loose);
+       },
+       nullptr, false},
+      {"the panel being destroyed", [&](Json& s) { ok(s)["components"].update(button); },
+       [](Engine& e) { e.Destroy(e.FindByPath("Canvas/Panel")); }, false},
+      {"the button made after the panel was shown", [](Json&) {},
+       [](Engine& e) { e.FindByPath("Canvas/Panel/Ok")->AddComponent<Button>(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Routing r;
+    LoadChanged(r, c.change, c.act);
+    EXPECT_EQ(r.router.PanelOpen(), c.open);
+  }
+}
+
+// What a mark drawn over the controls keeps clear of: the rectangles of the shown objects under
+// a canvas that take pointers.
+TEST(PointerRouter, TheShownControlsAreTheCanvasesObjectsThatTakePointers) {
+  using Box = std::array<float, 4>;
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+    std::function<void(Engine&)> act;
+    std::vector<const char*> shown;
+  };
+  const std::vector<const char*> all = {"Canvas/Left", "Canvas/Right", "Canvas/Panel", "Canvas/Panel/Ok",
+                                        "Canvas/Panel/Ok/Icon"};
+  const Case cases[] = {
+      {"as built (a bare rectangle takes none)", [](Json&) {}, nullptr, all},
+      {"the panel hidden", [](Json&) {}, [](Engine& e) { e.FindByPath("Canvas/Panel")->SetActive(false); },
+       {"Canvas/Left", "Canvas/Right"}},
+      {"the panel being destroyed", [](Json&) {}, [](Engine& e) { e.Destroy(e.FindByPath("Canvas/Panel")); },
+       {"Canvas/Left", "Canvas/Right"}},
+      {"the icon letting pointers through", [](Json&) {},
+       [](Engine& e) { e.FindByPath("Canvas/Panel/Ok/Icon")->GetComponent<RectTransform>()->raycastTarget = false; },
+       {"Canvas/Left", "Canvas/Right", "Canvas/Panel", "Canvas/Panel/Ok"}},
+      {"controls outside any canvas",
+       [](Json& s) {
+         Json loose = s["objects"][0]["children"][2];
+         loose["name"] = "Loose";
+         s["objects"].push_back(loose);
+       },
+       nullptr, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Routing r;
+    LoadChanged(r, c.change, c.act);
+    std::vector<Box> shown, expected;
+    for (const ScreenRectangle& b : r.router.ShownControls()) shown.push_back({b.x, b.y, b.width, b.height});
+    for (const char* path : c.shown) {
+      const ScreenRectangle b = r.engine.FindByPath(path)->GetComponent<RectTransform>()->screenRect();
+      expected.push_back({b.x, b.y, b.width, b.height});
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+  }
 }
 }  // namespace
 }  // namespace fc

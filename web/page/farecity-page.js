@@ -86,8 +86,8 @@
   });
 
   // A phone's back button (or gesture) does what Escape does, the pause menu, instead of leaving
-  // the game. The entry it goes back over is added after the first touch: a browser skips one
-  // added without a gesture.
+  // the game; pressed in the pause menu it resumes, and the next one leaves the page. The entry
+  // it goes back over is added after a touch: a browser skips one added without a gesture.
   let backHeld = false;
   function holdBack() {
     if (backHeld || !Module.calledRun) return;
@@ -100,8 +100,9 @@
   window.addEventListener("popstate", function () {
     if (!backHeld) return;
     backHeld = false;
+    const paused = Module._fc_paused && Module._fc_paused();
     if (Module._fc_escape) Module._fc_escape();
-    holdBack();
+    if (!paused) holdBack();
   });
 
   // The game ended (Quit): a tap starts it again rather than leaving a still picture.

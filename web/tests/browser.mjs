@@ -24,9 +24,10 @@ export async function serve(folder) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export async function launch(profile) {
+// `more`: further switches (the benchmark's lift of the frame rate limit).
+export async function launch(profile, more = []) {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-                "--disable-background-networking", "--autoplay-policy=document-user-activation-required"];
+                "--disable-background-networking", "--autoplay-policy=document-user-activation-required", ...more];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
                             userDataDir: profile, protocolTimeout: 120000 });

@@ -201,6 +201,14 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     st = await until(page, "the pause menu", (s) => (find(s, "PauseMenu") || {}).active, 10000);
     assert.equal(new URL(page.url()).pathname, "/", "still on the game's page");
     await page.screenshot({ path: path.join(shots, "7-paused.png") });
+    // Back again resumes; then, touched once more, back pauses again.
+    await page.goBack();
+    await until(page, "the game resumed", (s) => !find(s, "PauseMenu"), 10000);
+    await touch(cdp, "touchStart", [{ x: 480, y: 270 }]);
+    await touch(cdp, "touchEnd", []);
+    await sleep(300);
+    await page.goBack();
+    st = await until(page, "the pause menu again", (s) => (find(s, "PauseMenu") || {}).active, 10000);
 
     // Quit leaves a screen whose tap starts the game again, not a still picture.
     const quit = (st.objects || []).find((o) => o.path.startsWith("PauseMenu/") && o.name === "Quit");
