@@ -14,12 +14,15 @@ constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMode;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vMode = aMode;
   gl_Position = uProj * vec4(aPosition, 0.0, 1.0);
 }
 )";
@@ -27,12 +30,12 @@ void main() {
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
+flat in float vMode;  // 0 solid, 1 glyph coverage in red, 2 RGBA texture
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  if (uMode == 1) fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-  else if (uMode == 2) fragColor = vColor * texture(uTex, vUv);
+  if (vMode > 1.5) fragColor = vColor * texture(uTex, vUv);
+  else if (vMode > 0.5) fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
   else fragColor = vColor;
 }
 )";
@@ -77,7 +80,6 @@ void Painter::Release() {
 bool Painter::Init(std::string* error) {
   if (!shader_.Build(kVertex, kFragment, error)) return false;
   uProj_ = shader_.Uniform("uProj");
-  uMode_ = shader_.Uniform("uMode");
   uTex_ = shader_.Uniform("uTex");
   gl::GenVertexArrays(1, &vao_);
   gl::BindVertexArray(vao_);
@@ -89,6 +91,8 @@ bool Painter::Init(std::string* error) {
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8 * sizeof(float)));
   gl::BindVertexArray(0);
   vertices_.reserve(kReservedVertices);
   batches_.reserve(kReservedBatches);
@@ -123,18 +127,14 @@ void Painter::End() {
   // A fresh store each layer (orphaning): the upload never waits for the last frame's draws.
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-  int mode = -1;
   unsigned texture = 0;
   for (size_t i = 0; i < batches_.size(); i++) {
     const Batch& batch = batches_[i];
     const size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
-    if (batch.mode != mode) gl::Uniform1i(uMode_, batch.mode);
-    if (batch.mode != kSolid && batch.texture != texture) gl::BindTexture(GL_TEXTURE_2D, batch.texture);
-    mode = batch.mode;
-    if (batch.mode != kSolid) texture = batch.texture;
+    if (batch.texture != texture && batch.texture != 0) gl::BindTexture(GL_TEXTURE_2D, texture = batch.texture);
     gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(end - batch.first));
     counts_.draws++;
-    counts_.stateChanges++;  // the first: the program and its blending; then a mode or texture
+    counts_.stateChanges++;  // the first: the program and its blending; then a texture
     counts_.triangles += static_cast<int>((end - batch.first) / 3);
   }
   gl::BindVertexArray(0);
@@ -148,10 +148,17 @@ void Painter::dropEmptyBatches() {
 }
 
 void Painter::use(Mode mode, unsigned texture) {
-  if (mode == kSolid) texture = 0;
+  mode_ = mode;
   dropEmptyBatches();
-  if (!batches_.empty() && batches_.back().mode == mode && batches_.back().texture == texture) return;
-  batches_.push_back({mode, texture, vertices_.size()});
+  if (!batches_.empty()) {
+    Batch& last = batches_.back();
+    if (mode == kSolid || last.texture == texture) return;
+    if (last.texture == 0) {  // solid shapes only so far: they draw with any texture bound
+      last.texture = texture;
+      return;
+    }
+  }
+  batches_.push_back({mode == kSolid ? 0 : texture, vertices_.size()});
 }
 
 void Painter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {

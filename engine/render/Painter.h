@@ -1,6 +1,8 @@
 // Draws 2D shapes and text over the scene in screen pixels (origin at the bottom-left corner):
-// rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls.
-// A layer's vertices go to the GPU once, at End, and its draws are ranges of that one upload: an
+// rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls:
+// each vertex says how it is shaded, so a draw call ends only where the texture changes (solid
+// shapes join whichever texture's batch they come in). A software rasteriser pays for every draw
+// of the frame as a change of state in each screen tile it touches. A layer's vertices go to the GPU once, at End, and its draws are ranges of that one upload: an
 // update of a buffer that a draw of the frame already reads would split the GPU's render pass
 // (WebGL on Vulkan does so). Needs a current OpenGL 3.3 (or OpenGL ES 3.0) context.
 //
@@ -64,31 +66,34 @@ class Painter {
 
   static constexpr float kSmallestText = 9;
 
-  // What the last layer drew: draw calls, triangles, changes of mode or texture.
+  // What the last layer drew: draw calls, triangles, changes of texture.
   const RenderCounts& counts() const { return counts_; }
 
  private:
   float pixelRatio_ = 1;  // framebuffer pixels per screen pixel
+  enum Mode { kSolid = 0, kGlyph = 1, kTexture = 2 };
   struct Vertex {
     float x, y, u, v, r, g, b, a;
+    float mode;  // a Mode
   };
-  enum Mode { kSolid = 0, kGlyph = 1, kTexture = 2 };
   // The layer's vertices from `first` to the next batch's first, drawn in one call.
   struct Batch {
-    Mode mode;
-    unsigned texture;  // 0 when solid
+    unsigned texture;  // 0 while it has only solid shapes
     size_t first;
   };
-  // What is drawn next is drawn so: a new batch unless the last one draws alike.
+  // What is drawn next is drawn so: in the last batch unless it has another texture.
   void use(Mode mode, unsigned texture);
   void dropEmptyBatches();
-  void vertex(float x, float y, float u, float v, Color c) { vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }
+  void vertex(float x, float y, float u, float v, Color c) {
+    vertices_.push_back({x, y, u, v, c.r, c.g, c.b, c.a, static_cast<float>(mode_)});
+  }
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void upload(const FontAtlas& atlas);
 
   Shader shader_;
   unsigned vao_ = 0, vbo_ = 0;
-  int uProj_ = -1, uMode_ = -1, uTex_ = -1;
+  int uProj_ = -1, uTex_ = -1;
+  Mode mode_ = kSolid;  // of the vertices added next
   float screenWidth_ = 1, screenHeight_ = 1;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;

@@ -439,6 +439,43 @@ TEST_F(Windowed, ATextureMadeInTheMiddleOfALayerLeavesTheImagesBeforeItAlone) {
   EXPECT_EQ((std::vector<int>{right[0], right[1], right[2]}), (std::vector<int>{0, 255, 0}));
 }
 
+// A draw call ends only where the texture changes: solid shapes between a text and a picture go
+// in the draw of the texture around them, and stay solid (the bound texture does not tint them).
+TEST_F(Windowed, SolidShapesJoinTheDrawOfTheTextureAroundThemAndStaySolid) {
+  struct Layer : DrawingOverlay {
+    bool shapes = false;
+    mutable unsigned red = 0;
+    void Draw(Painter& painter, Font& font, Vec2 s) const override {
+      const unsigned char redPixel[4] = {255, 0, 0, 255};
+      if (!red) red = Painter::MakeTexture(redPixel, 1, 1);
+      if (shapes) painter.Rect({0, 0, s.x / 4, s.y}, Color{0, 0, 1, 1});
+      painter.Text(font, "Fare", {s.x / 4, 0, s.x / 4, s.y / 4}, 20, Color{1, 1, 1, 1});
+      if (shapes) painter.Circle({s.x * 5 / 8, s.y / 2}, s.y / 8, Color{0, 1, 0, 1});
+      painter.Image(red, {s.x * 3 / 4, 0, s.x / 8, s.y}, Color{1, 1, 1, 1});
+      if (shapes) painter.Rect({s.x * 7 / 8, 0, s.x / 8, s.y}, Color{1, 1, 0, 1});
+    }
+  };
+  auto owned = std::make_unique<Layer>();
+  Layer& layer = *owned;
+  window.AddOverlay(std::move(owned));
+  frame();
+  const int draws = engine.profile().render.draws;
+  layer.shapes = true;
+  frame();
+  EXPECT_EQ(engine.profile().render.draws, draws);
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.ReadPixels(rgba, w, h));
+  auto at = [&](int x) {
+    const unsigned char* p = &rgba[(static_cast<size_t>(h / 2) * w + x) * 4];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(w / 8), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(at(w * 5 / 8), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(at(w * 13 / 16), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(at(w * 15 / 16), (std::vector<int>{255, 255, 0}));
+}
+
 TEST_F(Windowed, TheFrameRateIsHeldToTheTarget) {
   engine.time().targetFrameRate = 20;
   frame();
