@@ -2,9 +2,10 @@
 // rectangles, rounded rectangles, circles, textured quads and text, batched into few draw calls:
 // each vertex says how it is shaded, so a draw call ends only where the texture changes (solid
 // shapes join whichever texture's batch they come in). A software rasteriser pays for every draw
-// of the frame as a change of state in each screen tile it touches. A layer's vertices go to the GPU once, at End, and its draws are ranges of that one upload: an
-// update of a buffer that a draw of the frame already reads would split the GPU's render pass
-// (WebGL on Vulkan does so). Needs a current OpenGL 3.3 (or OpenGL ES 3.0) context.
+// of the frame as a change of state in each screen tile it touches. A layer's vertices go to the
+// GPU once, at End, and its draws are ranges of that one upload: an update of a buffer that a
+// draw of the frame already reads would split the GPU's render pass (WebGL on Vulkan does so).
+// Needs a current OpenGL 3.3 (or OpenGL ES 3.0) context.
 //
 // Depends on engine/core, OpenGL.
 #pragma once
