@@ -3,8 +3,9 @@
 // output.
 //   node bench/web_bench.mjs BUILD_WEB first-frame
 //   node bench/web_bench.mjs BUILD_WEB fps SCENE WIDTH HEIGHT SECONDS
-// The frame rate is taken with the browser's limit lifted: Chromium otherwise holds the page to
-// the display's 60 Hz, where a native window under Xvfb has no refresh to wait for.
+// The frame rate is the browser's own, at most the display's 60 Hz: with that limit lifted
+// (--disable-frame-rate-limit) the page runs more frames than the GPU process draws, and counts
+// frames nobody drew.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -13,7 +14,7 @@ import { serve, launch, state, sleep } from "../web/tests/browser.mjs";
 const [build, what, scene, width, height, seconds] = process.argv.slice(2);
 const { server, url } = await serve(path.resolve(build));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "farecity-bench-"));
-const browser = await launch(profile, what === "fps" ? ["--disable-frame-rate-limit", "--disable-gpu-vsync"] : []);
+const browser = await launch(profile);
 try {
   const page = await browser.newPage();
   if (what === "first-frame") {

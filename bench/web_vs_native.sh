@@ -6,10 +6,14 @@
 # wasm under 4 MB).   Usage: bash bench/web_vs_native.sh [BUILD] [BUILD_WEB]
 # After scripts/build-web.sh and npm install --prefix web/tests.
 #
+# The browser holds the page to 60 Hz where the native window waits for no refresh, so above
+# 60 fps the ratio shows the limit.
+#
 # Where a frame goes: each scene also runs at 160x90, where next to nothing is left to fill (the
-# rest is the frame's CPU work and the draws' fixed costs), and the report's profile gives the
-# mean ms of each phase in both builds. The web build's render phase is only the wasm's GL calls
-# (the browser's GPU process draws later), the native one includes llvmpipe's drawing.
+# rest is the frame's CPU work and the draws' fixed costs); the report's profile gives the mean
+# ms of each phase in both builds (the web build's render phase is only the wasm's GL calls, the
+# native one includes llvmpipe's drawing); and a trace of the browser (bench/web_frame_trace.mjs)
+# splits the web frame into the page's work and the GPU process's, which waits for SwiftShader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${1:-build}")"
@@ -39,5 +43,6 @@ n, w = sys.argv[3].split(' ', 1), sys.argv[4].split(' ', 1)
 print(f'{sys.argv[1]} {sys.argv[2]}: native {float(n[0]):.1f} fps, web {float(w[0]):.1f} fps, web frame {float(n[0]) / float(w[0]):.2f}x the native one')
 print(f'  ms per frame, native: {n[1]}')
 print(f'  ms per frame, web:    {w[1]}')" "$scene" "$1x$2" "$native" "$webrun"
+    echo "  browser trace, ms per frame shown: $(node bench/web_frame_trace.mjs "$web" "$scene" "$1" "$2")"
   done
 done

@@ -53,14 +53,14 @@
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                        \
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                        \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                        \
-  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                \
-  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                    \
   X(PFNGLCULLFACEPROC, CullFace)                                          \
   X(PFNGLFRONTFACEPROC, FrontFace)                                        \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                      \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                    \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                    \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                      \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                                  \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                              \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                \

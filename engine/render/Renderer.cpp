@@ -14,21 +14,23 @@ namespace fc {
 
 namespace {
 
-// Both programs take a mesh's vertices and, per instance, its world matrix, colour, emission
-// (a = 1 when unlit) and inverse scale (normals go to the world as model * inverse scale).
+// Both programs take a mesh's vertices, each copy of the mesh in a batch with its slot, and each
+// object's world matrix, colour, emission (a = 1 when unlit) and inverse scale (normals go to
+// the world as model * inverse scale) from the instance texture: seven texels an object, a row
+// of kInstancesPerRow objects. The copies are drawn as one plain draw: software rasterisers
+// (SwiftShader) draw each instance of an instanced draw as a draw of its own.
 constexpr const char* kInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-layout(location = 8) in vec3 iInverseScale;
+layout(location = 2) in float aSlot;
+uniform highp sampler2D uInstances;
+uniform int uFirstInstance;
 uniform mat4 uViewProj;
+vec4 InstanceTexel(int k) {
+  int i = uFirstInstance + int(aSlot);
+  return texelFetch(uInstances, ivec2((i % 256) * 7 + k, i / 256), 0);
+}
 )";
-
 constexpr const char* kShade = R"(
 uniform vec3 uLightDir;    // the way the light travels, normalised
 uniform vec3 uLightColor;  // colour times intensity
@@ -57,10 +59,11 @@ vec3 Shade(vec4 color, vec4 emission, vec3 n, vec3 world) {
 constexpr const char* kVertexLitMain = R"(
 out vec4 vColor;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat4 model = mat4(InstanceTexel(0), InstanceTexel(1), InstanceTexel(2), InstanceTexel(3));
+  vec4 iColor = InstanceTexel(4);
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(model) * (aNormal * iInverseScale));
-  vColor = vec4(Shade(iColor, iEmission, n, world.xyz), iColor.a);
+  vec3 n = normalize(mat3(model) * (aNormal * InstanceTexel(6).xyz));
+  vColor = vec4(Shade(iColor, InstanceTexel(5), n, world.xyz), iColor.a);
   gl_Position = uViewProj * world;
 }
 )";
@@ -77,12 +80,12 @@ out vec3 vWorld;
 flat out vec4 vColor;
 flat out vec4 vEmission;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat4 model = mat4(InstanceTexel(0), InstanceTexel(1), InstanceTexel(2), InstanceTexel(3));
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(model) * (aNormal * iInverseScale);
-  vColor = iColor;
-  vEmission = iEmission;
+  vNormal = mat3(model) * (aNormal * InstanceTexel(6).xyz);
+  vColor = InstanceTexel(4);
+  vEmission = InstanceTexel(5);
   gl_Position = uViewProj * world;
 }
 )";
@@ -97,8 +100,15 @@ void main() { fragColor = vec4(Shade(vColor, vEmission, normalize(vNormal), vWor
 
 enum Program { kVertexLit = 0, kPixelLit = 1 };
 // Set once a frame in both programs.
-enum FrameUniform { kViewProj, kLightDir, kLightColor, kAmbient, kSky, kCamPos, kFog };
-constexpr const char* kFrameUniformNames[] = {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uSky", "uCamPos", "uFog"};
+enum FrameUniform { kViewProj, kLightDir, kLightColor, kAmbient, kSky, kCamPos, kFog, kFirstInstance, kInstances };
+constexpr const char* kFrameUniformNames[] = {"uViewProj", "uLightDir", "uLightColor", "uAmbient", "uSky",
+                                              "uCamPos",   "uFog",      "uFirstInstance", "uInstances"};
+constexpr int kInstancesPerRow = 256;  // as the shaders' InstanceTexel reads them
+constexpr int kTexelsPerInstance = 7;
+constexpr GLenum kInstanceUnit = GL_TEXTURE1;  // the painter's textures use unit 0
+// Copies of a mesh in one batch: as many as keep a batch within this many vertices.
+constexpr size_t kBatchVertices = 8192;
+constexpr size_t kMaxCopies = 64;
 
 // The GPU meshes: the cube, each round mesh at each level of detail, the plane, the sprite quad.
 constexpr int kLevels[] = {32, 16, 8};  // segments around, finest first
@@ -170,9 +180,9 @@ void Renderer::Release() {
     if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
   }
   meshes_.clear();
-  if (instanceBuffer_) gl::DeleteBuffers(1, &instanceBuffer_);
-  instanceBuffer_ = 0;
-  instanceCapacity_ = 0;
+  if (instanceTexture_) gl::DeleteTextures(1, &instanceTexture_);
+  instanceTexture_ = 0;
+  instanceRows_ = 0;
   for (Shader& s : programs_) s.Release();
 }
 
@@ -181,8 +191,17 @@ bool Renderer::Init(std::string* error) {
   if (!programs_[kVertexLit].Build((inputs + shade + kVertexLitMain).c_str(), kVertexLitFragment, error) ||
       !programs_[kPixelLit].Build((inputs + kPixelLitMain).c_str(), (shade + kPixelLitFragment).c_str(), error))
     return false;
-  for (int p = 0; p < 2; p++)
+  for (int p = 0; p < 2; p++) {
     for (int u = 0; u < kFrameUniforms; u++) uniforms_[p][u] = programs_[p].Uniform(kFrameUniformNames[u]);
+    programs_[p].Use();
+    gl::Uniform1i(uniforms_[p][kInstances], static_cast<GLint>(kInstanceUnit - GL_TEXTURE0));
+  }
+  gl::GenTextures(1, &instanceTexture_);
+  gl::ActiveTexture(kInstanceUnit);
+  gl::BindTexture(GL_TEXTURE_2D, instanceTexture_);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::ActiveTexture(GL_TEXTURE0);
 
   std::vector<MeshData> data;
   data.push_back(MeshData::Cube());
@@ -190,28 +209,40 @@ bool Renderer::Init(std::string* error) {
     for (int segments : kLevels) data.push_back(MeshData::Build(round, segments));
   data.push_back(MeshData::Plane());
   data.push_back(MeshData::Quad());
-  gl::GenBuffers(1, &instanceBuffer_);
+  struct BatchVertex {
+    MeshVertex vertex;
+    float slot;
+  };
+  std::vector<BatchVertex> vertices;
+  std::vector<uint32_t> indices;
   for (const MeshData& d : data) {
     GpuMesh m;
+    m.copies = static_cast<int>(std::clamp(kBatchVertices / std::max<size_t>(d.vertices.size(), 1), size_t{1}, kMaxCopies));
+    vertices.clear();
+    indices.clear();
+    for (int copy = 0; copy < m.copies; copy++) {
+      const auto first = static_cast<uint32_t>(vertices.size());
+      for (const MeshVertex& v : d.vertices) vertices.push_back({v, static_cast<float>(copy)});
+      for (uint32_t i : d.indices) indices.push_back(first + i);
+    }
     gl::GenVertexArrays(1, &m.vao);
     gl::BindVertexArray(m.vao);
     gl::GenBuffers(1, &m.vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(),
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BatchVertex)), vertices.data(),
                    GL_STATIC_DRAW);
     gl::GenBuffers(1, &m.ibo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-                   d.indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    for (GLuint a = 2; a <= 8; a++) {
-      gl::EnableVertexAttribArray(a);
-      gl::VertexAttribDivisor(a, 1);
-    }
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                            reinterpret_cast<const void*>(offsetof(BatchVertex, slot)));
     m.count = static_cast<int>(d.indices.size());
     m.boundsMin = d.boundsMin;
     m.boundsMax = d.boundsMax;
@@ -259,21 +290,14 @@ void Renderer::drawItems(const std::vector<Item>& items, bool transparent, Rende
     // The view keeps the engine's axes (+z forward), so a face seen from its front is wound
     // clockwise on the screen; a mirrored object's are counter-clockwise.
     setState(KeyProgram(key), KeyMesh(key), KeyCulls(key) ? 1 : 0, KeyMirrored(key) ? GL_CCW : GL_CW, counts);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t offset = (base + first) * sizeof(Instance);
-    for (GLuint column = 0; column < 4; column++)
-      gl::VertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(offset + offsetof(Instance, model) + column * 16));
-    gl::VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(offset + offsetof(Instance, color)));
-    gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(offset + offsetof(Instance, emission)));
-    gl::VertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<const void*>(offset + offsetof(Instance, inverseScale)));
     const GpuMesh& m = meshes_[KeyMesh(key)];
     const int instances = static_cast<int>(last - first);
-    gl::DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, instances);
-    counts.draws++;
+    for (int done = 0; done < instances; done += m.copies) {
+      const int copies = std::min(m.copies, instances - done);
+      gl::Uniform1i(uniforms_[KeyProgram(key)][kFirstInstance], static_cast<GLint>(base + first) + done);
+      gl::DrawElements(GL_TRIANGLES, m.count * copies, GL_UNSIGNED_INT, nullptr);
+      counts.draws++;
+    }
     counts.instances += instances;
     counts.triangles += m.count / 3 * instances;
     first = last;
@@ -375,12 +399,20 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   for (const auto* list : {&opaque_, &transparent_})
     for (const Item& item : *list) sorted_.push_back(instances_[item.instance]);
   if (!sorted_.empty()) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = sorted_.size() * sizeof(Instance);
-    // A fresh store each frame (orphaning), so the upload never waits for last frame's draws.
-    instanceCapacity_ = std::max(bytes, instanceCapacity_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+    // Whole rows of the instance texture; it grows when a frame has more rows than it.
+    const int rows = static_cast<int>((sorted_.size() + kInstancesPerRow - 1) / kInstancesPerRow);
+    sorted_.resize(static_cast<size_t>(rows) * kInstancesPerRow);
+    gl::ActiveTexture(kInstanceUnit);
+    gl::BindTexture(GL_TEXTURE_2D, instanceTexture_);
+    if (rows > instanceRows_) {
+      instanceRows_ = rows;
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstancesPerRow * kTexelsPerInstance, instanceRows_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+    }
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kInstancesPerRow * kTexelsPerInstance, rows, GL_RGBA, GL_FLOAT,
+                      sorted_.data());
+    gl::ActiveTexture(GL_TEXTURE0);
   }
 
   gl::Enable(GL_DEPTH_TEST);

@@ -8,8 +8,8 @@
 // - renderers wholly outside the view are skipped (their bounds: WorldBounds);
 // - closed meshes have their back faces culled; planes, sprites and see-through things are
 //   drawn from both sides;
-// - opaque things go first, front to back, grouped by mesh: one instanced draw per group, each
-//   instance with its own matrix and colours; see-through ones after them, back to front,
+// - opaque things go first, front to back, grouped by mesh: one draw per group (of copies of the
+//   mesh, each with its own matrix and colours); see-through ones after them, back to front,
 //   consecutive ones of a mesh in one draw;
 // - flat-faced meshes (boxes, planes, sprites) are lit and fogged per vertex, the round ones
 //   per pixel;
@@ -47,7 +47,8 @@ class Renderer {
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
-    int count = 0;  // indices
+    int count = 0;   // indices of one copy
+    int copies = 0;  // copies of the mesh in its buffers, each with its slot
     Vec3 boundsMin, boundsMax;
   };
   // One renderer to draw this frame; `key` groups those drawn together (mesh, shading, faces).
@@ -56,7 +57,7 @@ class Renderer {
     float depth;
     uint32_t instance;  // its data in instances_
   };
-  struct Instance {
+  struct Instance {  // seven texels of the instance texture
     float model[16];
     float color[4];
     float emission[4];      // a: 1 when unlit
@@ -69,11 +70,11 @@ class Renderer {
   void setState(int program, int mesh, int cull, int frontFace, RenderCounts& counts);
 
   Shader programs_[2];  // per vertex, per pixel
-  static constexpr int kFrameUniforms = 7;
+  static constexpr int kFrameUniforms = 9;
   int uniforms_[2][kFrameUniforms] = {};  // each program's locations of the frame's uniforms
   std::vector<GpuMesh> meshes_;
-  unsigned instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
+  unsigned instanceTexture_ = 0;
+  int instanceRows_ = 0;  // the texture's height
   std::vector<Instance> instances_;
   std::vector<Instance> sorted_;  // instances_ in drawing order, as uploaded
   std::vector<Item> opaque_, transparent_;

@@ -19,7 +19,8 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
-constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}, {768, 1024}};
+constexpr ScreenSize kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {2400, 1080}, {1080, 2400}, {768, 1024},
+                                 {844, 390}, {390, 844}};  // the last two: a phone's page, in CSS pixels
 
 // What a player presses or drags: the kinds the window shows pressed.
 bool IsControl(const GameObject& o) { return PointerRouter::PressableOf(o) != nullptr; }

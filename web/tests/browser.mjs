@@ -24,10 +24,9 @@ export async function serve(folder) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-// `more`: further switches (the benchmark's lift of the frame rate limit).
-export async function launch(profile, more = []) {
+export async function launch(profile) {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-                "--disable-background-networking", "--autoplay-policy=document-user-activation-required", ...more];
+                "--disable-background-networking", "--autoplay-policy=document-user-activation-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, args,
                             userDataDir: profile, protocolTimeout: 120000 });

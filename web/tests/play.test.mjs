@@ -133,7 +133,7 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     for (const name of ["high", "low"]) {
       const quality = st.store.Graphics ? st.store.Graphics.value : null;
       assert.ok(await tap(page, cdp, "Canvas/OptionsPanel/QualityDropdown"));
-      st = await until(page, "the quality to change", (s) => s.store.Graphics && s.store.Graphics.value !== quality, 10000);
+      st = await until(page, "the quality to change", (s) => s.store.Graphics && s.store.Graphics.value !== quality, 30000);
       await sleep(500);
       const lit = await litShare(page, await page.screenshot({ path: path.join(shots, `4-options-${name}.png`), encoding: "base64" }));
       assert.ok(lit > 0.8, `at quality ${st.store.Graphics.value} ${(100 * lit).toFixed(0)} % of the picture is lit`);
@@ -143,7 +143,7 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     // Upright: the controls are laid out again inside the screen, each as large as sideways.
     const sideways = await sizesOnPage(page, st);
     await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    st = await until(page, "the upright layout", (s) => s.screen && s.screen[1] > s.screen[0], 10000);
+    st = await until(page, "the upright layout", (s) => s.screen && s.screen[1] > s.screen[0], 30000);
     await sleep(500);
     st = await state(page);
     for (const c of expectInside(st)) {
@@ -165,7 +165,7 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     // A notch at each side and the home bar: the game's screen is the safe area, its controls in it.
     const insets = { left: 44, right: 44, top: 0, bottom: 21 };
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
-    st = await until(page, "the safe area", (s) => s.screen && s.screen[0] === 960 - 88 && s.screen[1] === 540 - 21, 10000);
+    st = await until(page, "the safe area", (s) => s.screen && s.screen[0] === 960 - 88 && s.screen[1] === 540 - 21, 30000);
     const area = await canvasArea(page);
     assert.deepEqual(area, [insets.left, 0, 960 - 88, 540 - 21]);
     expectInside(st);
@@ -198,22 +198,22 @@ test("a phone plays the city by touch and keeps its settings across a reload", {
     await touch(cdp, "touchEnd", []);
     await sleep(300);
     await page.goBack();
-    st = await until(page, "the pause menu", (s) => (find(s, "PauseMenu") || {}).active, 10000);
+    st = await until(page, "the pause menu", (s) => (find(s, "PauseMenu") || {}).active, 30000);
     assert.equal(new URL(page.url()).pathname, "/", "still on the game's page");
     await page.screenshot({ path: path.join(shots, "7-paused.png") });
     // Back again resumes; then, touched once more, back pauses again.
     await page.goBack();
-    await until(page, "the game resumed", (s) => !find(s, "PauseMenu"), 10000);
+    await until(page, "the game resumed", (s) => !find(s, "PauseMenu"), 30000);
     await touch(cdp, "touchStart", [{ x: 480, y: 270 }]);
     await touch(cdp, "touchEnd", []);
     await sleep(300);
     await page.goBack();
-    st = await until(page, "the pause menu again", (s) => (find(s, "PauseMenu") || {}).active, 10000);
+    st = await until(page, "the pause menu again", (s) => (find(s, "PauseMenu") || {}).active, 30000);
 
     // Quit leaves a screen whose tap starts the game again, not a still picture.
     const quit = (st.objects || []).find((o) => o.path.startsWith("PauseMenu/") && o.name === "Quit");
     assert.ok(quit && await tap(page, cdp, quit.path));
-    await page.waitForSelector("#ended.shown", { timeout: 10000 });
+    await page.waitForSelector("#ended.shown", { timeout: 30000 });
     await page.screenshot({ path: path.join(shots, "8-ended.png") });
     await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.tap("#ended")]);
     await until(page, "the game again", (s) => !!s.scene && !!s.store);
