@@ -6,9 +6,9 @@
 # GameScene and WorkScene at 1280x720 and 2400x1080, and GameScene with 2x, 4x and 8x its city at
 # 1280x720. Under Xvfb and Mesa llvmpipe (LP_NUM_THREADS=4, vblank_mode=0), each program's frame
 # time taken swap to swap by the peers' LD_PRELOAD hook, first 2 s of each 8 s run dropped, the
-# runs round-robin so that a shared machine's load falls on all alike; medians over the rounds. farecity's own figures (draws,
-# instances, triangles, render ms) come from its report's profile, Godot's draws from its own
-# counters of the last frame (3D and 2D draw calls). BEFORE=path/to/farecity adds another build
+# runs round-robin so that a shared machine's load falls on all alike; medians over the rounds.
+# farecity's own figures (draws, instances, triangles, render ms) come from its report's profile,
+# Godot's draws from its own counters of the last frame (3D and 2D draw calls). BEFORE=path/to/farecity adds another build
 # (an older one) to every round, playing its own scenes: its 2x..8x cities are made from
 # BEFORE_SCENES/GameScene.json (default: the scenes/ of the tree its build folder is in).
 # Prints one table: frame ms, CPU ms per frame (main thread + rasteriser), ratio to lean, and the
