@@ -458,7 +458,7 @@ def low_meter_warning(meter):
 
 def cutscene_screen(name, caption, veil, clock, clip, hide):
     # Shown while a cutscene passes the night: a veil fading in, a caption, a running clock, a
-    # looping sound; the walking controls hide meanwhile.
+    # looping sound; every control hides meanwhile.
     start, end, seconds = clock
     return {"name": name, "active": False,
             "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
@@ -595,7 +595,8 @@ def canvas():
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         bars, goal_panel(), money, sell, walking, driving, use, prompt, refusal] + city + [
         cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
-                        ["Canvas/WalkControls", "Canvas/UseButton", "Canvas/GoalPanel"]),
+                        ["Canvas/WalkControls", "Canvas/DriveControls", "Canvas/UseButton", "Canvas/GoalPanel",
+                         "Canvas/HomeButton", "Canvas/ShopButton", "Canvas/RespawnButton", "Canvas/OptionsButton"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
