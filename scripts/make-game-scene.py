@@ -558,7 +558,7 @@ def canvas():
     walking = {"name": "WalkControls", "children": [
         {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (135, 135), (200, 200)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
-        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["CityButtons:ButtonClicks.GetInButton"], (0.2, 0.5, 0.25, 0.8))]
         + walk_moves()}
     pedal = lambda name, anchor, offset, size, text, axis, value, color: {
         "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
@@ -578,6 +578,9 @@ def canvas():
     closed = {"name": "ClubOpensAtNightText", "active": False,
               "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
+    no_car = {"name": "NoCarNearText", "active": False,
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+                             "Text": {"text": "No car near", "fontSize": 38}}}
     # On screen on foot and at the wheel alike: E clicks it to get out again.
     use = {"name": "UseButton", "components": {"RectTransform": rt((1, 0), (-110, 290), (140, 100)),
                                                "Image": {"color": [0.35, 0.9, 0.45, 0.6]},
@@ -602,7 +605,7 @@ def canvas():
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
         confirm("WithdrawPanel", "", ["Atm:AtmManager.WithrawPanelAccept"], ["Atm:AtmManager.WitrawPanelDecline"], "Watch", "No"),
         label("AdNotReadyText", (0.5, 0.5), (0, 150), (600, 60), "Rewarded ad is not ready", 32, (1, 0.6, 0.4, 1)) | {"active": False},
-        ticket, closed, options, dead]}
+        ticket, closed, no_car, options, dead]}
 
 
 def scene():
@@ -637,7 +640,8 @@ def scene():
         {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
         goal_chain([None, "Yard/Goods1", "CommuteZone", None], ["Get the taxi"]),  # the car stands here
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
-                                                                "GoToShopPanel": "Canvas/GoToShopPanel"}}},
+                                                                "GoToShopPanel": "Canvas/GoToShopPanel",
+                                                                "noCarNearText": "Canvas/NoCarNearText"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
                                                               "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown",
                                                               "lookSlider": "Canvas/OptionsPanel/LookSlider"}}},
