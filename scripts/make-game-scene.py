@@ -458,7 +458,7 @@ def low_meter_warning(meter):
 
 def cutscene_screen(name, caption, veil, clock, clip, hide):
     # Shown while a cutscene passes the night: a veil fading in, a caption, a running clock, a
-    # looping sound; the walking controls hide meanwhile.
+    # looping sound; every control hides meanwhile.
     start, end, seconds = clock
     return {"name": name, "active": False,
             "components": {"RectTransform": {"anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "size": [0, 0, 0]},
@@ -558,7 +558,7 @@ def canvas():
     walking = {"name": "WalkControls", "children": [
         {"name": "Joystick", "tag": "Joystick", "components": {"RectTransform": rt((0, 0), (135, 135), (200, 200)),
                                                                "Image": {"color": [1, 1, 1, 0.25]}, "Joystick": {"deadZone": 0.05}}},
-        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["Service:VehicleEnterExit.Interact"], (0.2, 0.5, 0.25, 0.8))]
+        button("GetInButton", (1, 0), (-110, 110), (160, 90), "Get in", ["CityButtons:ButtonClicks.GetInButton"], (0.2, 0.5, 0.25, 0.8))]
         + walk_moves()}
     pedal = lambda name, anchor, offset, size, text, axis, value, color: {
         "name": name, "components": {"RectTransform": rt(anchor, offset, size), "Image": {"color": color},
@@ -578,6 +578,9 @@ def canvas():
     closed = {"name": "ClubOpensAtNightText", "active": False,
               "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
+    no_car = {"name": "NoCarNearText", "active": False,
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+                             "Text": {"text": "No car near", "fontSize": 38}}}
     # On screen on foot and at the wheel alike: E clicks it to get out again.
     use = {"name": "UseButton", "components": {"RectTransform": rt((1, 0), (-110, 290), (140, 100)),
                                                "Image": {"color": [0.35, 0.9, 0.45, 0.6]},
@@ -595,13 +598,14 @@ def canvas():
     return {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         bars, goal_panel(), money, sell, walking, driving, use, prompt, refusal] + city + [
         cutscene_screen("ClubScreen", "A night at the club", [0.25, 0.05, 0.3, 0.45], (23, 3, 30), "club",
-                        ["Canvas/WalkControls", "Canvas/UseButton", "Canvas/GoalPanel"]),
+                        ["Canvas/WalkControls", "Canvas/DriveControls", "Canvas/UseButton", "Canvas/GoalPanel",
+                         "Canvas/HomeButton", "Canvas/ShopButton", "Canvas/RespawnButton", "Canvas/OptionsButton"]),
         confirm("GoToMenuPanel", "Go home?", ["CityButtons:ButtonClicks.HomeButtonAccept"], ["CityButtons:ButtonClicks.HomeButtonDecline"]),
         confirm("GoToShopPanel", "Go to the shop?", ["CityButtons:ButtonClicks.ShopButtonAccept"], ["CityButtons:ButtonClicks.ShopButtonDecline"]),
         confirm("WorkPanel", "Go to work?", ["CommuteZone:GoToWork.GoToWorkAccept"], ["CommuteZone:GoToWork.GoToWorkDecline"]),
         confirm("WithdrawPanel", "", ["Atm:AtmManager.WithrawPanelAccept"], ["Atm:AtmManager.WitrawPanelDecline"], "Watch", "No"),
         label("AdNotReadyText", (0.5, 0.5), (0, 150), (600, 60), "Rewarded ad is not ready", 32, (1, 0.6, 0.4, 1)) | {"active": False},
-        ticket, closed, options, dead]}
+        ticket, closed, no_car, options, dead]}
 
 
 def scene():
@@ -636,7 +640,8 @@ def scene():
         {"name": "MoneyDisplay", "components": {"Money": {"moneyText": "Canvas/MoneyPanel/MoneyText"}}},
         goal_chain([None, "Yard/Goods1", "CommuteZone", None], ["Get the taxi"]),  # the car stands here
         {"name": "CityButtons", "components": {"ButtonClicks": {"GoToMenuPanel": "Canvas/GoToMenuPanel",
-                                                                "GoToShopPanel": "Canvas/GoToShopPanel"}}},
+                                                                "GoToShopPanel": "Canvas/GoToShopPanel",
+                                                                "noCarNearText": "Canvas/NoCarNearText"}}},
         {"name": "Options", "components": {"OptionsManager": {"musicSlider": "Canvas/OptionsPanel/MusicSlider",
                                                               "graphicsDropdown": "Canvas/OptionsPanel/QualityDropdown",
                                                               "lookSlider": "Canvas/OptionsPanel/LookSlider"}}},

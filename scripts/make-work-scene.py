@@ -399,7 +399,7 @@ def main():
     canvas_children = [copy.deepcopy(canvas_from_game[n]) for n in
                        ["Bars_Panel", "GoalPanel", "MoneyPanel", "WithdrawPanel", "AdNotReadyText", "SellPanel", "WalkControls", "DriveControls", "UseButton", "UsePrompt",
                         "YouCantCarryMore", "HomeButton", "ShopButton", "RespawnButton",
-                        "OptionsButton", "ClubScreen", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText",
+                        "OptionsButton", "ClubScreen", "GoToMenuPanel", "GoToShopPanel", "TicketPanel", "ClubOpensAtNightText", "NoCarNearText",
                         "OptionsPanel", "DeadPanel"]]
     for c in canvas_children:
         if c["name"] == "DriveControls":

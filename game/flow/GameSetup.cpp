@@ -10,6 +10,10 @@ Ref<GameObject> GameSetup::instance;
 
 void GameSetup::Bind(ClassBuilder<GameSetup>& c) { c.readOnly("mainMusic", &GameSetup::mainMusic); }
 
+float GameSetup::MusicVolume(const SettingsStore& store) {
+  return store.HasKey(SaveKeys::MusicVolume) ? Read(store, SaveKeys::MusicVolume) : kFirstMusicVolume;
+}
+
 void GameSetup::Awake() {
   Advertising& ads = Advertising::Of(engine());
   if (!ads.IsInitialized()) ads.Initialize();

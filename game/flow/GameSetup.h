@@ -5,6 +5,7 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/store/SettingsStore.h"
 
 namespace fc {
 
@@ -15,6 +16,9 @@ class GameSetup : public Component {
   // as none.
   static Ref<GameObject> instance;
   static constexpr float kFirstMusicVolume = 0.7f;  // "MusicVolume" written on the first run
+  // The volume the music plays at: the saved one, or the first-run one while the store has none
+  // (a scene opened straight from the command line, or after the death screen's erase).
+  static float MusicVolume(const SettingsStore& store);
 
   void Awake() override;
   void Start() override;

@@ -1,6 +1,7 @@
 #include "game/flow/OptionsManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/flow/GameSetup.h"
 #include "game/flow/SaveKeys.h"
 
 namespace fc {
@@ -14,12 +15,14 @@ void OptionsManager::Bind(ClassBuilder<OptionsManager>& c) {
   c.op("ChangeLookSensitivity", &OptionsManager::ChangeLookSensitivity);
 }
 
-// The controls only show the saved values: opening the panel writes nothing, so an erased
+// The controls only show the values in use: opening the panel writes nothing, so an erased
 // store stays erased until a set-up object writes the first values.
 void OptionsManager::Start() {
   const SettingsStore& store = Store(*this);
-  if (musicSlider) musicSlider->SetValueWithoutNotify(Read(store, SaveKeys::MusicVolume));
-  if (graphicsDropdown) graphicsDropdown->SetValueWithoutNotify(Read(store, SaveKeys::Graphics));
+  if (musicSlider) musicSlider->SetValueWithoutNotify(GameSetup::MusicVolume(store));
+  if (graphicsDropdown)
+    graphicsDropdown->SetValueWithoutNotify(store.HasKey(SaveKeys::Graphics) ? Read(store, SaveKeys::Graphics)
+                                                                             : engine().time().qualityLevel);
   if (lookSlider) lookSlider->SetValueWithoutNotify(Read(store, SaveKeys::LookSensitivity));
 }
 

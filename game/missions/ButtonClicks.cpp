@@ -4,16 +4,19 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flow/SaveScript.h"
+#include "game/flow/ShowFor.h"
 #include "game/missions/ParkHereChecker.h"
 #include "game/services/CarController.h"
 #include "game/services/LoadingScreen.h"
 #include "game/services/RouteNavigator.h"
+#include "game/services/VehicleEnterExit.h"
 
 namespace fc {
 
 void ButtonClicks::Bind(ClassBuilder<ButtonClicks>& c) {
   c.field("GoToMenuPanel", &ButtonClicks::GoToMenuPanel);
   c.field("GoToShopPanel", &ButtonClicks::GoToShopPanel);
+  c.field("noCarNearText", &ButtonClicks::noCarNearText);
   c.readOnly("clickSound", &ButtonClicks::clickSound);
   c.readOnly("playerCar", &ButtonClicks::playerCar);
   c.readOnly("driveReference", &ButtonClicks::driveReference);
@@ -25,6 +28,7 @@ void ButtonClicks::Bind(ClassBuilder<ButtonClicks>& c) {
   c.op("ShopButtonAccept", &ButtonClicks::ShopButtonAccept);
   c.op("ShopButtonDecline", &ButtonClicks::ShopButtonDecline);
   c.op("BuyButtonAccept", &ButtonClicks::BuyButtonAccept);
+  c.op("GetInButton", &ButtonClicks::GetInButton);
 }
 
 void ButtonClicks::Start() {
@@ -33,6 +37,14 @@ void ButtonClicks::Start() {
 
 void ButtonClicks::Click() {
   if (clickSound) clickSound->Play();
+}
+
+void ButtonClicks::GetInButton() {
+  VehicleEnterExit& cars = VehicleEnterExit::Of(engine());
+  if (cars.vehicle() || cars.target())
+    cars.Interact();
+  else
+    StartCoroutine(ShowFor(noCarNearText, kNoticeSeconds));
 }
 
 void ButtonClicks::RespawnCar() {

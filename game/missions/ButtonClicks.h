@@ -1,7 +1,8 @@
 // The city screen's buttons: put the car back on its wheels, and go home or to the shop, each
 // behind a confirmation panel. Leaving the city ends any taxi trip under way. A car put back on
 // its wheels goes onto the nearest road of the route navigator's, where the scene has one,
-// facing as it did; elsewhere it goes up and back by kRespawnShift.
+// facing as it did; elsewhere it goes up and back by kRespawnShift. "Get in" with no car in
+// reach shows a notice for a second.
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -21,9 +22,11 @@ class ButtonClicks : public Component {
   static constexpr float kAboveRoad = 1;
   // From a road's edge this far further in, so that the whole car stands on the road.
   static constexpr float kIntoRoad = 2.5f;
+  static constexpr float kNoticeSeconds = 1;
 
   Ref<GameObject> GoToMenuPanel;
   Ref<GameObject> GoToShopPanel;
+  Ref<GameObject> noCarNearText;
 
   void Start() override;
   // Bound to the city screen's buttons.
@@ -35,6 +38,7 @@ class ButtonClicks : public Component {
   void ShopButtonAccept();
   void ShopButtonDecline();
   void BuyButtonAccept();
+  void GetInButton();
 
  private:
   void Click();

@@ -1,6 +1,6 @@
 // What the screen shows while a cutscene passes time (sleeping, a night at the club): a dark
 // veil fades in over fadeSeconds, a caption and a clock that runs from fromHour to toHour over
-// `seconds`, the looping sound on this object, and the walking controls (hide) out of the way.
+// `seconds`, the looping sound on this object, and the controls (hide) out of the way.
 // It runs while its object is active: the cutscene shows the object and hides it at the end,
 // when the hidden controls come back.
 #pragma once
@@ -20,7 +20,7 @@ class CutsceneScreen : public Component {
   Ref<Text> clock;                   // "23:00" running to "07:00"
   float fromHour = 23, toHour = 7;   // hours of the day; the clock passes midnight when to < from
   float seconds = 21;                // how long the clock takes
-  std::vector<Ref<GameObject>> hide;  // the walking controls, hidden while it shows
+  std::vector<Ref<GameObject>> hide;  // the controls, hidden while it shows
 
   void OnEnable() override;
   void OnDisable() override;

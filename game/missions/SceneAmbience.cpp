@@ -26,8 +26,7 @@ void SceneAmbience::LateUpdate() {
   const DayNightCycle* c = cycle.get();
   const std::string& wanted = c && c->isNightTime && !nightClip.empty() ? nightClip : dayClip;
   const SettingsStore& store = Store(*this);
-  s->volume = volume * (store.HasKey(SaveKeys::MusicVolume) ? Read(store, SaveKeys::MusicVolume)
-                                                            : GameSetup::kFirstMusicVolume);
+  s->volume = volume * GameSetup::MusicVolume(store);
   if (wanted.empty() || (s->clip == wanted && s->isPlaying())) return;
   s->clip = wanted;
   s->loop = true;

@@ -1,4 +1,5 @@
 #include "engine/ui/Widgets.h"
+#include "game/flow/GameSetup.h"
 #include "tests/flow/GameTest.h"
 #include "tests/store/StoreTestSupport.h"
 
@@ -40,8 +41,9 @@ TEST_F(OptionsTest, TheThirdQualityEntryIsStoredAsTwoAndAppliedAtOnce) {
   EXPECT_EQ(engine.time().qualityLevel, 2);
 }
 
-// Showing the saved values writes nothing: after the death screen's erase the keys stay absent
-// until a set-up object writes the first values.
+// Over a store without values (the death screen's erase, or a scene opened straight from the
+// command line) the panel shows the volume and quality in use and writes nothing: the keys stay
+// absent until a set-up object writes the first values.
 TEST(Options, ThePanelOverAnErasedStoreWritesNothing) {
   ResetProcessState();
   Engine engine;
@@ -51,7 +53,8 @@ TEST(Options, ThePanelOverAnErasedStoreWritesNothing) {
   scene["objects"].erase(0);  // no set-up object
   engine.LoadSceneNow(scene, "options");
   engine.Frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(engine.FindActiveByName("Music")->GetComponent<Slider>()->value, 0.0f);
+  EXPECT_FLOAT_EQ(engine.FindActiveByName("Music")->GetComponent<Slider>()->value, GameSetup::kFirstMusicVolume);
+  EXPECT_EQ(engine.FindActiveByName("Quality")->GetComponent<Dropdown>()->value, engine.time().qualityLevel);
   EXPECT_TRUE(store.values().empty());
   ResetProcessState();
 }

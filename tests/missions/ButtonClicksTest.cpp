@@ -1,12 +1,16 @@
 // The city screen's buttons: putting the car back on its wheels (only when it is slow and not
-// kinematic), and the home and shop buttons with their confirmation panels.
+// kinematic), the home and shop buttons with their confirmation panels, and "Get in" with or
+// without a car in reach.
+#include "engine/core/SceneLoader.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "game/missions/ButtonClicks.h"
 #include "game/flow/SaveScript.h"
 #include "game/missions/ParkHereChecker.h"
 #include "game/services/CarController.h"
 #include "game/services/CarWheel.h"
 #include "game/services/LoadingScreen.h"
+#include "game/services/VehicleEnterExit.h"
 #include "tests/flow/GameTest.h"
 #include "tests/services/CarTestSupport.h"
 
@@ -149,6 +153,31 @@ TEST_F(ButtonClicksTest, BuyButtonAcceptOnlyClicks) {
   EXPECT_TRUE(car().position() == before);
   EXPECT_FALSE(Shown("Canvas/GoToMenuPanel"));
   EXPECT_FALSE(Shown("Canvas/GoToShopPanel"));
+}
+
+// In the city as it is played: the walker starts beside the taxi. Far from it "Get in" says so
+// for a second and leaves the player on foot.
+TEST_F(ButtonClicksTest, GetInEntersTheCarInReachOrSaysNoCarIsNear) {
+  struct Case {
+    const char* name;
+    Vec3 walkerShift;
+    bool entered;
+  };
+  for (const Case& c : {Case{"beside the taxi", {}, true}, Case{"across the street", {0, 0, 30}, false}}) {
+    SCOPED_TRACE(c.name);
+    ResetProcessState();
+    const std::string file = DataPath("scenes/GameScene.json");
+    engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
+    Frames(2);
+    Transform& walker = engine.FindWithTag("FpsPlayer")->transform();
+    walker.SetPosition(walker.position() + c.walkerShift);
+    Get<Button>("Canvas/WalkControls/GetInButton")->Click();
+    Frames(1);
+    EXPECT_EQ(VehicleEnterExit::Of(engine).vehicle() != nullptr, c.entered);
+    EXPECT_EQ(Shown("Canvas/NoCarNearText"), !c.entered);
+    Run(1.1);
+    EXPECT_FALSE(Shown("Canvas/NoCarNearText"));
+  }
 }
 
 }  // namespace
