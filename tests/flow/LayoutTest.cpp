@@ -132,6 +132,28 @@ TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
   gametest::ResetProcessState();
 }
 
+// The goal panel's Skip is pressed by a finger on a phone's page (CSS pixels): as tall as a
+// fingertip, its word readable, wherever the panel shows.
+TEST(Layout, TheGoalPanelsSkipIsFingerSizedOnAPhone) {
+  constexpr float kFingerTall = 44, kReadable = 14;
+  for (const std::string& file : gametest::SceneFiles())
+    for (ScreenSize size : {ScreenSize{844, 390}, ScreenSize{390, 844}}) {
+      gametest::ResetProcessState();
+      Engine engine;
+      ASSERT_TRUE(engine.module<SettingsStore>().Open(":memory:"));
+      Input::Of(engine).screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+      engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
+      engine.Frame(1.0 / 60);
+      GameObject* skip = engine.FindByPath("Canvas/GoalPanel/SkipButton");
+      if (!skip) continue;
+      const std::string where = std::filesystem::path(file).stem().string() + " at " + std::to_string(size.width);
+      const RectTransform* rt = skip->GetComponent<RectTransform>();
+      EXPECT_GE(Reported(*rt).height, kFingerTall) << where;
+      EXPECT_GE(skip->GetComponent<Text>()->fontSize * rt->scaleFactor(), kReadable) << where;
+    }
+  gametest::ResetProcessState();
+}
+
 // The laid-out rectangle scales with the screen from the canvas's 1280 x 720 (720 x 1280 on a
 // screen held upright) and keeps its anchor.
 TEST(Layout, TheReportGivesEachRectangleAsLaidOutForTheRunsScreen) {
