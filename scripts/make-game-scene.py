@@ -475,10 +475,10 @@ def goal_panel():
     # Skip; pointers pass through it but for Skip, so it never counts as an open panel. Narrow
     # enough to stay clear of the buttons down the right edge on a screen held upright; Skip is a
     # fingertip tall (44 CSS px) on a phone held sideways, where a reference pixel is 0.54 of one.
-    r = rt((0.5, 1), (0, -165), (400, 88)) | {"raycastTarget": False}
+    r = rt((0.5, 1), (0, -173), (400, 86)) | {"raycastTarget": False}
     return {"name": "GoalPanel", "active": False,
             "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
-            "children": [label("GoalText", (0.5, 0.5), (-45, 0), (302, 84), "", 18, (1, 0.9, 0.5, 1)),
+            "children": [label("GoalText", (0.5, 0.5), (-45, 0), (302, 82), "", 18, (1, 0.9, 0.5, 1)),
                          button("SkipButton", (1, 0.5), (-47, 0), (86, 82), "Skip", ["Goals:GoalChain.Skip"], font=28)]}
 
 
@@ -580,7 +580,7 @@ def canvas():
                            button("AcceptButton", (0.5, 0), (-120, 60), (200, 80), "Buy", ["Club/ClubDoor:CutSceneEnter.BuyTicketAccept"]),
                            button("DeclineButton", (0.5, 0), (120, 60), (200, 80), "No thanks", ["Club/ClubDoor:CutSceneEnter.BuyTicketDecline"])]}
     closed = {"name": "ClubOpensAtNightText", "active": False,
-              "components": {"RectTransform": rt((0.5, 0.5), (0, 110), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 100), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
     # On screen on foot and at the wheel alike: E clicks it to get out again.
     use = {"name": "UseButton", "components": {"RectTransform": rt((1, 0), (-110, 290), (140, 100)),
