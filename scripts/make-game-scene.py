@@ -473,19 +473,23 @@ def cutscene_screen(name, caption, veil, clock, clip, hide):
 def goal_panel():
     # The first run's goal under way, at the top in the middle, under the navigator's arrow, with
     # Skip; pointers pass through it but for Skip, so it never counts as an open panel. Narrow
-    # enough to stay clear of the buttons down the right edge on a screen held upright.
-    r = rt((0.5, 1), (0, -165), (400, 72)) | {"raycastTarget": False}
+    # enough to stay clear of the buttons down the right edge on a screen held upright; Skip is a
+    # fingertip tall (44 CSS px) on a phone held sideways, where a reference pixel is 0.54 of one.
+    r = rt((0.5, 1), (0, -173), (400, 86)) | {"raycastTarget": False}
     return {"name": "GoalPanel", "active": False,
             "components": {"RectTransform": r, "Image": {"color": [0.08, 0.09, 0.12, 0.8]}},
-            "children": [label("GoalText", (0.5, 0.5), (-32, 0), (328, 68), "", 18, (1, 0.9, 0.5, 1)),
-                         button("SkipButton", (1, 0.5), (-36, 0), (60, 36), "Skip", ["Goals:GoalChain.Skip"], font=17)]}
+            "children": [label("GoalText", (0.5, 0.5), (-45, 0), (302, 82), "", 18, (1, 0.9, 0.5, 1)),
+                         button("SkipButton", (1, 0.5), (-47, 0), (86, 82), "Skip", ["Goals:GoalChain.Skip"], font=28)]}
 
 
 def goal_chain(targets, done_on_arrival):
     # The goals' objects in this scene, one per goal (None where it lies in another scene), and
     # the goals a player here has done by being here.
+    # At the wheel the panel is the goal's one line, over less of the road.
     return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
-                                                          "targets": targets, "doneOnArrival": done_on_arrival}}}
+                                                          "targets": targets, "doneOnArrival": done_on_arrival,
+                                                          "oneLineWhile": "Canvas/DriveControls", "oneLineHeight": 40,
+                                                          "oneLineFontSize": 26, "skipButton": "Canvas/GoalPanel/SkipButton"}}}
 
 
 def walk_moves():
@@ -576,7 +580,7 @@ def canvas():
                            button("AcceptButton", (0.5, 0), (-120, 60), (200, 80), "Buy", ["Club/ClubDoor:CutSceneEnter.BuyTicketAccept"]),
                            button("DeclineButton", (0.5, 0), (120, 60), (200, 80), "No thanks", ["Club/ClubDoor:CutSceneEnter.BuyTicketDecline"])]}
     closed = {"name": "ClubOpensAtNightText", "active": False,
-              "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 100), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
     no_car = {"name": "NoCarNearText", "active": False,
               "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},

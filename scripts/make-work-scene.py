@@ -261,12 +261,13 @@ def pedestrians():
 
 # ---------------------------------------------------------------- the screen
 
-def goals():
-    """The first run's goals here: the goods in the yard to sell, the hotel to take a fare to; a
-    player here came in the taxi and has driven to work."""
-    return {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
-                                                          "targets": [None, "Yard/Goods1", None, "Hotel"],
-                                                          "doneOnArrival": ["Get the taxi", "Drive to work"]}}}
+def goals(by_name):
+    """The first run's goals here, with the city's panel: the goods in the yard to sell, the hotel
+    to take a fare to; a player here came in the taxi and has driven to work."""
+    chain = copy.deepcopy(by_name["Goals"])
+    chain["components"]["GoalChain"] |= {"targets": [None, "Yard/Goods1", None, "Hotel"],
+                                         "doneOnArrival": ["Get the taxi", "Drive to work"]}
+    return chain
 
 
 def taxi_screen():
@@ -392,7 +393,7 @@ def main():
                                                            "carSpawnPoint": "CarSpawnPoint"}}},
     ]
     objects += hotel()
-    objects.append(goals())
+    objects.append(goals(by_name))
     objects.append({"name": "People", "children": pedestrians()})
     objects += on_foot(by_name, club)
 

@@ -7,6 +7,10 @@
 // the player came in the taxi and drove to work); the chain passes over them as they come up, so
 // that it never asks for what cannot be done here, even on a fresh store or after the erase.
 //
+// While `oneLineWhile` shows (the driving controls), the panel shrinks to the goal's one line,
+// `oneLineHeight` tall, under the same top edge, its words across it at `oneLineFontSize`, and
+// hides `skipButton`: it covers less of the road.
+//
 // Markers read the goal under way here: goalName ("Sell a crate"; empty once all are done) and
 // target, the scene's object for it (targets, one per goal; null where it lies in another scene).
 //
@@ -36,6 +40,10 @@ class GoalChain : public Component {
   Ref<Text> goalText;                     // "Goal 2 of 4: Sell a crate" and the hint
   std::vector<Ref<GameObject>> targets;   // this scene's object for each goal, in order
   std::vector<std::string> doneOnArrival;  // names of the goals a player here has done
+  Ref<GameObject> oneLineWhile;           // while it shows, the panel is one line
+  float oneLineHeight = 40;               // the panel's height then, reference pixels
+  float oneLineFontSize = 26;             // the goal's words then
+  Ref<GameObject> skipButton;             // hidden while the panel is one line
 
   // The goal was done: the chain moves on if it was the one under way ("Goal done: NAME" is
   // logged). Any other goal changes nothing.
@@ -58,8 +66,15 @@ class GoalChain : public Component {
   std::string goalName_;
   bool DoneOnArrival(Goal goal) const;
 
+  // The panel whole, or one line, as `oneLineWhile` shows or not.
+  void ShowOneLine(bool oneLine);
+
   Ref<GameObject> target_;
   int shownStep_ = -1;  // the step the panel shows
+  int shownOneLine_ = -1;  // the form it shows: -1 before the first
+  Vec3 fullOffset_, fullSize_;          // the panel's whole rectangle, as the scene placed it
+  Vec3 fullTextOffset_, fullTextSize_;  // ... and its words'
+  float fullFontSize_ = 0;
 };
 
 }  // namespace fc

@@ -41,9 +41,14 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
   const Mat4 projection = Mat4::Perspective(std::clamp(camera->VerticalFieldOfView(s.x / s.y), 1.0f, 179.0f), s.x / s.y,
                                             nearPlane, std::max(camera->farClipPlane, nearPlane + 1));
   const float size = std::clamp(std::min(s.x, s.y) * 0.03f, 12.0f, 28.0f);
-  // The controls, and the minimap, drawn over the pins.
+  // The controls, and the minimap, drawn over the pins; the goal panel, whose words pointers pass.
   taken_ = PointerRouter::Of(engine_).ShownControls();
   if (Rect2 map; MinimapOverlay::Shows(engine_, s, map)) taken_.push_back({map.x, map.y, map.w, map.h});
+  const GoalChain* chain = GoalChain::Find(engine_);
+  if (const RectTransform* panel = chain && chain->goalPanel && chain->goalPanel->activeInHierarchy()
+                                       ? chain->goalPanel->GetComponent<RectTransform>()
+                                       : nullptr)
+    taken_.push_back(panel->screenRect());
 
   auto pin = [&](Vec3 at, const std::string& name) {
     Vec3 local = view.TransformPoint(at);
@@ -66,7 +71,7 @@ void GoalMarkerOverlay::Place(Vec2 s, std::vector<Pin>& out) const {
   const RouteNavigator* nav = RouteNavigator::Find(engine_);
   if (nav && nav->navigating && nav->target) {
     pin(*nav->target + Vec3{0, kAboveTarget, 0}, TargetName(engine_, *nav->target));
-  } else if (const GoalChain* chain = GoalChain::Find(engine_)) {
+  } else if (chain) {
     // The first run's goal under way, where its object is in this scene.
     if (const GameObject* target = chain->target(); target && target->activeInHierarchy())
       pin(target->transform().position() + Vec3{0, kAboveTarget, 0}, chain->goalName());

@@ -71,10 +71,10 @@ void FillClipped(Painter& p, const Vec2* corners, int n, Rect2 clip, Color c) {
 Rect2 MinimapOverlay::Place(Vec2 s) {
   // Laid out as the canvas is: the meters' panel ends 130 reference pixels from the top. On a
   // tall screen the map takes a quarter of its width; upright, the goal's line runs across the
-  // screen under the meters (to 201), and the map goes below it.
+  // screen under the meters (to 216), and the map goes below it.
   const float scale = Canvas::DefaultScaleFactor(s);
   const float size = std::max(220 * scale, std::min(s.x, s.y) * 0.24f), margin = 10 * scale;
-  const float top = (s.y > s.x ? 211 : 140) * scale;
+  const float top = (s.y > s.x ? 226 : 140) * scale;
   return {margin, s.y - top - size, size, size};
 }
 

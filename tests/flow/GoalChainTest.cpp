@@ -122,5 +122,40 @@ TEST_F(GoalChainTest, SkipEndsTheChain) {
   EXPECT_EQ(Read(store(), SaveKeys::GoalStep), 4);
 }
 
+// At the wheel the panel is the goal's one line under the same top edge, without Skip; on foot
+// again it is whole.
+TEST_F(GoalChainTest, AtTheWheelThePanelIsOneLineWithoutSkip) {
+  Load(R"({"name": "GameScene", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "DriveControls", "active": false},
+      {"name": "GoalPanel", "active": false,
+       "components": {"RectTransform": {"anchorMin": [0.5, 1, 0], "anchorMax": [0.5, 1, 0], "offset": [0, -165, 0], "size": [400, 88, 0]}},
+       "children": [{"name": "GoalText", "components": {"RectTransform": {"offset": [-45, 0, 0], "size": [302, 84, 0]},
+                                                        "Text": {"fontSize": 18}}},
+                    {"name": "SkipButton"}]}]},
+    {"name": "Goals", "components": {"GoalChain": {"goalPanel": "Canvas/GoalPanel", "goalText": "Canvas/GoalPanel/GoalText",
+                                                   "oneLineWhile": "Canvas/DriveControls", "oneLineHeight": 40,
+                                                   "oneLineFontSize": 26, "skipButton": "Canvas/GoalPanel/SkipButton"}}}]})");
+  const RectTransform& panel = *Get<RectTransform>("Canvas/GoalPanel");
+  const auto top = [&] { return panel.offset.y + panel.size.y / 2; };
+  struct Form {
+    bool driving;
+    bool hint, skip;
+    float height, fontSize;
+  };
+  for (const Form& f : {Form{false, true, true, 88, 18}, Form{true, false, false, 40, 26}, Form{false, true, true, 88, 18}}) {
+    SCOPED_TRACE(f.driving ? "driving" : "on foot");
+    Object("Canvas/DriveControls")->SetActive(f.driving);
+    Frames(1);
+    EXPECT_EQ(text().find('\n') != std::string::npos, f.hint) << text();
+    EXPECT_EQ(text().rfind("Goal 1 of 4: Get the taxi", 0), 0u) << text();
+    EXPECT_EQ(Shown("Canvas/GoalPanel/SkipButton"), f.skip);
+    EXPECT_FLOAT_EQ(panel.size.y, f.height);
+    EXPECT_FLOAT_EQ(top(), -121);
+    EXPECT_FLOAT_EQ(Get<Text>("Canvas/GoalPanel/GoalText")->fontSize, f.fontSize);
+    EXPECT_LE(Get<RectTransform>("Canvas/GoalPanel/GoalText")->size.y, f.height);
+  }
+}
+
 }  // namespace
 }  // namespace fc::gametest

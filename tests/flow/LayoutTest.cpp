@@ -132,6 +132,51 @@ TEST(Layout, EverySceneAndThePauseMenuFitEveryScreenWithoutOverlaps) {
   gametest::ResetProcessState();
 }
 
+// The goal panel's Skip is pressed by a finger on a phone's page (CSS pixels): as tall as a
+// fingertip, its word readable, wherever the panel shows.
+TEST(Layout, TheGoalPanelsSkipIsFingerSizedOnAPhone) {
+  constexpr float kFingerTall = 44, kReadable = 14;
+  for (const std::string& file : gametest::SceneFiles())
+    for (ScreenSize size : {ScreenSize{844, 390}, ScreenSize{390, 844}}) {
+      gametest::ResetProcessState();
+      Engine engine;
+      ASSERT_TRUE(engine.module<SettingsStore>().Open(":memory:"));
+      Input::Of(engine).screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+      engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
+      engine.Frame(1.0 / 60);
+      GameObject* skip = engine.FindByPath("Canvas/GoalPanel/SkipButton");
+      if (!skip) continue;
+      const std::string where = std::filesystem::path(file).stem().string() + " at " + std::to_string(size.width);
+      const RectTransform* rt = skip->GetComponent<RectTransform>();
+      EXPECT_GE(Reported(*rt).height, kFingerTall) << where;
+      EXPECT_GE(skip->GetComponent<Text>()->fontSize * rt->scaleFactor(), kReadable) << where;
+    }
+  gametest::ResetProcessState();
+}
+
+// The goal panel's words, which pointers pass through (so no control), lie clear of the meters
+// and of the minimap on every screen, upright too.
+TEST(Layout, TheGoalPanelLiesClearOfTheMetersAndTheMinimap) {
+  for (const char* scene : {"GameScene", "WorkScene"})
+    for (ScreenSize size : kSizes) {
+      gametest::ResetProcessState();
+      Engine engine;
+      ASSERT_TRUE(engine.module<SettingsStore>().Open(":memory:"));
+      Input::Of(engine).screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+      const std::string file = DataPath(std::string("scenes/") + scene + ".json");
+      engine.LoadSceneNow(SceneLoader::ReadFile(file), file);
+      for (int i = 0; i < 3; i++) engine.Frame(1.0 / 60);
+      const std::string where = std::string(scene) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      const GameObject* panel = engine.FindByPath("Canvas/GoalPanel");
+      ASSERT_TRUE(panel && panel->activeInHierarchy()) << where;
+      const ScreenRectangle goal = Reported(*panel->GetComponent<RectTransform>());
+      EXPECT_FALSE(Overlap(goal, Reported(*engine.FindByPath("Canvas/Bars_Panel")->GetComponent<RectTransform>()))) << where;
+      const Rect2 map = MinimapOverlay::Place({static_cast<float>(size.width), static_cast<float>(size.height)});
+      EXPECT_FALSE(Overlap(goal, {map.x, map.y, map.w, map.h})) << where;
+    }
+  gametest::ResetProcessState();
+}
+
 // The laid-out rectangle scales with the screen from the canvas's 1280 x 720 (720 x 1280 on a
 // screen held upright) and keeps its anchor.
 TEST(Layout, TheReportGivesEachRectangleAsLaidOutForTheRunsScreen) {

@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/ClearOfControls.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/flow/GoalChain.h"
+#include "game/flow/SaveKeys.h"
 #include "game/hud/GoalMarkerOverlay.h"
 #include "game/hud/MinimapOverlay.h"
 #include "game/services/RouteNavigator.h"
@@ -14,7 +16,7 @@
 namespace fc::gametest {
 namespace {
 
-constexpr Vec2 kScreens[] = {{1280, 720}, {1080, 2400}, {2400, 1080}};
+constexpr Vec2 kScreens[] = {{1280, 720}, {1080, 2400}, {2400, 1080}, {1024, 768}, {844, 390}};
 
 struct Situation {
   const char* name;
@@ -22,6 +24,7 @@ struct Situation {
   bool driving;
   bool navigating;
   Vec3 target;  // the navigator's
+  int goalStep = 0;  // the first run's goal under way
 };
 // GameScene's walker stands by the taxi on the south road facing north, the car faces east.
 constexpr Situation kSituations[] = {
@@ -31,6 +34,7 @@ constexpr Situation kSituations[] = {
     {"DrivingTheGoalAheadLeft", "GameScene", true, true, {0, 0, -20}},            // at the left edge, by the minimap
     {"AtWorkTheHotelAhead", "WorkScene", true, true, {29.92f, 0, -69.31f}},
     {"AtWorkTheFirstGoalsCrateBesideTheCar", "WorkScene", true, false, {}},      // the goal chain's pin
+    {"OnFootTheFirstGoalsCrateAhead", "GameScene", false, false, {}, GoalChain::SellACrate},  // under the goal panel
 };
 
 class ClearOfControlsTest : public GameTest, public ::testing::WithParamInterface<Situation> {
@@ -51,6 +55,7 @@ TEST_P(ClearOfControlsTest, ThePinAndTheArrowLieOnNoControl) {
   for (Vec2 screen : kScreens) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     ResetProcessState();
+    Write(store(), SaveKeys::GoalStep, situation.goalStep);
     Open(situation.scene, screen);
     if (situation.driving && situation.scene == std::string("GameScene")) Call("Service", "VehicleEnterExit.Interact");
     if (situation.navigating) RouteNavigator::Find(engine)->SetTarget(situation.target);
@@ -68,6 +73,8 @@ TEST_P(ClearOfControlsTest, ThePinAndTheArrowLieOnNoControl) {
       EXPECT_TRUE(OnScreen(pin.bounds, screen));
       EXPECT_FALSE(MeetsAny(pin.bounds, controls())) << pin.bounds.x << ", " << pin.bounds.y;
       EXPECT_FALSE(MeetsAny(pin.bounds, {{map.x, map.y, map.w, map.h}}));  // drawn over the pins
+      if (const GameObject* panel = engine.FindByPath("Canvas/GoalPanel"); panel && panel->activeInHierarchy())
+        EXPECT_FALSE(MeetsAny(pin.bounds, {panel->GetComponent<RectTransform>()->screenRect()}));  // its words
     }
     if (!situation.navigating) continue;
     RouteNavigatorOverlay::ArrowPlace arrow;
