@@ -583,7 +583,7 @@ def canvas():
               "components": {"RectTransform": rt((0.5, 0.5), (0, 100), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "The club opens at night", "fontSize": 38, "color": [1, 0.5, 0.85, 1]}}}
     no_car = {"name": "NoCarNearText", "active": False,
-              "components": {"RectTransform": rt((0.5, 0.5), (0, 120), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
+              "components": {"RectTransform": rt((0.5, 0.5), (0, 100), (600, 80)), "Image": {"color": [0.1, 0.1, 0.12, 0.9]},
                              "Text": {"text": "No car near", "fontSize": 38}}}
     # On screen on foot and at the wheel alike: E clicks it to get out again.
     use = {"name": "UseButton", "components": {"RectTransform": rt((1, 0), (-110, 290), (140, 100)),
