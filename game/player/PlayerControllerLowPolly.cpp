@@ -100,7 +100,7 @@ void PlayerControllerLowPolly::Start() {
 }
 
 void PlayerControllerLowPolly::IncreaseHunger() {
-  Food = std::max(Food - 1, 0);
+  Food = Food > 0 ? Food - 1 : 0;  // a Food set below 0 from outside ends at 0, never wraps
   if (HealthBar* bar = mFoodBar_.get()) bar->SetValue(Food);
   if (Food == 0) {
     CancelInvoke();  // the hunger ticks and a pending "DoDropItem"

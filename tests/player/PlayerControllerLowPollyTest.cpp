@@ -95,6 +95,16 @@ TEST_F(PlayerControllerLowPollyTest, DamageAtAnIntsEndsNeitherWrapsNorSparesTheC
   EXPECT_EQ(character->Health, 100);
 }
 
+// Food set from outside (a script's set line) at an int's low end: the hunger tick ends it at 0
+// instead of wrapping it round to a full stomach.
+TEST_F(PlayerControllerLowPollyTest, HungerFromAnIntsLowEndStarvesAndDoesNotWrap) {
+  Enter(Camp());
+  character->Food = std::numeric_limits<int>::min();
+  character->IncreaseHunger();
+  EXPECT_EQ(character->Food, 0);
+  EXPECT_TRUE(character->IsDead());
+}
+
 TEST_F(PlayerControllerLowPollyTest, UsedItemsGoToTheHandOneAtATimeAndConsumablesNever) {
   Enter(Camp(Json::array({Item("Axe", "Axe", {3, 0.15f, 0}, {{"itemType", 2}, {"pickPosition", {0, 0.1, 0}}}),
                           Item("Gem", "Gem", {-3, 0.15f, 0}),
